@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// The selection frame: a transparent child widget that draws eight square handles and
+// an optional one-pixel line, and is moved or resized by dragging it with the mouse.
+// Geometry set from code never notifies; every applied drag step emits OnTrackChange
+// exactly once (SZf true for a resize step, false for a move step).
+class TTrackBox : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor TrackColor READ TrackColor WRITE SetTrackColor)
+    Q_PROPERTY(bool TrackLineVisible READ TrackLineVisible WRITE SetTrackLineVisible)
+    Q_PROPERTY(bool TrackSizeEnable READ TrackSizeEnable WRITE SetTrackSizeEnable)
+
+public:
+    explicit TTrackBox(QWidget* owner = nullptr);
+
+    QColor TrackColor() const { return FTrackColor; }
+    void SetTrackColor(const QColor& value);
+    bool TrackLineVisible() const { return FTrackLineVisible; }
+    void SetTrackLineVisible(bool value);
+    bool TrackSizeEnable() const { return FTrackSizeEnable; }
+    void SetTrackSizeEnable(bool value);
+
+    // Bounds in the parent's coordinates; each can be set on its own, with any value.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int value);
+    void SetTop(int value);
+    void SetWidth(int value);
+    void SetHeight(int value);
+
+signals:
+    void OnTrackChange(QObject* Sender, bool SZf);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void DoTrackChange(bool SZf);
+
+    QColor FTrackColor = Qt::black;
+    bool FTrackLineVisible = true;
+    bool FTrackSizeEnable = true;
+    int FZone = 8;
+    int FTrackMode = 0;
+    int FDownX = 0;
+    int FDownY = 0;
+};

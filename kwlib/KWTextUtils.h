@@ -6,6 +6,7 @@
 // other byte is a character of its own, and so is a lead byte that ends the
 // string. Character and byte positions are 1-based.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -23,6 +24,13 @@ private:
     std::string FUtf8Message;
 };
 
+// Raised when a file cannot be opened, read or written; the message names the
+// file and the system's reason.
+class EKWFileError : public EKWError {
+public:
+    using EKWError::EKWError;
+};
+
 // Receives messages that the library would show in an error box (for now only
 // "KWPasswordError!!!"). The program connects it to its own error display; the
 // default writes the message to standard error. SetKWErrorHook returns the hook
@@ -38,8 +46,11 @@ bool IsLeadByte(unsigned char B);
 // Throws EKWError("Illegal Index") when Index lies outside 1 .. S.size().
 bool IsTrailByte(const std::string& S, int Index);
 
-// Character position where SubStr first begins at a character start; 0 if nowhere.
+// Character position where SubStr first begins at a character start; 0 if
+// nowhere. An empty SubStr is found at character 1 of a non-empty S.
 int CharPos(const std::string& SubStr, const std::string& S);
+// The same search giving the 0-based byte offset, or std::string::npos.
+std::size_t FindAtCharStart(const std::string& SubStr, const std::string& S);
 int CharLength(const std::string& S);
 std::string CharCopy(const std::string& S, int Index, int Count);
 void CharInsert(const std::string& SubStr, std::string& S, int Index);
@@ -79,7 +90,7 @@ std::string LoadTextFile(const std::string& FileName);
 bool SaveTextFile(const std::string& FileName, const std::string& Text);
 
 // Writes Bytes to a temporary file beside FileName and renames it over
-// FileName, keeping an existing file's permissions. Throws EKWError naming the
+// FileName, keeping an existing file's permissions. Throws EKWFileError naming the
 // file and the system's reason; on failure an existing file is left untouched.
 void ReplaceFileContents(const std::string& FileName, const std::string& Bytes);
 

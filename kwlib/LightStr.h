@@ -19,13 +19,6 @@ public:
     ELightStringsError();
 };
 
-// Raised when a file cannot be opened, read or written; the message names the
-// file and the system's reason.
-class EKWFileError : public EKWError {
-public:
-    using EKWError::EKWError;
-};
-
 class TLightStrings {
 public:
     static constexpr int MaxListSize = 0x7FFFFFF; // 134,217,727

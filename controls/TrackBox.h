@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrackGeometry.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -24,6 +26,9 @@ public:
     void SetTrackSizeEnable(bool value);
 
     // Bounds in the parent's coordinates; each can be set on its own, with any value.
+    // A width or height of 0 or less is kept as set and read back unchanged, while the
+    // widget itself gets a size of 0 on that side (it is then invisible and takes no
+    // mouse input until a positive size is set again).
     int Left() const;
     int Top() const;
     int Width() const;
@@ -44,6 +49,9 @@ protected:
 
 private:
     void DoTrackChange(bool SZf);
+    TrackGeometry::Bounds CurrentBounds() const;
+    void ApplyBounds(const TrackGeometry::Bounds& bounds);
+    void UpdateZone(QPoint point);
 
     QColor FTrackColor = Qt::black;
     bool FTrackLineVisible = true;
@@ -52,4 +60,6 @@ private:
     int FTrackMode = 0;
     int FDownX = 0;
     int FDownY = 0;
+    int FWidth = 105;   // logical size, may be 0 or less
+    int FHeight = 105;
 };

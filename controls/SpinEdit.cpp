@@ -1,0 +1,135 @@
+#include "SpinEdit.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+
+#include <limits>
+
+namespace {
+
+// The widest text the box is sized for: banner sizes and counts have up to four digits.
+const QString SizingText = QStringLiteral("0000");
+
+int SaturatedInt(long long v)
+{
+    if (v < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    if (v > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(QWidget* parent)
+    : QAbstractSpinBox(parent)
+{
+    setWrapping(false);
+    setAccelerated(false);
+    lineEdit()->setText(QStringLiteral("0"));
+    // Every change of the shown text, typed or set, is reported at once.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        update();  // the arrows' enabled state follows the value
+        emit OnChange(this);
+    });
+}
+
+int TSpinEdit::Value() const
+{
+    bool ok = false;
+    const int value = Text().toInt(&ok, 10);
+    return ok ? value : FMinValue;
+}
+
+// Clamping order matters when the minimum lies above the maximum: a value below the
+// minimum becomes the minimum (an empty banner store with range 1..0 shows 1).
+int TSpinEdit::Clamped(int value) const
+{
+    if (FMinValue == FMaxValue)
+        return value;
+    if (value < FMinValue)
+        return FMinValue;
+    if (value > FMaxValue)
+        return FMaxValue;
+    return value;
+}
+
+void TSpinEdit::SetValue(int value)
+{
+    SetText(QString::number(Clamped(value)));
+}
+
+QString TSpinEdit::Text() const
+{
+    return lineEdit()->text();
+}
+
+void TSpinEdit::SetText(const QString& text)
+{
+    // QLineEdit reports textChanged only when the text really differs.
+    lineEdit()->setText(text);
+}
+
+void TSpinEdit::stepBy(int steps)
+{
+    SetValue(SaturatedInt(static_cast<long long>(Value()) + steps));
+}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
+{
+    if (isReadOnly())
+        return StepNone;
+    const int value = Value();
+    const bool unbounded = FMinValue == FMaxValue;
+    const int upper = unbounded ? std::numeric_limits<int>::max() : FMaxValue;
+    const int lower = unbounded ? std::numeric_limits<int>::min() : FMinValue;
+    StepEnabled enabled = StepNone;
+    if (value < upper)
+        enabled |= StepUpEnabled;
+    if (value > lower)
+        enabled |= StepDownEnabled;
+    return enabled;
+}
+
+// What can be typed into an integer box: empty, a lone minus, or an optional minus
+// followed by ASCII digits that fit in an int. Other text only comes in through SetText.
+QValidator::State TSpinEdit::validate(QString& input, int&) const
+{
+    if (input.isEmpty() || input == u'-')
+        return QValidator::Intermediate;
+    const qsizetype first = input.startsWith(u'-') ? 1 : 0;
+    for (qsizetype i = first; i < input.size(); ++i) {
+        if (input[i] < u'0' || input[i] > u'9')
+            return QValidator::Invalid;
+    }
+    bool ok = false;
+    input.toInt(&ok, 10);
+    return ok ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    const int value = Value();
+    const int clamped = Clamped(value);
+    if (clamped != value)
+        SetValue(clamped);
+    QAbstractSpinBox::focusOutEvent(event);
+}
+
+QSize TSpinEdit::sizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics metrics(fontMetrics());
+    const int textWidth = metrics.horizontalAdvance(SizingText) + 2;  // + cursor
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option,
+                                     QSize(textWidth, lineEdit()->sizeHint().height()), this);
+}
+
+QSize TSpinEdit::minimumSizeHint() const
+{
+    return sizeHint();
+}

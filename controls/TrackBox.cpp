@@ -1,0 +1,187 @@
+#include "TrackBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+
+using namespace TrackGeometry;
+
+namespace {
+
+enum TrackMode { Idle = 0, Resizing = 1, Moving = 2 };
+
+// What the widget can actually be given for a logical size: nothing below 0, and
+// nothing above what Qt allows for a widget.
+int ShownSize(int logical)
+{
+    return std::clamp(logical, 0, QWIDGETSIZE_MAX);
+}
+
+}  // namespace
+
+TTrackBox::TTrackBox(QWidget* owner)
+    : QWidget(owner)
+{
+    // No background is painted (no autoFillBackground): the picture stays visible inside.
+    setMouseTracking(true);  // the zone test and its cursor work without a button held
+    setCursor(Qt::ArrowCursor);
+    resize(FWidth, FHeight);
+}
+
+void TTrackBox::SetTrackColor(const QColor& value)
+{
+    if (value == FTrackColor)
+        return;
+    FTrackColor = value;
+    update();
+}
+
+void TTrackBox::SetTrackLineVisible(bool value)
+{
+    if (value == FTrackLineVisible)
+        return;
+    FTrackLineVisible = value;
+    update();
+}
+
+void TTrackBox::SetTrackSizeEnable(bool value)
+{
+    FTrackSizeEnable = value;
+}
+
+int TTrackBox::Left() const
+{
+    return x();
+}
+
+int TTrackBox::Top() const
+{
+    return y();
+}
+
+// The logical size counts only while the widget still has the size made from it; if
+// the widget was resized through QWidget's own API, that size is the truth.
+int TTrackBox::Width() const
+{
+    return width() == ShownSize(FWidth) ? FWidth : width();
+}
+
+int TTrackBox::Height() const
+{
+    return height() == ShownSize(FHeight) ? FHeight : height();
+}
+
+void TTrackBox::SetLeft(int value)
+{
+    move(value, y());
+}
+
+void TTrackBox::SetTop(int value)
+{
+    move(x(), value);
+}
+
+void TTrackBox::SetWidth(int value)
+{
+    FHeight = Height();
+    FWidth = value;
+    resize(ShownSize(FWidth), height());
+}
+
+void TTrackBox::SetHeight(int value)
+{
+    FWidth = Width();
+    FHeight = value;
+    resize(width(), ShownSize(FHeight));
+}
+
+Bounds TTrackBox::CurrentBounds() const
+{
+    return {Left(), Top(), Width(), Height()};
+}
+
+void TTrackBox::ApplyBounds(const Bounds& bounds)
+{
+    FWidth = bounds.width;
+    FHeight = bounds.height;
+    setGeometry(bounds.left, bounds.top, ShownSize(bounds.width), ShownSize(bounds.height));
+}
+
+void TTrackBox::paintEvent(QPaintEvent*)
+{
+    // Drawn over whatever lies below; nothing is erased first.
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    for (int zone = 0; zone < ZoneCount; ++zone)
+        painter.fillRect(HandleSquare(zone, w, h), FTrackColor);
+    if (FTrackLineVisible) {
+        // A closed one-pixel outline through these corners covers every pixel of the
+        // rectangle from (2, 2) to (w - 2, h - 2), both ends inclusive.
+        painter.setPen(QPen(FTrackColor, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(QPolygon({QPoint(2, 2), QPoint(w - 2, 2), QPoint(w - 2, h - 2),
+                                      QPoint(2, h - 2)}));
+    }
+}
+
+// The zone test runs on every move, also during a drag, so a resize drag follows
+// whichever handle the pointer crosses. Off a handle the last zone is kept.
+void TTrackBox::UpdateZone(QPoint point)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (FTrackSizeEnable) {
+        const int zone = ZoneAt(Width(), Height(), point);
+        if (zone != NoZone)
+            FZone = zone;
+        shape = ZoneCursor(zone);
+    }
+    if (cursor().shape() != shape)
+        setCursor(shape);
+}
+
+void TTrackBox::mousePressEvent(QMouseEvent* event)
+{
+    // Any button; a second press during a drag starts over from the new point.
+    const QPoint point = event->position().toPoint();
+    FDownX = point.x();
+    FDownY = point.y();
+    FTrackMode = ZoneAt(Width(), Height(), point) != NoZone ? Resizing : Moving;
+    event->accept();
+}
+
+void TTrackBox::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    // Positions are in the widget's coordinates of this moment: after a step has moved
+    // the widget, the next event is already relative to the new place.
+    const QPoint point = event->position().toPoint();
+    UpdateZone(point);
+
+    if (FTrackMode == Moving) {
+        // Fires on every move event of the drag, also one that did not move the pointer.
+        ApplyBounds(MoveStep(CurrentBounds(), point, QPoint(FDownX, FDownY)));
+        DoTrackChange(false);
+        return;
+    }
+    if (!FTrackSizeEnable || FTrackMode != Resizing)
+        return;
+    if (const auto resized = ResizeStep(FZone, CurrentBounds(), point)) {
+        ApplyBounds(*resized);
+        DoTrackChange(true);
+    }
+}
+
+void TTrackBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    FTrackMode = Idle;
+    FZone = NoZone;
+    event->accept();
+}
+
+void TTrackBox::DoTrackChange(bool SZf)
+{
+    emit OnTrackChange(this, SZf);
+}

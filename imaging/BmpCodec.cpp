@@ -1,0 +1,191 @@
+#include "BmpCodec.h"
+
+#include "FileWriting.h"
+#include "ImagingError.h"
+#include "ImagingLimits.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+[[noreturn]] void RaiseBmpFailure(const QString& path, const QString& text)
+{
+    throw EImagingError((path + QStringLiteral("\r\n") + text).toStdString());
+}
+
+[[noreturn]] void RaiseInvalidBmp(const QString& path)
+{
+    RaiseBmpFailure(path, QStringLiteral("不正な BMP ファイルです。"));
+}
+
+std::uint32_t Word32(const QByteArray& b, int at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+std::uint16_t Word16(const QByteArray& b, int at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+// What Qt's reader will do with a file, worked out from its headers the way the
+// reader reads them, so that the pixel data can be checked against the file's
+// length before Qt reads rows that are not there.
+struct BmpLayout {
+    qint64 width = 0;
+    qint64 height = 0; // rows, whatever the direction
+    int bitCount = 0;
+    bool runLength = false;
+    qint64 dataStart = 0;
+};
+
+BmpLayout ReadBmpLayout(const QByteArray& head, qint64 fileSize, const QString& path)
+{
+    enum { RGB = 0, RLE8 = 1, RLE4 = 2, BITFIELDS = 3 };
+    if (head.size() < 18 || !head.startsWith("BM"))
+        RaiseInvalidBmp(path);
+    const std::uint32_t headerSize = Word32(head, 14);
+    if (headerSize != 12 && headerSize != 40 && headerSize != 64 && headerSize != 108 &&
+        headerSize != 124)
+        RaiseBmpFailure(path, QStringLiteral("対応していない BMP ヘッダーです (ヘッダー長 %1)。")
+                                  .arg(headerSize));
+    if (head.size() < 14 + int(headerSize))
+        RaiseInvalidBmp(path);
+
+    BmpLayout layout;
+    std::int32_t width, height;
+    std::uint32_t compression = RGB, colorsUsed = 0;
+    int planes;
+    if (headerSize == 12) {
+        // OS/2 core header; Qt reads its width and height as signed 16-bit values.
+        width = static_cast<std::int16_t>(Word16(head, 18));
+        height = static_cast<std::int16_t>(Word16(head, 20));
+        planes = Word16(head, 22);
+        layout.bitCount = Word16(head, 24);
+    } else {
+        width = static_cast<std::int32_t>(Word32(head, 18));
+        height = static_cast<std::int32_t>(Word32(head, 22));
+        planes = Word16(head, 26);
+        layout.bitCount = Word16(head, 28);
+        compression = Word32(head, 30);
+        colorsUsed = Word32(head, 46);
+    }
+    const int bits = layout.bitCount;
+    const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
+                            bits == 32;
+    const bool knownCompression = compression == RGB || (bits == 4 && compression == RLE4) ||
+                                  (bits == 8 && compression == RLE8) ||
+                                  ((bits == 16 || bits == 32) && compression == BITFIELDS);
+    if (!knownDepth || planes != 1 || !knownCompression)
+        RaiseBmpFailure(path, QStringLiteral("対応していない形式の BMP ファイルです (%1 ビット, 圧縮 %2)。")
+                                  .arg(bits)
+                                  .arg(compression));
+    if (width <= 0 || height == 0 || height == INT32_MIN)
+        RaiseInvalidBmp(path);
+    layout.width = width;
+    layout.height = height < 0 ? -qint64(height) : height;
+    if (layout.width * layout.height > kMaxBmpPixels)
+        RaiseBmpFailure(path, QStringLiteral("画像が大きすぎます (%1 × %2 ピクセル)。BMP は %3 ピクセルまで読み込めます。")
+                                  .arg(layout.width)
+                                  .arg(layout.height)
+                                  .arg(kMaxBmpPixels));
+    layout.runLength = compression == RLE4 || compression == RLE8;
+
+    qint64 tablesEnd = 14 + headerSize;
+    if (compression == BITFIELDS && headerSize < 108)
+        tablesEnd += 12; // the three colour masks
+    if (bits <= 8) {
+        const qint64 colors = colorsUsed ? colorsUsed : 1 << bits;
+        if (colors > 256)
+            RaiseInvalidBmp(path);
+        tablesEnd += colors * (headerSize == 12 ? 3 : 4);
+    }
+    // The pixel data start at the offset in the file header, unless that points
+    // back into the headers; Qt then reads on where the tables end.
+    layout.dataStart = std::max<qint64>(Word32(head, 10), tablesEnd);
+
+    if (layout.runLength) {
+        if (layout.dataStart >= fileSize)
+            RaiseBmpFailure(path, QStringLiteral("BMP ファイルの画素データがありません。"));
+    } else {
+        const qint64 stride = (layout.width * bits + 31) / 32 * 4;
+        if (layout.dataStart + stride * layout.height > fileSize)
+            RaiseBmpFailure(path, QStringLiteral("BMP ファイルの画素データが途中で切れています。"));
+    }
+    return layout;
+}
+
+// Qt's reader leaves the pixels that RLE data skip untouched, and it reuses an
+// image of the right size and format that it is handed. Handing it one filled
+// with colour 0 makes those pixels defined.
+QImage PrefilledRunLengthImage(const BmpLayout& layout, const QString& path)
+{
+    QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                 QImage::Format_Indexed8);
+    if (image.isNull())
+        RaiseBmpFailure(path, QStringLiteral("画像のメモリを確保できません (%1 × %2 ピクセル)。")
+                                  .arg(layout.width)
+                                  .arg(layout.height));
+    image.fill(0);
+    return image;
+}
+
+// Colours as stored, made opaque: a classic bitmap's fourth byte is not shown.
+QImage ToOpaqueRgb32(QImage image)
+{
+    if (image.format() == QImage::Format_ARGB32) {
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] |= 0xff000000u;
+        }
+        return image;
+    }
+    if (image.format() != QImage::Format_RGB32)
+        return image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+} // namespace
+
+QImage LoadBmpFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EImagingError(
+            CannotOpenFileText(QFile::encodeName(path).toStdString(), file.errorString().toStdString()));
+    const BmpLayout layout = ReadBmpLayout(file.read(2048), file.size(), path);
+    file.seek(0);
+
+    // Qt's reader refuses anything over its allocation limit (256 MB by default,
+    // too little for a large photo); the pixel limit above and kMaxPictureBytes
+    // bound what is asked for. The limit is global, so it is only ever raised.
+    const int limitInMegabytes = static_cast<int>(kMaxPictureBytes >> 20);
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < limitInMegabytes)
+        QImageReader::setAllocationLimit(limitInMegabytes);
+
+    QImageReader reader(&file, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image;
+    if (layout.runLength)
+        image = PrefilledRunLengthImage(layout, path);
+    const uchar* prefilled = image.constBits();
+    if (!reader.read(&image))
+        RaiseBmpFailure(path, QStringLiteral("不正な BMP ファイルです。(%1)").arg(reader.errorString()));
+    if (image.width() != layout.width || image.height() != layout.height ||
+        (layout.runLength && image.constBits() != prefilled))
+        RaiseBmpFailure(path, QStringLiteral("BMP ファイルを正しく読み込めません。"));
+    return ToOpaqueRgb32(std::move(image));
+}
+
+void SaveBmpFile(const QImage& image, const QString& path)
+{
+    SaveImageToFile(image, path, "bmp");
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// Loads a Windows or OS/2 bitmap through Qt's BMP reader: 1, 4, 8, 16, 24 and
+// 32 bits, RLE4 and RLE8, bit fields, the OS/2 core header and top-down
+// bitmaps. The result is QImage::Format_RGB32 whatever the file's depth; an alpha
+// channel is dropped and the colours kept as stored.
+//
+// Throws EImagingError for a file that cannot be opened, is not a bitmap Qt can
+// read, has more than kMaxBmpPixels pixels, or whose pixel data is shorter than
+// its header says. Pixels that an RLE bitmap leaves out (skipped by a jump, or
+// past an early end) take colour 0 of its palette.
+QImage LoadBmpFile(const QString& path);
+
+// Writes the image with Qt's BMP writer through a temporary file beside path,
+// renamed over it; a failure throws EImagingError and leaves an old file as it was.
+void SaveBmpFile(const QImage& image, const QString& path);

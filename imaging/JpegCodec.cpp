@@ -1,0 +1,336 @@
+#include "JpegCodec.h"
+
+#include "FileWriting.h"
+#include "ImagingError.h"
+#include "ImagingLimits.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+// libjpeg reports errors through a callback that must not return. Here it jumps
+// back with longjmp into one of the small stage functions below, each of which
+// holds the setjmp and no C++ object with a destructor, so no C++ frame is ever
+// skipped and no exception crosses libjpeg's C frames. The callers own the
+// libjpeg objects and turn a failed stage into an EImagingError.
+
+namespace {
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+// QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, 0xff in memory.
+constexpr J_COLOR_SPACE kRgb32ColorSpace = JCS_EXT_BGRA;
+constexpr J_COLOR_SPACE kRgb32InputColorSpace = JCS_EXT_BGRX;
+#else
+constexpr J_COLOR_SPACE kRgb32ColorSpace = JCS_EXT_ARGB;
+constexpr J_COLOR_SPACE kRgb32InputColorSpace = JCS_EXT_XRGB;
+#endif
+
+enum class JpegFailure { Library, Truncated, Corrupt, TooManyScans };
+
+struct JpegErrorManager {
+    jpeg_error_mgr pub; // first, so libjpeg's pointer to it is a pointer to this
+    std::jmp_buf jump;
+    JpegFailure failure;
+    int scans;
+    char text[JMSG_LENGTH_MAX];
+};
+
+JpegErrorManager& ErrorManagerOf(j_common_ptr info)
+{
+    return *reinterpret_cast<JpegErrorManager*>(info->err);
+}
+
+[[noreturn]] void Abandon(j_common_ptr info, JpegFailure failure)
+{
+    JpegErrorManager& error = ErrorManagerOf(info);
+    error.failure = failure;
+    (*info->err->format_message)(info, error.text);
+    std::longjmp(error.jump, 1);
+}
+
+void OnError(j_common_ptr info) { Abandon(info, JpegFailure::Library); }
+
+// Warnings that leave the picture whole.
+bool IsHarmlessWarning(int code)
+{
+    return code == JWRN_EXTRANEOUS_DATA || code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR ||
+           code == JWRN_BOGUS_ICC || code == JWRN_NOT_SEQUENTIAL;
+}
+
+// Every other warning means missing or damaged picture data: libjpeg would go on
+// and fill the rest with grey, so decoding stops instead. Each scan start is
+// counted against the scan limit.
+void OnDecodeMessage(j_common_ptr info, int level)
+{
+    const int code = info->err->msg_code;
+    if (level < 0) {
+        if (!IsHarmlessWarning(code))
+            Abandon(info, code == JWRN_JPEG_EOF ? JpegFailure::Truncated : JpegFailure::Corrupt);
+    } else if (code == JTRC_SOS && ++ErrorManagerOf(info).scans > kMaxJpegScans) {
+        Abandon(info, JpegFailure::TooManyScans);
+    }
+}
+
+void OnEncodeMessage(j_common_ptr, int) {}
+
+struct JpegDecoder {
+    jpeg_decompress_struct info;
+    JpegErrorManager error;
+};
+
+struct JpegDecoderDeleter {
+    void operator()(JpegDecoder* decoder) const
+    {
+        jpeg_destroy_decompress(&decoder->info); // harmless on a zeroed struct
+        delete decoder;
+    }
+};
+
+bool ReadHeaderStage(JpegDecoder& decoder, std::FILE* file)
+{
+    decoder.info.err = jpeg_std_error(&decoder.error.pub);
+    decoder.error.pub.error_exit = OnError;
+    decoder.error.pub.emit_message = OnDecodeMessage;
+    if (setjmp(decoder.error.jump))
+        return false;
+    jpeg_create_decompress(&decoder.info);
+    jpeg_stdio_src(&decoder.info, file);
+    jpeg_read_header(&decoder.info, TRUE);
+    return true;
+}
+
+// For a progressive or multi-scan file this reads every scan.
+bool StartStage(JpegDecoder& decoder)
+{
+    if (setjmp(decoder.error.jump))
+        return false;
+    jpeg_start_decompress(&decoder.info);
+    return true;
+}
+
+unsigned char Product255(unsigned a, unsigned b) { return (unsigned char)((a * b + 127) / 255); }
+
+// Rows go straight into the image; only CMYK needs a row buffer and a
+// conversion, which reads Adobe files as inverted (0 = full ink).
+bool ReadRowsStage(JpegDecoder& decoder, unsigned char* pixels, std::ptrdiff_t stride,
+                   JSAMPLE* cmykRow)
+{
+    if (setjmp(decoder.error.jump))
+        return false;
+    jpeg_decompress_struct* info = &decoder.info;
+    if (!cmykRow) {
+        JSAMPROW rows[16];
+        while (info->output_scanline < info->output_height) {
+            const JDIMENSION first = info->output_scanline;
+            const JDIMENSION count = std::min<JDIMENSION>(16, info->output_height - first);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = pixels + static_cast<std::ptrdiff_t>(first + i) * stride;
+            jpeg_read_scanlines(info, rows, count);
+        }
+        return true;
+    }
+    const bool inverted = info->saw_Adobe_marker;
+    while (info->output_scanline < info->output_height) {
+        unsigned char* out = pixels + static_cast<std::ptrdiff_t>(info->output_scanline) * stride;
+        JSAMPROW row = cmykRow;
+        jpeg_read_scanlines(info, &row, 1);
+        for (JDIMENSION x = 0; x < info->output_width; ++x) {
+            const JSAMPLE* in = cmykRow + 4 * x;
+            unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            reinterpret_cast<QRgb*>(out)[x] =
+                qRgb(Product255(c, k), Product255(m, k), Product255(y, k));
+        }
+    }
+    return true;
+}
+
+struct JpegEncoder {
+    jpeg_compress_struct info;
+    JpegErrorManager error;
+    unsigned char* output;
+    unsigned long outputSize;
+};
+
+struct JpegEncoderDeleter {
+    void operator()(JpegEncoder* encoder) const
+    {
+        jpeg_destroy_compress(&encoder->info);
+        std::free(encoder->output); // allocated by jpeg_mem_dest
+        delete encoder;
+    }
+};
+
+bool EncodeStage(JpegEncoder& encoder, const unsigned char* pixels, std::ptrdiff_t stride,
+                 JDIMENSION width, JDIMENSION height, int quality)
+{
+    encoder.info.err = jpeg_std_error(&encoder.error.pub);
+    encoder.error.pub.error_exit = OnError;
+    encoder.error.pub.emit_message = OnEncodeMessage;
+    if (setjmp(encoder.error.jump))
+        return false;
+    jpeg_create_compress(&encoder.info);
+    jpeg_mem_dest(&encoder.info, &encoder.output, &encoder.outputSize);
+    encoder.info.image_width = width;
+    encoder.info.image_height = height;
+    encoder.info.input_components = 4;
+    encoder.info.in_color_space = kRgb32InputColorSpace;
+    jpeg_set_defaults(&encoder.info);
+    jpeg_set_quality(&encoder.info, quality, TRUE);
+    jpeg_start_compress(&encoder.info, TRUE);
+    while (encoder.info.next_scanline < height) {
+        // libjpeg only reads the rows it is given.
+        JSAMPROW row = const_cast<JSAMPROW>(
+            pixels + static_cast<std::ptrdiff_t>(encoder.info.next_scanline) * stride);
+        jpeg_write_scanlines(&encoder.info, &row, 1);
+    }
+    jpeg_finish_compress(&encoder.info);
+    return true;
+}
+
+[[noreturn]] void RaiseDecodeFailure(const QString& path, const QString& text)
+{
+    throw EImagingError((path + QStringLiteral("\r\n") + text).toStdString());
+}
+
+[[noreturn]] void RaiseDecodeFailure(const QString& path, const JpegErrorManager& error)
+{
+    const QString detail = QString::fromLocal8Bit(error.text);
+    switch (error.failure) {
+    case JpegFailure::Truncated:
+        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが途中で切れています。"));
+    case JpegFailure::Corrupt:
+        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが壊れています。(%1)")
+                                     .arg(detail));
+    case JpegFailure::TooManyScans:
+        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのスキャン数が多すぎます (上限 %1)。")
+                                     .arg(kMaxJpegScans));
+    case JpegFailure::Library:
+        break;
+    }
+    RaiseDecodeFailure(path, QStringLiteral("不正な JPEG ファイルです。(%1)").arg(detail));
+}
+
+QString PixelSizeText(qint64 width, qint64 height)
+{
+    return QStringLiteral("%1 × %2 ピクセル").arg(width).arg(height);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+QImage DecodeJpegFile(const QString& path)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(nativePath.constData(), "rbe"));
+    if (!file)
+        throw EImagingError(CannotOpenFileText(nativePath.toStdString(), std::strerror(errno)));
+    struct stat fileInfo {};
+    if (::fstat(fileno(file.get()), &fileInfo) != 0)
+        throw EImagingError(CannotOpenFileText(nativePath.toStdString(), std::strerror(errno)));
+    if (S_ISDIR(fileInfo.st_mode))
+        throw EImagingError(CannotOpenFileText(nativePath.toStdString(), std::strerror(EISDIR)));
+
+    std::unique_ptr<JpegDecoder, JpegDecoderDeleter> decoder(new JpegDecoder{});
+    if (!ReadHeaderStage(*decoder, file.get()))
+        RaiseDecodeFailure(path, decoder->error);
+    jpeg_decompress_struct& info = decoder->info;
+
+    const qint64 width = info.image_width;
+    const qint64 height = info.image_height;
+    if (width * height * 4 > kMaxPictureBytes)
+        RaiseDecodeFailure(path, QStringLiteral("画像が大きすぎます (%1)。")
+                                     .arg(PixelSizeText(width, height)));
+    // The IJG library this format was built around never decoded arithmetic
+    // coding; refusing it also keeps the size check below sound.
+    if (info.arith_code)
+        RaiseDecodeFailure(path, QStringLiteral("算術符号化の JPEG ファイルには対応していません。"));
+    // With Huffman coding every 8x8 block of every component takes at least one
+    // bit, in sequential and progressive files alike. A file smaller than that
+    // cannot hold the picture it claims: refuse it before any memory is taken.
+    qint64 blocks = 0;
+    for (int i = 0; i < info.num_components; ++i)
+        blocks += qint64(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
+    if (fileInfo.st_size < blocks / 8)
+        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが途中で切れています。"));
+
+    bool cmyk = false;
+    switch (info.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_YCbCr:
+    case JCS_RGB:
+        info.out_color_space = kRgb32ColorSpace;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        info.out_color_space = JCS_CMYK;
+        cmyk = true;
+        break;
+    default:
+        RaiseDecodeFailure(path, QStringLiteral("対応していない色形式の JPEG ファイルです。"));
+    }
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+    info.do_block_smoothing = TRUE;
+    info.quantize_colors = FALSE;
+
+    if (!StartStage(*decoder))
+        RaiseDecodeFailure(path, decoder->error);
+
+    QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                 QImage::Format_RGB32);
+    if (image.isNull())
+        RaiseDecodeFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
+                                     .arg(PixelSizeText(width, height)));
+    std::vector<JSAMPLE> cmykRow(cmyk ? std::size_t(info.output_width) * 4 : 0);
+    if (!ReadRowsStage(*decoder, image.bits(), image.bytesPerLine(),
+                       cmyk ? cmykRow.data() : nullptr))
+        RaiseDecodeFailure(path, decoder->error);
+    // jpeg_finish_decompress is not called: every row is in, and what follows the
+    // last scan (a missing end marker, trailing bytes) does not change the picture.
+    return image;
+}
+
+QByteArray EncodeJpeg(const QImage& image, int quality)
+{
+    if (image.isNull())
+        throw EImagingError("JPEG に変換する画像がありません。");
+    const QImage source = image.format() == QImage::Format_RGB32 ||
+                                  image.format() == QImage::Format_ARGB32
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGB32);
+    std::unique_ptr<JpegEncoder, JpegEncoderDeleter> encoder(new JpegEncoder{});
+    if (!EncodeStage(*encoder, source.constBits(), source.bytesPerLine(),
+                     static_cast<JDIMENSION>(source.width()),
+                     static_cast<JDIMENSION>(source.height()), std::clamp(quality, 1, 100)))
+        throw EImagingError(std::string("JPEG に変換できません。(") + encoder->error.text + ")");
+    return QByteArray(reinterpret_cast<const char*>(encoder->output),
+                      static_cast<qsizetype>(encoder->outputSize));
+}
+
+void SaveJpegFile(const QImage& image, const QString& path, int quality)
+{
+    SaveBytesToFile(EncodeJpeg(image, quality), path);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Decodes a JPEG file at full size with libjpeg's most accurate settings
+// (integer DCT, fancy upsampling, block smoothing for progressive files), straight
+// into a QImage::Format_RGB32 image. YCbCr, RGB, grayscale, CMYK and YCCK files,
+// baseline or progressive, load; CMYK and YCCK files that carry an Adobe marker
+// are taken to hold inverted values, as Adobe's programs write them.
+//
+// Throws EImagingError, and returns nothing half-decoded, for a file that cannot
+// be opened, is not a JPEG, is corrupt or cut short, uses arithmetic coding, has
+// more than kMaxJpegScans scans, or is larger than kMaxPictureBytes; a file too
+// small to hold the picture it claims is refused before any pixel memory is taken.
+QImage DecodeJpegFile(const QString& path);
+
+// Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT)
+// at the given quality, 1 to 100. Any alpha channel is ignored. Throws
+// EImagingError for a null image.
+QByteArray EncodeJpeg(const QImage& image, int quality = 100);
+
+// EncodeJpeg written through a temporary file beside path and renamed over it;
+// a failure throws EImagingError and leaves an old file as it was.
+void SaveJpegFile(const QImage& image, const QString& path, int quality = 100);

@@ -1,0 +1,362 @@
+#include "PictureSize.h"
+
+#include "ImagingError.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A picture file opened for reading its header. Reads go through one small
+// window, so a reader that looks at a few fields costs one or two system reads,
+// whatever the size of the file. A read of bytes the file does not hold fails
+// instead of delivering anything.
+class HeaderFile {
+public:
+    explicit HeaderFile(const std::string& fileName)
+    {
+        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0)
+            throw EImagingError(CannotOpenFileText(fileName, std::strerror(errno)));
+        struct stat info {};
+        const bool statFailed = ::fstat(fd_, &info) != 0;
+        if (statFailed || !S_ISREG(info.st_mode)) {
+            const int reason = statFailed ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+            ::close(fd_);
+            throw EImagingError(CannotOpenFileText(
+                fileName, reason ? std::strerror(reason) : "通常のファイルではありません"));
+        }
+        size_ = info.st_size;
+    }
+    ~HeaderFile() { ::close(fd_); }
+    HeaderFile(const HeaderFile&) = delete;
+    HeaderFile& operator=(const HeaderFile&) = delete;
+
+    std::int64_t Size() const { return size_; }
+
+    // Copies the count bytes at pos into out; false when the file does not hold them.
+    bool ReadAt(std::int64_t pos, std::uint8_t* out, std::size_t count)
+    {
+        if (pos < 0 || pos > size_ || static_cast<std::int64_t>(count) > size_ - pos)
+            return false;
+        if (pos >= windowStart_ &&
+            pos + static_cast<std::int64_t>(count) <=
+                windowStart_ + static_cast<std::int64_t>(windowLength_)) {
+            std::memcpy(out, window_.data() + (pos - windowStart_), count);
+            return true;
+        }
+        if (count > window_.size())
+            return ReadFully(pos, out, count) == count;
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(window_.size(), size_ - pos));
+        windowStart_ = pos;
+        windowLength_ = ReadFully(pos, window_.data(), wanted);
+        if (windowLength_ < count)
+            return false;
+        std::memcpy(out, window_.data(), count);
+        return true;
+    }
+
+private:
+    std::size_t ReadFully(std::int64_t pos, std::uint8_t* out, std::size_t count)
+    {
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(fd_, out + done, count - done, pos + done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    int fd_ = -1;
+    std::int64_t size_ = 0;
+    std::array<std::uint8_t, 4096> window_{};
+    std::int64_t windowStart_ = 0;
+    std::size_t windowLength_ = 0;
+};
+
+std::uint16_t Word16LE(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t Word16BE(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint32_t Word32LE(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+std::uint32_t Word32BE(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
+}
+// Two's complement reinterpretation (well defined since C++20).
+std::int32_t Signed32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::int16_t Signed16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
+
+[[noreturn]] void RaiseInvalidPicture(const std::string& fileName, const char* kind)
+{
+    throw EImagingError(fileName + " " + "\r\n" + "不正な " + kind + " ファイルです。");
+}
+
+[[noreturn]] void RaiseSizeReadFailure(const std::string& fileName)
+{
+    throw EImagingError(fileName + " " + "\r\n" + "サイズの取得に失敗しました。");
+}
+
+[[noreturn]] void RaiseUnsupportedFile(const std::string& fileName)
+{
+    throw EImagingError(fileName + "\r\n" + "には対応していません。 " + "対応しているファイルは" +
+                        "\r\n" +
+                        "*.bmp, *.jpg, *.jpeg, *.png, *.psd, *.wmf, *.emf, *.gif, *.tif, *.tiff" +
+                        " のみです。");
+}
+
+[[noreturn]] void RaiseZeroSize(const std::string& fileName)
+{
+    throw EImagingError(fileName + "\r\n" + "画像サイズがゼロです。");
+}
+
+// XOR of the first ten little-endian words of the 22-byte placeable WMF header.
+std::uint16_t WmfChecksum(const std::uint8_t* header)
+{
+    std::uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum ^= Word16LE(header + 2 * i);
+    return sum;
+}
+
+// The value of a TIFF directory entry whose field type is SHORT or LONG; any
+// other type leaves the value as it was.
+void ReadTiffTagValue(const std::uint8_t* entry, bool littleEndian, int& value)
+{
+    const std::uint16_t type = littleEndian ? Word16LE(entry + 2) : Word16BE(entry + 2);
+    const std::uint8_t* field = entry + 8;
+    if (type == 3)
+        value = littleEndian ? Word16LE(field) : Word16BE(field);
+    else if (type == 4)
+        value = Signed32(littleEndian ? Word32LE(field) : Word32BE(field));
+}
+
+// The extension in lower case, dot included: from the last dot of the last path
+// component; empty when that component has no dot.
+std::string LowerCaseExtension(const std::string& fileName)
+{
+    const std::size_t dot = fileName.find_last_of('.');
+    const std::size_t slash = fileName.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = fileName.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+} // namespace
+
+bool ReadBmpSize(const std::string& FileName, int& Width, int& Height)
+{
+    HeaderFile file(FileName);
+    std::uint8_t h[26];
+    if (!file.ReadAt(0, h, 18) || h[0] != 'B' || h[1] != 'M')
+        RaiseInvalidPicture(FileName, "BMP");
+    const std::uint32_t headerSize = Word32LE(h + 14);
+    if (headerSize == 12) {
+        // OS/2 core header: 16-bit unsigned width and height.
+        if (!file.ReadAt(18, h + 18, 4))
+            RaiseInvalidPicture(FileName, "BMP");
+        Width = Word16LE(h + 18);
+        Height = Word16LE(h + 20);
+    } else if (headerSize > 12) {
+        if (!file.ReadAt(18, h + 18, 8))
+            RaiseInvalidPicture(FileName, "BMP");
+        const std::int32_t storedHeight = Signed32(Word32LE(h + 22));
+        // A negative height marks a top-down bitmap; the lowest value has no
+        // positive counterpart and cannot be a real height.
+        if (storedHeight == std::numeric_limits<std::int32_t>::min())
+            RaiseInvalidPicture(FileName, "BMP");
+        Width = Signed32(Word32LE(h + 18));
+        Height = storedHeight < 0 ? -storedHeight : storedHeight;
+    } else {
+        RaiseInvalidPicture(FileName, "BMP");
+    }
+    return true;
+}
+
+bool ReadJpegSize(const std::string& FileName, int& Width, int& Height)
+{
+    HeaderFile file(FileName);
+    const std::int64_t size = file.Size();
+    std::uint8_t b[4];
+    if (!file.ReadAt(0, b, 2) || Word16BE(b) != 0xFFD8)
+        RaiseInvalidPicture(FileName, "JPG");
+    // The walk takes every two bytes where a marker is due as the marker: it does
+    // not check for 0xFF and does not skip fill bytes, and every marker other than
+    // a frame header or the end of image is taken to carry a length.
+    std::int64_t pos = 2;
+    for (;;) {
+        if (!file.ReadAt(pos, b, 2))
+            RaiseInvalidPicture(FileName, "JPG");
+        const unsigned marker = Word16BE(b);
+        pos += 2;
+        const bool frameHeader = marker >= 0xFFC0 && marker <= 0xFFCF && marker != 0xFFC4 &&
+                                 marker != 0xFFC8 && marker != 0xFFCC;
+        if (frameHeader) {
+            // Skip the segment length and the sample precision.
+            if (!file.ReadAt(pos + 3, b, 4))
+                RaiseInvalidPicture(FileName, "JPG");
+            Height = Word16BE(b);
+            Width = Word16BE(b + 2);
+            return true;
+        }
+        if (marker == 0xFFD9 || pos >= size - 1)
+            RaiseInvalidPicture(FileName, "JPG");
+        if (!file.ReadAt(pos, b, 2))
+            RaiseInvalidPicture(FileName, "JPG");
+        // A length below 2 moves back; with the four bytes just read every pass
+        // still advances by at least two, so the walk ends.
+        pos += 2 + (static_cast<std::int64_t>(Word16BE(b)) - 2);
+        if (pos >= size - 1)
+            RaiseInvalidPicture(FileName, "JPG");
+    }
+}
+
+bool ReadWmfSize(const std::string& FileName, int& Width, int& Height)
+{
+    HeaderFile file(FileName);
+    std::uint8_t h[22];
+    if (!file.ReadAt(0, h, sizeof h) || Word32LE(h) != 0x9AC6CDD7u ||
+        WmfChecksum(h) != Word16LE(h + 20))
+        RaiseInvalidPicture(FileName, "WMF");
+    Width = Signed16(Word16LE(h + 10));
+    Height = Signed16(Word16LE(h + 12));
+    return true;
+}
+
+bool ReadEmfSize(const std::string& FileName, int& Width, int& Height)
+{
+    HeaderFile file(FileName);
+    std::uint8_t h[44];
+    if (!file.ReadAt(0, h, sizeof h) || Word32LE(h) != 1 || std::memcmp(h + 40, " EMF", 4) != 0)
+        RaiseInvalidPicture(FileName, "EMF");
+    // The bounds are inclusive, so the size is right and bottom plus one; a bound
+    // at the top of the 32-bit range leaves no room for that.
+    const std::int64_t right = Signed32(Word32LE(h + 16));
+    const std::int64_t bottom = Signed32(Word32LE(h + 20));
+    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+    if (right + 1 > largest || bottom + 1 > largest)
+        RaiseInvalidPicture(FileName, "EMF");
+    Width = static_cast<int>(right + 1);
+    Height = static_cast<int>(bottom + 1);
+    return true;
+}
+
+bool ReadGifSize(const std::string& FileName, int& Width, int& Height)
+{
+    HeaderFile file(FileName);
+    std::uint8_t h[10];
+    if (!file.ReadAt(0, h, sizeof h) || std::memcmp(h, "GIF", 3) != 0 ||
+        (std::memcmp(h + 3, "87a", 3) != 0 && std::memcmp(h + 3, "89a", 3) != 0))
+        RaiseInvalidPicture(FileName, "GIF");
+    Width = Word16LE(h + 6);
+    Height = Word16LE(h + 8);
+    return true;
+}
+
+bool ReadPngSize(const std::string& FileName, int& Width, int& Height)
+{
+    HeaderFile file(FileName);
+    std::uint8_t h[24];
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!file.ReadAt(0, h, 8) || std::memcmp(h, signature, 8) != 0)
+        RaiseInvalidPicture(FileName, "PNG");
+    // The first chunk must be the image header; its length field is not looked at.
+    if (!file.ReadAt(8, h + 8, 16) || std::memcmp(h + 12, "IHDR", 4) != 0)
+        RaiseInvalidPicture(FileName, "PNG");
+    Width = Signed32(Word32BE(h + 16));
+    Height = Signed32(Word32BE(h + 20));
+    return true;
+}
+
+bool ReadPsdSize(const std::string& FileName, int& Width, int& Height)
+{
+    HeaderFile file(FileName);
+    std::uint8_t h[22];
+    if (!file.ReadAt(0, h, sizeof h) || std::memcmp(h, "8BPS", 4) != 0 || Word16BE(h + 4) != 1)
+        RaiseInvalidPicture(FileName, "PSD");
+    Height = Signed32(Word32BE(h + 14));
+    Width = Signed32(Word32BE(h + 18));
+    return true;
+}
+
+bool ReadTiffSize(const std::string& FileName, int& Width, int& Height)
+{
+    HeaderFile file(FileName);
+    std::uint8_t h[12];
+    if (!file.ReadAt(0, h, 8))
+        RaiseInvalidPicture(FileName, "TIF");
+    bool littleEndian;
+    if (h[0] == 'I' && h[1] == 'I' && h[2] == 0x2A && h[3] == 0)
+        littleEndian = true;
+    else if (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && h[3] == 0x2A)
+        littleEndian = false;
+    else
+        RaiseInvalidPicture(FileName, "TIF");
+
+    // Only the first directory is read.
+    const std::int64_t directory = littleEndian ? Word32LE(h + 4) : Word32BE(h + 4);
+    if (!file.ReadAt(directory, h, 2))
+        RaiseInvalidPicture(FileName, "TIF");
+    const unsigned entries = littleEndian ? Word16LE(h) : Word16BE(h);
+    if (directory + 2 + 12 * static_cast<std::int64_t>(entries) > file.Size())
+        RaiseInvalidPicture(FileName, "TIF");
+
+    // Width and length each count once, whatever their type; a repeated tag
+    // counts again.
+    int wanted = 2;
+    for (unsigned i = 0; i < entries; ++i) {
+        if (!file.ReadAt(directory + 2 + 12 * static_cast<std::int64_t>(i), h, 12))
+            RaiseInvalidPicture(FileName, "TIF");
+        const unsigned tag = littleEndian ? Word16LE(h) : Word16BE(h);
+        if (tag != 256 && tag != 257)
+            continue;
+        ReadTiffTagValue(h, littleEndian, tag == 256 ? Width : Height);
+        if (--wanted == 0)
+            return true;
+    }
+    RaiseSizeReadFailure(FileName);
+}
+
+bool ReadPictureSize(const std::string& FileName, int& Width, int& Height)
+{
+    using Reader = bool (*)(const std::string&, int&, int&);
+    struct Entry {
+        const char* extension;
+        Reader reader;
+    };
+    static const Entry readers[] = {
+        {".bmp", ReadBmpSize}, {".jpg", ReadJpegSize}, {".jpeg", ReadJpegSize},
+        {".wmf", ReadWmfSize}, {".emf", ReadEmfSize},  {".gif", ReadGifSize},
+        {".png", ReadPngSize}, {".psd", ReadPsdSize},  {".tif", ReadTiffSize},
+        {".tiff", ReadTiffSize},
+    };
+    const std::string extension = LowerCaseExtension(FileName);
+    const auto found = std::find_if(std::begin(readers), std::end(readers),
+                                    [&](const Entry& e) { return extension == e.extension; });
+    if (found == std::end(readers))
+        RaiseUnsupportedFile(FileName);
+    found->reader(FileName, Width, Height);
+    if (Width == 0 || Height == 0)
+        RaiseZeroSize(FileName);
+    return true;
+}

@@ -1,0 +1,134 @@
+#include "KWIniFile.h"
+
+#include "Cp932.h"
+#include "KWTextUtils.h"
+#include "KWUtility.h"
+
+#include <QFile>
+#include <QWidget>
+
+#include <filesystem>
+
+namespace {
+
+const std::string kKeyValuesMarker = "\t#_KWDivKeyValues_#\t";
+const std::string kMultiLineMarker = "\t#_KWDivMultiLine_#\t";
+const std::string kComponentMarker = "\t#_KWDivComponent_#\t";
+const std::string kTagsTag = "\t_KWTags_\t";
+
+std::string BoundsKey(const QWidget* Form)
+{
+    return ToCp932(Form->objectName()) + ".Pos";
+}
+
+} // namespace
+
+std::string IniFileNameFor(const std::string& ExecutablePath)
+{
+    const std::size_t Slash = ExecutablePath.rfind('/');
+    const std::size_t Dot = ExecutablePath.rfind('.');
+    if (Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash))
+        return ExecutablePath.substr(0, Dot) + ".ini";
+    return ExecutablePath + ".ini";
+}
+
+TKWIniFile::TKWIniFile()
+    : TKWIniFile(std::string())
+{
+    const QByteArray Path = QFile::encodeName(ExecutablePath());
+    FFileName = IniFileNameFor(std::string(Path.constData(), static_cast<std::size_t>(Path.size())));
+}
+
+TKWIniFile::TKWIniFile(const std::string& FileName)
+    : FStocker(std::make_unique<TKWComponentStocker>())
+    , FFileName(FileName)
+{
+}
+
+TKWIniFile::~TKWIniFile() = default;
+
+int TKWIniFile::AddComponent(QObject* Component, const std::string& PropName, TStockKind Kind,
+                             const std::string& StockName)
+{
+    return FStocker->Add(Component, PropName, std::string(), Kind, StockName);
+}
+
+bool TKWIniFile::LoadFromFile()
+{
+    std::error_code Error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(FFileName), Error))
+        return false;
+    FText = LoadTextFile(FFileName); // an unreadable file gives a text without markers
+    std::string Rest = FText;
+    // A missing marker leaves its section empty and Rest as it was.
+    FKeyList.SetText(CutBefore(Rest, kKeyValuesMarker, false));
+    FMultiLine = CutBefore(Rest, kMultiLineMarker, false);
+    ApplyComponents();
+    return true;
+}
+
+void TKWIniFile::ApplyComponents()
+{
+    // The stocker finds its blocks by name in everything in front of the
+    // component marker, the other sections included.
+    std::string Text = FText;
+    FStocker->ApplyAll(CutBefore(Text, kComponentMarker, false));
+}
+
+bool TKWIniFile::SaveToFile()
+{
+    const std::string Keys = TrimLineBreaks(FKeyList.GetText());
+    const std::string MultiLine = TrimLineBreaks(FMultiLine);
+    const std::string Components = TrimLineBreaks(FStocker->CaptureAll());
+    return SaveTextFile(FFileName, Keys + kKeyValuesMarker + MultiLine + kMultiLineMarker + Components +
+                                       kComponentMarker);
+}
+
+void TKWIniFile::WriteString(const std::string& Key, const std::string& Value)
+{
+    const int Index = FKeyList.IndexOfName(Key);
+    if (Index >= 0)
+        FKeyList.Delete(Index);
+    if (CharPos("\r\n", Value) != 0) {
+        ExtractBetween(FMultiLine, "<!--" + Key + kTagsTag + "-->", "<!--/" + Key + kTagsTag + "-->", std::string(),
+                       false);
+        FMultiLine += MakeTagBlock(Key + kTagsTag, Value);
+    } else {
+        // The old item is gone, so this appends Key=Value at the end.
+        FKeyList.SetValue(Key, Value);
+    }
+}
+
+std::string TKWIniFile::ReadString(const std::string& Key) const
+{
+    if (FKeyList.IndexOfName(Key) >= 0)
+        return FKeyList.GetValue(Key);
+    std::string MultiLine = FMultiLine;
+    return ReadTagBlock(MultiLine, Key + kTagsTag, false);
+}
+
+void TKWIniFile::StoreFormBounds(const QWidget* Form)
+{
+    const TFormBounds Bounds = GetFormBounds(Form);
+    WriteString(BoundsKey(Form), std::to_string(Bounds.Left) + "\t" + std::to_string(Bounds.Top) + "\t" +
+                                     std::to_string(Bounds.Width) + "\t" + std::to_string(Bounds.Height));
+}
+
+void TKWIniFile::RestoreFormBounds(QWidget* Form, bool KeepSize)
+{
+    std::string Value = ReadString(BoundsKey(Form));
+    const QRect Current = Form->geometry();
+    const auto Next = [&Value](std::int32_t Default) {
+        std::int32_t Number = Default;
+        return TryParseInt32(CutToken(Value, "\t"), Number) ? Number : Default;
+    };
+    const std::int32_t Left = Next(Current.x());
+    const std::int32_t Top = Next(Current.y());
+    std::int32_t Width = Next(Current.width());
+    std::int32_t Height = Next(Current.height());
+    if (KeepSize) {
+        Width = Current.width();
+        Height = Current.height();
+    }
+    Form->setGeometry(Left, Top, Width, Height);
+}

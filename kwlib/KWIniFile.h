@@ -1,0 +1,72 @@
+#pragma once
+// TKWIniFile keeps settings between runs in one text file (code page 932,
+// CR LF): named single-line values, named multi-line values as tag blocks,
+// and the registered component properties, in three marked sections:
+//
+//   key=value lines  \t#_KWDivKeyValues_#\t  multi-line blocks
+//   \t#_KWDivMultiLine_#\t  component blocks  \t#_KWDivComponent_#\t CR LF
+//
+// It also stores window bounds under "<objectName>.Pos" as four tab-separated
+// integers: left, top, width and height of the window's normal geometry.
+
+#include "KWComponentStocker.h"
+#include "LightStr.h"
+
+#include <memory>
+#include <string>
+
+class QObject;
+class QWidget;
+
+// The settings file beside an executable: the executable's path with its
+// extension (the text from the last '.' after the last '/') replaced by
+// ".ini", or ".ini" appended when it has none.
+std::string IniFileNameFor(const std::string& ExecutablePath);
+
+class TKWIniFile {
+public:
+    // The file beside the executable (IniFileNameFor of its path).
+    TKWIniFile();
+    // Any file; the name is in the file system's bytes.
+    explicit TKWIniFile(const std::string& FileName);
+    TKWIniFile(const TKWIniFile&) = delete;
+    TKWIniFile& operator=(const TKWIniFile&) = delete;
+    ~TKWIniFile();
+
+    // Registers the property with the stocker (no item name) and returns the entry's index.
+    int AddComponent(QObject* Component, const std::string& PropName, TStockKind Kind = skPlain,
+                     const std::string& StockName = {});
+
+    // False when there is no file; then nothing changes. Otherwise replaces the
+    // key list and the multi-line section and applies the component section;
+    // an unreadable file reads as a text without sections.
+    bool LoadFromFile();
+    // Captures the components and replaces the file as a whole; false when it
+    // cannot be written, and the old file then stays as it was.
+    bool SaveToFile();
+    // Hands everything in front of the component marker of the last loaded text to the stocker.
+    void ApplyComponents();
+
+    // A value with CR LF inside goes to the multi-line section; any other to
+    // the key list (at its end). Keys compare without regard to case.
+    void WriteString(const std::string& Key, const std::string& Value);
+    std::string ReadString(const std::string& Key) const;
+
+    void StoreFormBounds(const QWidget* Form);
+    // Each field that is missing or not an integer keeps the window's current
+    // value; KeepSize keeps the current width and height in any case.
+    void RestoreFormBounds(QWidget* Form, bool KeepSize);
+
+    const std::string& FileName() const { return FFileName; }
+    TKWComponentStocker& Stocker() { return *FStocker; }
+    // The key that password entries registered from now on take (at least 16
+    // bytes; a shorter one is refused with false).
+    bool SetPasswordKey(const std::string& Key) { return FStocker->SetDefaultPasswordKey(Key); }
+
+private:
+    std::unique_ptr<TKWComponentStocker> FStocker;
+    TLightStrings FKeyList{"="};
+    std::string FMultiLine;
+    std::string FFileName;
+    std::string FText;
+};

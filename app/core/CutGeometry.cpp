@@ -52,6 +52,8 @@ qint64 TGridPlan::Count() const
 
 QPoint TGridPlan::Origin(qint64 index) const
 {
+    if (Columns <= 0)
+        return QPoint(); // no banner to place
     return QPoint(GridOffset(StepX, index % Columns), GridOffset(StepY, index / Columns));
 }
 

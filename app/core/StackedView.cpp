@@ -14,7 +14,7 @@ QSize StackedSize(const TBannerStore& banners)
     qint64 height = -StackGap;
     int width = 0;
     for (const TBanner& banner : banners) {
-        height += banner.Height() + StackGap;
+        height += qint64(banner.Height()) + StackGap;
         width = std::max(width, banner.Width());
     }
     if (height > INT_MAX)
@@ -55,7 +55,7 @@ QImage BuildStackedView(const QImage& previous, const TBannerStore& banners)
     for (const TBanner& banner : banners) {
         painter.setTransform(QTransform::fromTranslate(0, qreal(top)));
         banner.Paint(painter, QRect(QPoint(0, 0), banner.Size()));
-        top += banner.Height() + StackGap;
+        top += qint64(banner.Height()) + StackGap;
     }
     painter.end();
     return stack;

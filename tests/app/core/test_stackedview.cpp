@@ -56,7 +56,7 @@ TEST_F(StackedView, FirstBuildStacksWithWhiteGaps)
 
 TEST_F(StackedView, GapsKeepThePreviousPictureAndGrownPartsAreWhite)
 {
-    for (QSize previousSize : {QSize(600, 490), QSize(500, 300)}) {
+    for (QSize previousSize : {QSize(600, 490), QSize(500, 300), QSize(800, 600)}) {
         QImage previous(previousSize, QImage::Format_RGB32);
         previous.fill(Black);
         const QImage stack = BuildStackedView(previous, Store);

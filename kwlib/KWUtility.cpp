@@ -281,18 +281,16 @@ void SetPropertyText(QObject* Instance, const std::string& PropName, const std::
     const QMetaProperty& P = *Property;
     switch (KindOf(P)) {
     case TPropKind::Integer: {
-        std::int32_t Number = 0;
         if (P.metaType().id() == QMetaType::UInt) {
             // The full unsigned range reads too.
             std::uint32_t Unsigned = 0;
             const auto [End, Error] = std::from_chars(Value.data(), Value.data() + Value.size(), Unsigned, 10);
-            if (Error == std::errc() && End == Value.data() + Value.size() && !Value.empty()) {
+            if (!Value.empty() && Error == std::errc() && End == Value.data() + Value.size()) {
                 P.write(Instance, QVariant(Unsigned));
-                return;
+                break;
             }
         }
-        Number = ReadInt32OrZero(Value);
-        P.write(Instance, QVariant(Number));
+        P.write(Instance, QVariant(ReadInt32OrZero(Value)));
         break;
     }
     case TPropKind::Colour: {

@@ -1,0 +1,50 @@
+// The program entry: the application object, the three windows and the event loop.
+#include "ErrorDisplay.h"
+#include "ImageShot.h"
+#include "Prompts.h"
+#include "main.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cfenv>
+#include <memory>
+
+namespace {
+
+// Qt's own dialogs and buttons speak Japanese like the rest of the program.
+void InstallJapanese(QApplication& app)
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"),
+                         QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Floating-point faults give infinities or NaNs; they never trap.
+    fedisableexcept(FE_ALL_EXCEPT);
+
+    TApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    InstallJapanese(app);
+    SetApplicationTitle(QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号"));
+
+    // Created main, display; destroyed in the reverse order, so the windows that
+    // read the banner store go before the main window that owns it.
+    auto form1 = std::make_unique<TForm1>();
+    auto form3 = std::make_unique<TForm3>();
+    QObject::connect(form1.get(), &TForm1::Closed, &app, &QCoreApplication::quit);
+    Guarded([&] { form1->RestoreSettings(); });
+
+    form1->show();
+    const int result = app.exec();
+    form3.reset();
+    form1.reset();
+    return result;
+}

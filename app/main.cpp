@@ -1,0 +1,269 @@
+#include "main.h"
+
+#include "ErrorDisplay.h"
+#include "Icons.h"
+#include "ImageView.h"
+#include "Prompts.h"
+#include "ScrollBox.h"
+#include "SpinEdit.h"
+#include "ToolButton.h"
+#include "TrackBox.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QLabel>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QString MainCaption = QStringLiteral("ヘッダー画像切取補助ツール - Sorakumo 6号");
+const QString AboutFirstLine = QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号 ver.20100501");
+// The second line of the about box is indented by six ideographic spaces.
+const QString AboutSecondLine =
+    QString(6, QChar(0x3000)) + QStringLiteral("By Sorakumo with Qt %1.").arg(QT_VERSION_MAJOR);
+
+constexpr int WheelStep = 30;
+
+TToolButton* AddButton(QToolBar* bar, const char* name, int tag, int icon, const QString& hint)
+{
+    auto* button = new TToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->SetTag(tag);
+    button->setIcon(ToolIcon(icon));
+    button->setToolTip(hint);
+    button->setFixedSize(23, 22);
+    bar->addWidget(button);
+    return button;
+}
+
+QLabel* AddLabel(QToolBar* bar, const char* name, int width, const QString& text)
+{
+    auto* label = new QLabel(text, bar);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(width, 22);
+    bar->addWidget(label);
+    return label;
+}
+
+TSpinEdit* AddSpinEdit(QToolBar* bar, const char* name, int width, int value, int min, int max)
+{
+    auto* edit = new TSpinEdit(bar);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFixedSize(width, 22);
+    edit->SetMinValue(min);
+    edit->SetMaxValue(max);
+    edit->SetValue(value);
+    bar->addWidget(edit);
+    return edit;
+}
+
+void AddSeparator(QToolBar* bar, bool enabled)
+{
+    QAction* separator = bar->addSeparator();
+    separator->setEnabled(enabled);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(MainCaption);
+    CreateControls();
+    FormCreate();
+    ConnectHandlers();
+}
+
+TForm1::~TForm1()
+{
+    // FormDestroy: the store with every banner, then the working picture.
+    qApp->removeEventFilter(this);
+    FBanners.Clear();
+    FSourceBitmap = QImage();
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    ToolBar1->layout()->setSpacing(0);
+    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ToolBar1);
+
+    QToolBar* bar = ToolBar1;
+    ToolButton1 = AddButton(bar, "ToolButton1", 0, 10, QStringLiteral("画像ファイルを開く"));
+    ToolButton12 = AddButton(bar, "ToolButton12", 0, 15, QStringLiteral("画像を保存"));
+    AddSeparator(bar, true);
+    Label3 = AddLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
+    SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", 65, 600, 0, 0);
+    SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", 65, 200, 0, 0);
+    ToolButton2 =
+        AddButton(bar, "ToolButton2", 0, 12, QStringLiteral("バナー倉庫に登録しないで切り取り"));
+    ToolButton3 =
+        AddButton(bar, "ToolButton3", 1, 11, QStringLiteral("切り取ってバナー倉庫に登録する"));
+    AddSeparator(bar, true);
+    Label2 = AddLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
+    SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", 45, 2, 2, 999);
+    SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", 45, 2, 2, 999);
+    ToolButton6 =
+        AddButton(bar, "ToolButton6", 0, 13, QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
+    ToolButton14 = AddButton(bar, "ToolButton14", 0, 20, QStringLiteral("登録画像をクリアする"));
+    AddSeparator(bar, true);
+    tbDecPhotoNo = AddButton(bar, "tbDecPhotoNo", -1, 17, QStringLiteral("前の登録画像を表示"));
+    SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", 45, 1, 1, 1);
+    SpinEdit5->setEnabled(false);
+    tbIncPhotoNo = AddButton(bar, "tbIncPhotoNo", 1, 16, QStringLiteral("次の登録画像を表示"));
+    tbIncPhotoNo->setEnabled(false);
+    ToolButton15 = AddButton(bar, "ToolButton15", 0, 21, QStringLiteral("ランダムセレクト"));
+    AddSeparator(bar, false);
+    ToolButton9 = AddButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
+    ToolButton13 = AddButton(bar, "ToolButton13", 0, 19, QStringLiteral("選択枠の色を変更"));
+    AddSeparator(bar, false);
+    ToolButton8 = AddButton(bar, "ToolButton8", 0, 14, QStringLiteral("このツールについて"));
+
+    ScrollBox1 = new TScrollBox(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    layout->addWidget(ScrollBox1, 1);
+
+    Image1 = new TImageView(ScrollBox1->Client());
+    Image1->setObjectName(QStringLiteral("Image1"));
+
+    TrackBox1 = new TTrackBox(ScrollBox1->Client());
+    TrackBox1->setObjectName(QStringLiteral("TrackBox1"));
+    TrackBox1->SetLeft(40);
+    TrackBox1->SetTop(16);
+    TrackBox1->SetWidth(413);
+    TrackBox1->SetHeight(261);
+    TrackBox1->SetTrackColor(Qt::black);
+    TrackBox1->SetTrackLineVisible(true);
+    TrackBox1->SetTrackSizeEnable(true);
+    TrackBox1->raise();
+
+    resize(755, 415);
+    UpdateImageArea();
+}
+
+void TForm1::FormCreate()
+{
+    FSourceBitmap = QImage();
+    FBanners.Clear();
+    // Qt widgets are double-buffered already.
+    SpinEdit2Change();
+    FSyncing = false;
+    setAcceptDrops(true);
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(SpinEdit1, &TSpinEdit::OnChange, this,
+            [this](QObject*) { Guarded([this] { SpinEdit2Change(); }); });
+    connect(SpinEdit2, &TSpinEdit::OnChange, this,
+            [this](QObject*) { Guarded([this] { SpinEdit2Change(); }); });
+    connect(TrackBox1, &TTrackBox::OnTrackChange, this, [this](QObject* sender, bool szf) {
+        Guarded([&] { TrackBox1TrackChange(sender, szf); });
+    });
+    connect(Image1, &TImageView::DblClick, this, [this] { Guarded([this] { Image1DblClick(); }); });
+    connect(ToolButton8, &QToolButton::clicked, this,
+            [this] { Guarded([this] { ToolButton8Click(); }); });
+    connect(ScrollBox1, &TScrollBox::ContentChanged, this, &TForm1::UpdateImageArea);
+    qApp->installEventFilter(this);
+}
+
+void TForm1::RestoreSettings()
+{
+    tbDecPhotoNo->setEnabled(false);
+    tbIncPhotoNo->setEnabled(false);
+    SpinEdit5->setEnabled(false);
+}
+
+void TForm1::FormCloseQuery(bool& CanClose)
+{
+    CanClose = true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    Guarded([&] { FormCloseQuery(canClose); });
+    // Closing is never refused, also when storing the settings failed.
+    event->accept();
+    emit Closed();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel scrolls the picture wherever the pointer is in this window.
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        Guarded([&] { FormMouseWheel(wheel->angleDelta().y()); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormMouseWheel(int WheelDelta)
+{
+    const int step = WheelDelta > 0 ? -WheelStep : WheelStep;
+    ScrollBox1->SetVertPosition(ScrollBox1->VertPosition() + step);
+}
+
+void TForm1::Image1DblClick()
+{
+    // The frame goes to the visible top-left corner, not to the picture's origin.
+    TrackBox1->SetLeft(0);
+    TrackBox1->SetTop(0);
+}
+
+void TForm1::ToolButton8Click()
+{
+    ShowPlainMessage(AboutFirstLine + QStringLiteral("\r\n") + AboutSecondLine);
+}
+
+void TForm1::SpinEdit2Change()
+{
+    if (FSyncing)
+        return;
+    FSyncing = true;
+    TrackBox1->SetWidth(SpinEdit1->Value());
+    TrackBox1->SetHeight(SpinEdit2->Value());
+    FSyncing = false;
+}
+
+void TForm1::TrackBox1TrackChange(QObject*, bool)
+{
+    if (FSyncing)
+        return;
+    FSyncing = true;
+    SpinEdit1->SetValue(TrackBox1->Width());
+    SpinEdit2->SetValue(TrackBox1->Height());
+    FSyncing = false;
+}
+
+void TForm1::UpdateImageArea()
+{
+    // Image1 fills the scrolled area: the picture's size, at least the visible size.
+    const QSize visible = ScrollBox1->Client()->size();
+    const QSize area(std::max(ScrollBox1->HorzRange(), visible.width()),
+                     std::max(ScrollBox1->VertRange(), visible.height()));
+    if (Image1->size() != area)
+        Image1->resize(area);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ImageShot.h"
+#include "Prompts.h"
+#include "main.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// The program's windows, created as the entry creates them, with every message box
+// answered by the fixture: each box is recorded, and the next queued answer is given
+// (Yes when none is queued).
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetApplicationTitle(QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号"));
+        SetMessageBoxHook([this](const TMessageRequest& request) {
+            Boxes.push_back(request);
+            if (Answers.empty())
+                return request.YesNo ? TModalResult::Yes : TModalResult::OK;
+            TModalResult answer = Answers.front();
+            Answers.erase(Answers.begin());
+            return answer;
+        });
+        form1 = std::make_unique<TForm1>();
+        form3 = std::make_unique<TForm3>();
+        form1->RestoreSettings();
+        form1->show();
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        form3.reset();
+        form1.reset();
+        SetMessageBoxHook({});
+    }
+
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm3> form3;
+    std::vector<TMessageRequest> Boxes;
+    std::vector<TModalResult> Answers;
+};

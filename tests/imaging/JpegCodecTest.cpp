@@ -1,0 +1,231 @@
+#include "ImagingFixtures.h"
+
+#include "ImagingError.h"
+#include "JpegCodec.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+namespace {
+
+class JpegCodecTest : public ::testing::Test {
+protected:
+    FixtureFolder folder;
+
+    // The message of the error DecodeJpegFile raises, or "" when it raises none.
+    std::string DecodeFailure(const QString& path)
+    {
+        try {
+            DecodeJpegFile(path);
+        } catch (const EImagingError& e) {
+            return e.what();
+        }
+        return {};
+    }
+};
+
+// Four flat quarters, so that a swapped channel or an inverted ink shows.
+QImage Quarters(int width, int height, QRgb a, QRgb b, QRgb c, QRgb d)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? a : b) : (x < width / 2 ? c : d));
+    return image;
+}
+
+TEST_F(JpegCodecTest, RoundTripsAtQuality100)
+{
+    const QImage original = GradientImage(61, 37); // not a multiple of the 16-pixel MCU
+    const QString path = folder.Write("round.jpg", EncodeJpeg(original));
+    const QImage decoded = DecodeJpegFile(path);
+    ASSERT_EQ(decoded.size(), original.size());
+    EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
+    EXPECT_LE(MaxChannelDifference(decoded, original), 6);
+    for (int y = 0; y < decoded.height(); ++y)
+        for (int x = 0; x < decoded.width(); ++x)
+            ASSERT_EQ(qAlpha(decoded.pixel(x, y)), 255);
+}
+
+TEST_F(JpegCodecTest, EncodesABaselineColourJpegAtTheGivenQuality)
+{
+    const QByteArray bytes = EncodeJpeg(GradientImage(40, 30).convertToFormat(QImage::Format_Indexed8));
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    ASSERT_EQ(jpeg_read_header(&info, TRUE), JPEG_HEADER_OK);
+    EXPECT_FALSE(info.progressive_mode);
+    EXPECT_EQ(info.jpeg_color_space, JCS_YCbCr);
+    EXPECT_EQ(info.num_components, 3);
+    EXPECT_EQ(info.comp_info[0].h_samp_factor, 2); // the library's 4:2:0 default
+    for (int q = 0; q < DCTSIZE2; ++q)
+        ASSERT_EQ(info.quant_tbl_ptrs[0]->quantval[q], 1) << "quality 100 quantises by 1";
+    jpeg_destroy_decompress(&info);
+
+    EXPECT_LT(EncodeJpeg(GradientImage(40, 30), 50).size(), EncodeJpeg(GradientImage(40, 30)).size());
+}
+
+TEST_F(JpegCodecTest, DecodesEveryColourModelAndProgressiveFiles)
+{
+    const QImage picture = GradientImage(48, 32);
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
+               gray = qRgb(128, 128, 128);
+    // Adobe CMYK is stored inverted (255 = no ink); MakeJpeg takes B, G, R, A as C, M, Y, K.
+    auto ink = [](int c, int m, int y, int k) { return qRgba(255 - y, 255 - m, 255 - c, 255 - k); };
+    const QImage inks = Quarters(32, 32, ink(0, 255, 255, 0), ink(255, 0, 255, 0),
+                                 ink(255, 255, 0, 0), ink(0, 0, 0, 127));
+    const QImage expectedInks = Quarters(32, 32, red, green, blue, gray);
+    struct Case {
+        const char* name;
+        QImage source;
+        JpegOptions options;
+        QImage expected;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"colour", picture, {JpegKind::Color, false, 100}, picture, 6},
+        {"progressive", picture, {JpegKind::Color, true, 100}, picture, 6},
+        {"rgb", picture, {JpegKind::Rgb, false, 100}, picture, 3},
+        {"gray", picture, {JpegKind::Gray, false, 100}, picture.convertToFormat(QImage::Format_RGB32), 3},
+        {"progressive-gray", picture, {JpegKind::Gray, true, 100}, picture, 3},
+        {"cmyk", inks, {JpegKind::Cmyk, false, 100}, expectedInks, 3},
+        {"ycck", inks, {JpegKind::Ycck, false, 100}, expectedInks, 4},
+        {"progressive-cmyk", inks, {JpegKind::Cmyk, true, 100}, expectedInks, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage decoded =
+            DecodeJpegFile(folder.Write(QString(c.name) + ".jpg", MakeJpeg(c.source, c.options)));
+        ASSERT_EQ(decoded.size(), c.source.size());
+        EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
+        QImage expected = c.expected;
+        if (c.options.kind == JpegKind::Gray) {
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x) {
+                    const int v = qRed(expected.pixel(x, y));
+                    expected.setPixel(x, y, qRgb(v, v, v));
+                }
+        }
+        if (c.source == inks) {
+            // Chroma subsampling blurs the borders between the quarters: look at their middles.
+            for (QPoint p : {QPoint(8, 8), QPoint(24, 8), QPoint(8, 24), QPoint(24, 24)})
+                EXPECT_LE(MaxChannelDifference(decoded.copy(QRect(p, QSize(2, 2))),
+                                               expected.copy(QRect(p, QSize(2, 2)))),
+                          c.tolerance)
+                    << p.x() << "," << p.y();
+        } else {
+            EXPECT_LE(MaxChannelDifference(decoded, expected), c.tolerance);
+        }
+    }
+}
+
+TEST_F(JpegCodecTest, RefusesBrokenFilesWithAClearMessage)
+{
+    const QByteArray baseline = MakeJpeg(GradientImage(256, 256), {JpegKind::Color, false, 90});
+    const QByteArray progressive = MakeJpeg(GradientImage(256, 256), {JpegKind::Color, true, 90});
+    QByteArray markerInData = baseline;
+    markerInData.replace(baseline.size() / 2, 2, "\xFF\xD9");
+    QByteArray unknownColour = MakeJpeg(GradientImage(16, 16), {JpegKind::Gray});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message; // what the text after the file name starts with
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "不正な JPEG ファイルです。"},
+        {"not-a-jpeg", QByteArray("BM\x36\0\0\0", 6).repeated(20), "不正な JPEG ファイルです。"},
+        {"cut-header", baseline.left(100), "JPEG ファイルのデータが途中で切れています。"},
+        {"cut-baseline", baseline.left(baseline.size() * 2 / 3), "JPEG ファイルのデータが途中で切れています。"},
+        {"cut-progressive", progressive.left(progressive.size() * 2 / 3),
+         "JPEG ファイルのデータが途中で切れています。"},
+        {"marker-in-data", markerInData, "JPEG ファイルのデータが壊れています。"},
+        {"arithmetic", MakeJpeg(GradientImage(16, 16), {JpegKind::ArithmeticColor}),
+         "算術符号化の JPEG ファイルには対応していません。"},
+        {"too-many-scans", MakeJpeg(GradientImage(8, 8), {JpegKind::Color, false, 90, true}),
+         "JPEG ファイルのスキャン数が多すぎます (上限 1000)。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.Write(QString(c.name) + ".jpg", c.bytes);
+        const std::string message = DecodeFailure(path);
+        EXPECT_EQ(message.rfind(path.toStdString() + "\r\n" + c.message, 0), 0u) << message;
+    }
+}
+
+TEST_F(JpegCodecTest, AGoodNumberOfScansStillDecodes)
+{
+    // A gray picture's single-coefficient script has 11 + 63 * 11 = 704 scans.
+    JpegOptions options{JpegKind::Gray, false, 90, true};
+    const QImage decoded = DecodeJpegFile(folder.Write("704-scans.jpg", MakeJpeg(GradientImage(8, 8), options)));
+    EXPECT_EQ(decoded.size(), QSize(8, 8));
+}
+
+TEST_F(JpegCodecTest, RefusesPicturesTooLargeForTheirFileOrForMemoryBeforeAllocating)
+{
+    // Small files whose frame header claims a huge picture. Decoding even one of
+    // these would take seconds and gigabytes; a refusal takes microseconds, so the
+    // time bound below is only there to catch a decoder that set to work.
+    const QByteArray small = MakeJpeg(GradientImage(16, 16), {JpegKind::Color, false, 90});
+    const QByteArray smallProgressive = MakeJpeg(GradientImage(16, 16), {JpegKind::Color, true, 90});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"claims-60000", WithFrameSize(small, 60000, 60000), "画像が大きすぎます (60000 × 60000 ピクセル)。"},
+        {"claims-20000", WithFrameSize(small, 20000, 20000), "JPEG ファイルのデータが途中で切れています。"},
+        {"progressive-claims-20000", WithFrameSize(smallProgressive, 20000, 20000),
+         "JPEG ファイルのデータが途中で切れています。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.Write(QString(c.name) + ".jpg", c.bytes);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(DecodeFailure(path), path.toStdString() + "\r\n" + c.message);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+TEST_F(JpegCodecTest, AFileThatCannotBeOpenedNamesItsPathAndTheReason)
+{
+    const QString path = folder.Path("missing.jpg");
+    EXPECT_EQ(DecodeFailure(path),
+              "ファイル \"" + path.toStdString() + "\" を開けません。No such file or directory");
+}
+
+TEST_F(JpegCodecTest, SavesThroughAReplacedFile)
+{
+    const QString path = folder.Write("banner.jpg", QByteArray("old contents"));
+    SaveJpegFile(GradientImage(60, 20), path);
+    EXPECT_EQ(DecodeJpegFile(path).size(), QSize(60, 20));
+
+    // A failed save leaves the old file whole.
+    QFile::remove(path);
+    folder.Write("banner.jpg", QByteArray("old contents"));
+    EXPECT_THROW(SaveJpegFile(QImage(), path), EImagingError);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old contents"));
+
+    try {
+        SaveJpegFile(GradientImage(4, 4), folder.Path("no-such-folder/banner.jpg"));
+        ADD_FAILURE() << "no error raised";
+    } catch (const EImagingError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(folder.Path("no-such-folder/banner.jpg").toStdString() +
+                                                  "\r\nファイルを保存できません。",
+                                              0),
+                  0u)
+            << e.what();
+    }
+}
+
+} // namespace

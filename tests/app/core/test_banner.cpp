@@ -29,6 +29,8 @@ struct TCutCase {
     QRect Rect;
 };
 
+void PrintTo(const TCutCase& c, std::ostream* os) { *os << c.Name; }
+
 class CutBannerPixels : public testing::TestWithParam<TCutCase> {};
 
 TEST_P(CutBannerPixels, ToImageCopiesInsideAndWhitensOutside)

@@ -25,6 +25,8 @@ struct TGridCase {
     std::vector<QPoint> Origins;
 };
 
+void PrintTo(const TGridCase& c, std::ostream* os) { *os << c.Name; }
+
 class GridPlan : public testing::TestWithParam<TGridCase> {};
 
 TEST_P(GridPlan, StepsAndOriginsRowByRow)

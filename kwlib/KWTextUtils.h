@@ -98,6 +98,8 @@ void ReplaceFileContents(const std::string& FileName, const std::string& Bytes);
 
 std::string BytesToHex(const std::string& S);
 std::string HexToBytes(const std::string& Hex);
+// A character that is no upper-case hexadecimal digit, or a digit past the end
+// of a too short key, contributes nothing (the key still turns).
 std::string SubstituteHexDigits(const std::string& Hex, const std::string& Key);
 std::string RestoreHexDigits(const std::string& Text, const std::string& Key);
 std::string EncodePassword(const std::string& Text, const std::string& Key);

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+using namespace std::string_literals;
+
 namespace {
 
 class RandomBytes {
@@ -18,8 +20,7 @@ public:
     // Mostly the bytes the routines treat specially, so that they meet often.
     std::string Text(std::size_t MaxLength)
     {
-        static const std::string Special = std::string("\x81\x9F\xE0\xFC\x83\x5F\r\n\r\n\t_=,\" <!-/>\x1A", 24)
-                                           + std::string(1, '\0');
+        static const std::string Special = "\x81\x9F\xE0\xFC\x83\x5F\r\n\r\n\t_=,\" <!-/>\x1A\0"s;
         std::string S(Pick(MaxLength + 1), '\0');
         for (char& C : S)
             C = Pick(3) == 0 ? static_cast<char>(Pick(256)) : Special[Pick(Special.size())];

@@ -52,6 +52,19 @@ TEST_F(JpegCodecTest, RoundTripsAtQuality100)
             ASSERT_EQ(qAlpha(decoded.pixel(x, y)), 255);
 }
 
+TEST_F(JpegCodecTest, ALargePictureOutlivesItsDecoderAndDetachesOnWrite)
+{
+    // Over 8 MB of pixels: the decoder gives such pictures memory of their own.
+    const QImage original = GradientImage(1700, 1300);
+    QImage decoded = DecodeJpegFile(folder.Write("large.jpg", EncodeJpeg(original)));
+    ASSERT_EQ(decoded.size(), original.size());
+    EXPECT_LE(MaxChannelDifference(decoded, original), 6);
+    const QImage shared = decoded;
+    decoded.setPixel(0, 0, qRgb(1, 2, 3));
+    EXPECT_EQ(decoded.pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_NE(shared.pixel(0, 0), qRgb(1, 2, 3));
+}
+
 TEST_F(JpegCodecTest, EncodesABaselineColourJpegAtTheGivenQuality)
 {
     const QByteArray bytes = EncodeJpeg(GradientImage(40, 30).convertToFormat(QImage::Format_Indexed8));

@@ -1,5 +1,6 @@
 #include "SpinEdit.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
@@ -109,11 +110,15 @@ QValidator::State TSpinEdit::validate(QString& input, int&) const
     return ok ? QValidator::Acceptable : QValidator::Invalid;
 }
 
+// Leaving the box clamps typed text. Switching to another program or opening the
+// text's context menu does not leave it, so neither clamps.
 void TSpinEdit::focusOutEvent(QFocusEvent* event)
 {
+    const bool leavesTheBox = event->reason() != Qt::ActiveWindowFocusReason
+        && event->reason() != Qt::PopupFocusReason;
     const int value = Value();
     const int clamped = Clamped(value);
-    if (clamped != value)
+    if (leavesTheBox && clamped != value)
         SetValue(clamped);
     QAbstractSpinBox::focusOutEvent(event);
 }

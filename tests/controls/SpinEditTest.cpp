@@ -147,6 +147,19 @@ TEST(SpinEditTyping, EveryKeystrokeFiresAndFocusLossClamps)
     EXPECT_EQ(box.changes, 6);
 }
 
+TEST(SpinEditTyping, ContextMenuOrOtherWindowDoNotClamp)
+{
+    Box box(2, 999, "5000");
+    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent event(QEvent::FocusOut, reason);
+        QApplication::sendEvent(&box.edit, &event);
+        EXPECT_EQ(box.edit.Text(), "5000");
+    }
+    QFocusEvent event(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(&box.edit, &event);
+    EXPECT_EQ(box.edit.Text(), "999");
+}
+
 TEST(SpinEditStepping, ArrowsAndKeysStepByOne)
 {
     Box box(0, 0, "600");

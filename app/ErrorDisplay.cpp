@@ -1,5 +1,6 @@
 #include "ErrorDisplay.h"
 
+#include "KWTextUtils.h"
 #include "Prompts.h"
 
 #include <stdexcept>
@@ -13,6 +14,9 @@ void ShowCurrentException()
 {
     try {
         throw;
+    } catch (const EKWError& e) {
+        // The settings library's texts are code page 932.
+        ShowDefaultError(QString::fromStdString(e.Utf8Message()));
     } catch (const std::exception& e) {
         ShowDefaultError(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -1,5 +1,7 @@
 // The program entry: the application object, the three windows and the event loop.
+#include "Cp932.h"
 #include "ErrorDisplay.h"
+#include "KWTextUtils.h"
 #include "ImageShot.h"
 #include "Prompts.h"
 #include "main.h"
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     InstallJapanese(app);
     SetApplicationTitle(QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号"));
+    // The settings library reports through this hook; its texts are code page 932.
+    SetKWErrorHook([](const std::string& message) { ShowDefaultError(FromCp932(message)); });
 
     // Created main, display; destroyed in the reverse order, so the windows that
     // read the banner store go before the main window that owns it.

@@ -1,8 +1,15 @@
 #include "main.h"
 
+#include "BmpCodec.h"
 #include "ErrorDisplay.h"
 #include "Icons.h"
+#include "ImageShot.h"
 #include "ImageView.h"
+#include "JpegCodec.h"
+#include "KWIniFile.h"
+#include "KWUtility.h"
+#include "PictureSize.h"
+#include "FileNames.h"
 #include "Prompts.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
@@ -11,6 +18,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QLayout>
 #include <QLabel>
 #include <QToolBar>
@@ -21,6 +33,12 @@
 TForm1* Form1 = nullptr;
 
 namespace {
+
+QString& SettingsFileOverride()
+{
+    static QString name;
+    return name;
+}
 
 const QString MainCaption = QStringLiteral("ヘッダー画像切取補助ツール - Sorakumo 6号");
 const QString AboutFirstLine = QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号 ver.20100501");
@@ -84,10 +102,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
-    // FormDestroy: the store with every banner, then the working picture.
+    // FormDestroy, in this order: the store with every banner, the working picture,
+    // the utility object and the settings file object.
     qApp->removeEventFilter(this);
     FBanners.Clear();
     FSourceBitmap = QImage();
+    FUtility.reset();
+    FIniFile.reset();
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -168,7 +189,18 @@ void TForm1::FormCreate()
     // Qt widgets are double-buffered already.
     SpinEdit2Change();
     FSyncing = false;
+    const QString settingsFile = SettingsFileOverride();
+    FIniFile = settingsFile.isEmpty()
+                   ? std::make_unique<TKWIniFile>()
+                   : std::make_unique<TKWIniFile>(QFile::encodeName(settingsFile).toStdString());
+    FUtility = std::make_unique<TKWUtility>();
+    FUtility->ResetPageControls();
     setAcceptDrops(true);
+}
+
+void TForm1::SetSettingsFileName(const QString& fileName)
+{
+    SettingsFileOverride() = fileName;
 }
 
 void TForm1::ConnectHandlers()
@@ -181,14 +213,22 @@ void TForm1::ConnectHandlers()
         Guarded([&] { TrackBox1TrackChange(sender, szf); });
     });
     connect(Image1, &TImageView::DblClick, this, [this] { Guarded([this] { Image1DblClick(); }); });
+    connect(ToolButton1, &QToolButton::clicked, this,
+            [this] { Guarded([this] { ToolButton1Click(); }); });
     connect(ToolButton8, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton8Click(); }); });
     connect(ScrollBox1, &TScrollBox::ContentChanged, this, &TForm1::UpdateImageArea);
+    ConnectBannerHandlers();
     qApp->installEventFilter(this);
 }
 
 void TForm1::RestoreSettings()
 {
+    for (TSpinEdit* edit : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4})
+        FIniFile->AddComponent(edit, "value", skPlain, {});
+    FIniFile->LoadFromFile();
+    for (QWidget* form : AllWindows())
+        FIniFile->RestoreFormBounds(form, false);
     tbDecPhotoNo->setEnabled(false);
     tbIncPhotoNo->setEnabled(false);
     SpinEdit5->setEnabled(false);
@@ -196,7 +236,22 @@ void TForm1::RestoreSettings()
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
+    for (QWidget* form : AllWindows())
+        FIniFile->StoreFormBounds(form);
+    FIniFile->SaveToFile();
     CanClose = true;
+}
+
+std::vector<QWidget*> TForm1::AllWindows()
+{
+    // The three windows in creation order: main, preview, display.
+    std::vector<QWidget*> forms{this};
+    for (QWidget* form : QApplication::topLevelWidgets())
+        if (form->objectName() == QLatin1String("Form2"))
+            forms.push_back(form);
+    if (Form3)
+        forms.push_back(Form3);
+    return forms;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -266,4 +321,86 @@ void TForm1::UpdateImageArea()
                      std::max(ScrollBox1->VertRange(), visible.height()));
     if (Image1->size() != area)
         Image1->resize(area);
+}
+
+void TForm1::ToolButton1Click()
+{
+    OpenPicture();
+}
+
+void TForm1::OpenPicture()
+{
+    if (!OpenPictureDialog1.Execute(this))
+        return;
+    LoadPicture(OpenPictureDialog1.FileName);
+}
+
+void TForm1::LoadPicture(const QString& FileName)
+{
+    if (FBanners.Count() > 0) {
+        BringToFront();
+        if (!ConfirmDeclined(QStringLiteral("登録した画像をクリアしますか？"))) {
+            FBanners.Clear();
+            UpdateBannerNavigation();
+            Form3->Image1->SetPicture({});
+            Form3->hide();
+        }
+    }
+    OpenPictureDialog1.FileName = FileName;
+    const QString ext = ExtractFileExt(FileName).toLower();
+    // A decoder that fails throws before the working picture is touched.
+    if (ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpg"))
+        FSourceBitmap = DecodeJpegFile(FileName);
+    else if (ext == QLatin1String(".bmp"))
+        FSourceBitmap = LoadBmpFile(FileName);
+
+    int width = 0;
+    int height = 0;
+    ReadPictureSize(QFile::encodeName(FileName).toStdString(), width, height);
+    ScrollBox1->SetVertRange(height);
+    ScrollBox1->SetHorzRange(width);
+    Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
+}
+
+void TForm1::WMDropFiles(const QStringList& FileNames)
+{
+    BringToFront();
+    if (FileNames.size() != 1) {
+        ShowErrorUnless(QStringLiteral("ファイルは１つだけドロップしてください"), false);
+        return;
+    }
+    const QString& fileName = FileNames.constFirst();
+    const QString ext = ExtractFileExt(fileName).toLower();
+    if (ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg") &&
+        ext != QLatin1String(".bmp")) {
+        if (ConfirmDeclined(
+                QStringLiteral("読み込みファイルの拡張子は、.jpgか.bmpですが継続しますか？\r\n\r\n[") +
+                fileName + QStringLiteral("]")))
+            return;
+    }
+    LoadPicture(fileName);
+}
+
+void TForm1::BringToFront()
+{
+    raise();
+    activateWindow();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    QStringList names;
+    for (const QUrl& url : event->mimeData()->urls())
+        names << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    event->acceptProposedAction();
+    // The drop is finished before any question or error box, so that the file
+    // manager is not kept waiting while a box is up.
+    QMetaObject::invokeMethod(
+        this, [this, names] { Guarded([&] { WMDropFiles(names); }); }, Qt::QueuedConnection);
 }

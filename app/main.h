@@ -1,9 +1,13 @@
 #pragma once
 
 #include "BannerStore.h"
+#include "Dialogs.h"
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
+#include <random>
+#include <vector>
 
 class QLabel;
 class QToolBar;
@@ -12,6 +16,8 @@ class TScrollBox;
 class TSpinEdit;
 class TToolButton;
 class TTrackBox;
+class TKWIniFile;
+class TKWUtility;
 
 // The main window: the tool bar and the picture view with the selection frame.
 class TForm1 : public QWidget {
@@ -21,6 +27,9 @@ public:
     ~TForm1() override;
 
     void RestoreSettings();
+    // The settings file that windows created from now on use; empty for the one
+    // beside the executable. For tests.
+    static void SetSettingsFileName(const QString& fileName);
 
     // Handlers, public so that the other windows and the tests can reach them.
     void FormCloseQuery(bool& CanClose);
@@ -29,6 +38,29 @@ public:
     void ToolButton8Click();
     void SpinEdit2Change();
     void TrackBox1TrackChange(QObject* Sender, bool SZf);
+
+    // Opening a picture.
+    void ToolButton1Click();
+    void OpenPicture();
+    void LoadPicture(const QString& FileName);
+    // Dropped files: local file names, in the order the drop gave them.
+    void WMDropFiles(const QStringList& FileNames);
+
+    // Cutting, the banner store and browsing (mainBanners.cpp).
+    TBanner CutBanner(int X, int Y, int Width, int Height, bool Store);
+    void CutGrid(bool ClearFirst);
+    void ShowBanner(int Index);
+    void UpdateBannerNavigation();
+    void ToolButton2Click(QObject* Sender);
+    void ToolButton6Click();
+    void ToolButton9Click();
+    void ToolButton13Click();
+    void ToolButton14Click();
+    void ToolButton15Click();
+    void tbIncPhotoNoClick(QObject* Sender);
+    void SpinEdit5Change();
+    // Saving the shown banner.
+    void ToolButton12Click();
 
     const QImage& SourceBitmap() const { return FSourceBitmap; }
     const TBannerStore& Banners() const { return FBanners; }
@@ -57,6 +89,10 @@ public:
     TImageView* Image1 = nullptr;
     TTrackBox* TrackBox1 = nullptr;
 
+    TOpenPictureDialog OpenPictureDialog1;
+    TSavePictureDialog SavePictureDialog1;
+    TColorDialog ColorDialog1;
+
 signals:
     // The window has closed; the program entry ends the event loop on it.
     void Closed();
@@ -64,16 +100,25 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
     void ConnectHandlers();
+    void ConnectBannerHandlers(); // mainBanners.cpp
     void FormCreate();
     void UpdateImageArea();
+    std::vector<QWidget*> AllWindows();
+    void BringToFront();
 
+    std::unique_ptr<TKWUtility> FUtility;
+    std::unique_ptr<TKWIniFile> FIniFile;
     QImage FSourceBitmap;
     TBannerStore FBanners;
     bool FSyncing = false;
+    // Never seeded: the same picks at every start.
+    std::minstd_rand FRandom;
 };
 
 extern TForm1* Form1;

@@ -5,6 +5,7 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@ protected:
             Answers.erase(Answers.begin());
             return answer;
         });
+        TForm1::SetSettingsFileName(SettingsDir.filePath(QStringLiteral("bannercut.ini")));
         form1 = std::make_unique<TForm1>();
         form3 = std::make_unique<TForm3>();
         form1->RestoreSettings();
@@ -39,6 +41,8 @@ protected:
         SetMessageBoxHook({});
     }
 
+    // Every test has a settings file of its own, which starts out missing.
+    QTemporaryDir SettingsDir;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm3> form3;
     std::vector<TMessageRequest> Boxes;

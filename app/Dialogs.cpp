@@ -1,0 +1,107 @@
+#include "Dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStringList>
+
+namespace {
+
+template <class Dialog> typename Dialog::THook& HookOf()
+{
+    static typename Dialog::THook hook;
+    return hook;
+}
+
+// JPEG and BMP first, then every other format Qt can read, then all files.
+QString OpenFilter()
+{
+    QStringList others;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString f = QString::fromLatin1(format).toLower();
+        if (f != QLatin1String("jpg") && f != QLatin1String("jpeg") && f != QLatin1String("bmp"))
+            others << QStringLiteral("*.") + f;
+    }
+    QStringList filters;
+    filters << QStringLiteral("JPEG・ビットマップ (*.jpg *.jpeg *.bmp)")
+            << QStringLiteral("JPEG イメージファイル (*.jpg *.jpeg)")
+            << QStringLiteral("ビットマップ (*.bmp)");
+    if (!others.isEmpty())
+        filters << QStringLiteral("その他の画像 (%1)").arg(others.join(QLatin1Char(' ')));
+    filters << QStringLiteral("すべてのファイル (*)");
+    return filters.join(QStringLiteral(";;"));
+}
+
+const QStringList SaveFilters = {QStringLiteral("JPEG イメージファイル (*.jpg)"),
+                                 QStringLiteral("ビットマップ (*.bmp)")};
+
+} // namespace
+
+void TOpenPictureDialog::SetHook(THook hook)
+{
+    HookOf<TOpenPictureDialog>() = std::move(hook);
+}
+
+bool TOpenPictureDialog::Execute(QWidget* parent)
+{
+    if (HookOf<TOpenPictureDialog>())
+        return HookOf<TOpenPictureDialog>()(*this);
+    QFileDialog dialog(parent, QStringLiteral("開く"), QString(), OpenFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!FileName.isEmpty()) {
+        const QFileInfo last(FileName);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+void TSavePictureDialog::SetHook(THook hook)
+{
+    HookOf<TSavePictureDialog>() = std::move(hook);
+}
+
+bool TSavePictureDialog::Execute(QWidget* parent)
+{
+    if (HookOf<TSavePictureDialog>())
+        return HookOf<TSavePictureDialog>()(*this);
+    QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), QString(),
+                       SaveFilters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The overwrite question is the program's own, asked after the extension is settled.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (FilterIndex >= 1 && FilterIndex <= SaveFilters.size())
+        dialog.selectNameFilter(SaveFilters.at(FilterIndex - 1));
+    if (!FileName.isEmpty()) {
+        const QFileInfo last(FileName);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().constFirst();
+    FilterIndex = int(SaveFilters.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+void TColorDialog::SetHook(THook hook)
+{
+    HookOf<TColorDialog>() = std::move(hook);
+}
+
+bool TColorDialog::Execute(QWidget* parent)
+{
+    if (HookOf<TColorDialog>())
+        return HookOf<TColorDialog>()(*this);
+    const QColor chosen = QColorDialog::getColor(Color, parent, QStringLiteral("色の設定"));
+    if (!chosen.isValid())
+        return false;
+    Color = chosen;
+    return true;
+}

@@ -8,6 +8,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -22,15 +23,21 @@ namespace {
     RaiseBmpFailure(path, QStringLiteral("不正な BMP ファイルです。"));
 }
 
-std::uint32_t Word32(const QByteArray& b, int at)
+// The first bytes of a file: enough for every header, mask and palette.
+struct FileHead {
+    std::array<unsigned char, 2048> bytes{};
+    qint64 size = 0; // how many of them the file holds
+};
+
+std::uint32_t Word32(const FileHead& h, int at)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+    const unsigned char* p = h.bytes.data() + at;
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
 }
-std::uint16_t Word16(const QByteArray& b, int at)
+std::uint16_t Word16(const FileHead& h, int at)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+    const unsigned char* p = h.bytes.data() + at;
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
@@ -45,17 +52,17 @@ struct BmpLayout {
     qint64 dataStart = 0;
 };
 
-BmpLayout ReadBmpLayout(const QByteArray& head, qint64 fileSize, const QString& path)
+BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& path)
 {
     enum { RGB = 0, RLE8 = 1, RLE4 = 2, BITFIELDS = 3 };
-    if (head.size() < 18 || !head.startsWith("BM"))
+    if (head.size < 18 || head.bytes[0] != 'B' || head.bytes[1] != 'M')
         RaiseInvalidBmp(path);
     const std::uint32_t headerSize = Word32(head, 14);
     if (headerSize != 12 && headerSize != 40 && headerSize != 64 && headerSize != 108 &&
         headerSize != 124)
         RaiseBmpFailure(path, QStringLiteral("対応していない BMP ヘッダーです (ヘッダー長 %1)。")
                                   .arg(headerSize));
-    if (head.size() < 14 + int(headerSize))
+    if (head.size < 14 + qint64(headerSize))
         RaiseInvalidBmp(path);
 
     BmpLayout layout;
@@ -161,7 +168,10 @@ QImage LoadBmpFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw EImagingError(
             CannotOpenFileText(QFile::encodeName(path).toStdString(), file.errorString().toStdString()));
-    const BmpLayout layout = ReadBmpLayout(file.read(2048), file.size(), path);
+    FileHead head;
+    head.size = std::max<qint64>(
+        0, file.read(reinterpret_cast<char*>(head.bytes.data()), qint64(head.bytes.size())));
+    const BmpLayout layout = ReadBmpLayout(head, file.size(), path);
     file.seek(0);
 
     // Qt's reader refuses anything over its allocation limit (256 MB by default,

@@ -2,7 +2,8 @@
 // measured in the same run:
 //   JpegLoad      DecodeJpegFile on a 6000 x 4000 photo against a bare libjpeg-turbo
 //                 decode into a malloc'ed buffer (target <= 1.1) and against Qt's
-//                 own JPEG reader (target < 1).
+//                 own JPEG reader (target < 1); also against the decoding alone,
+//                 into memory touched before, to show what fresh memory costs.
 //   JpegMemory    peak memory growth of loading that photo, in a child process,
 //                 against the picture's 4-byte-per-pixel size (target <= 1.3).
 //   Probe/*       ReadPictureSize on large JPEG, TIFF and BMP files against reading
@@ -141,8 +142,9 @@ template <typename F> double WallTimeOf(F&& f)
 }
 
 // The reference: libjpeg-turbo's decode loop with the same settings as the
-// codec, into one malloc'ed buffer of 4-byte pixels.
-void BareLibjpegDecode(const QString& path)
+// codec, into one malloc'ed buffer of 4-byte pixels. Given a buffer, it decodes
+// into that instead: memory already touched, so the time is the decoding alone.
+void BareLibjpegDecode(const QString& path, unsigned char* reused = nullptr)
 {
     std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
     jpeg_decompress_struct info{};
@@ -156,7 +158,7 @@ void BareLibjpegDecode(const QString& path)
     info.do_fancy_upsampling = TRUE;
     jpeg_start_decompress(&info);
     const std::size_t stride = std::size_t(info.output_width) * 4;
-    auto* pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+    auto* pixels = reused ? reused : static_cast<unsigned char*>(std::malloc(stride * info.output_height));
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[16];
         const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - info.output_scanline);
@@ -168,7 +170,8 @@ void BareLibjpegDecode(const QString& path)
     jpeg_destroy_decompress(&info);
     std::fclose(file);
     benchmark::DoNotOptimize(pixels[stride * info.output_height / 2]);
-    std::free(pixels);
+    if (!reused)
+        std::free(pixels);
 }
 
 // Each iteration decodes the photo three ways, in turn, so that the three share
@@ -182,7 +185,10 @@ void JpegLoad(benchmark::State& state)
         cpu = std::min(cpu, TimeOf(decode));
         wall = std::min(wall, Seconds(std::chrono::steady_clock::now() - start));
     };
+    std::vector<unsigned char> touched(std::size_t(kWidth) * kHeight * 4, 1);
+    double decodingOnly = 1e9, decodingOnlyWall = 1e9;
     for (auto _ : state) {
+        measure(decodingOnly, decodingOnlyWall, [&] { BareLibjpegDecode(path, touched.data()); });
         measure(bare, bareWall, [&] { BareLibjpegDecode(path); });
         measure(ours, oursWall, [&] { benchmark::DoNotOptimize(DecodeJpegFile(path).constBits()); });
         measure(qt, qtWall, [&] {
@@ -199,7 +205,10 @@ void JpegLoad(benchmark::State& state)
     state.counters["ours_ms"] = ours * 1000;
     state.counters["bare_libjpeg_ms"] = bare * 1000;
     state.counters["qt_reader_ms"] = qt * 1000;
+    state.counters["decoding_only_ms"] = decodingOnly * 1000;
     state.counters["ratio_vs_bare"] = ours / bare;   // target <= 1.1
+    // Below 1 only if fresh pixel memory cost nothing: what the codec adds to decoding.
+    state.counters["ratio_vs_decoding_only"] = ours / decodingOnly;
     state.counters["ratio_vs_qt"] = ours / qt;       // target < 1
     state.counters["file_MB"] = double(QFile(path).size()) / (1 << 20);
 }

@@ -16,7 +16,7 @@ enum Compression { RGB = 0, RLE8 = 1, RLE4 = 2, BITFIELDS = 3 };
 
 // A bitmap file put together field by field. Pixels are given per picture row,
 // top row first, as the bytes of a stored row before padding.
-struct BmpSpec {
+struct BmpFixture {
     int headerSize = 40;
     int width = 5;
     int height = 3; // negative: stored top-down
@@ -28,7 +28,7 @@ struct BmpSpec {
     QByteArray pixelData;             // stored as given (RLE), or built from rows
 };
 
-QByteArray BuildBmp(const BmpSpec& s)
+QByteArray BuildBmp(const BmpFixture& s)
 {
     const bool core = s.headerSize == 12;
     const int masksAfterHeader = s.compression == BITFIELDS && s.headerSize < 108 ? 12 : 0;
@@ -64,7 +64,7 @@ QByteArray BuildBmp(const BmpSpec& s)
 }
 
 // Stored rows: bottom-up unless the height is negative, each padded to 4 bytes.
-QByteArray StoredRows(const BmpSpec& s, const std::function<QByteArray(int y)>& row)
+QByteArray StoredRows(const BmpFixture& s, const std::function<QByteArray(int y)>& row)
 {
     const int rows = std::abs(s.height);
     const int stride = (s.width * s.bitCount + 31) / 32 * 4;
@@ -116,9 +116,9 @@ QImage Expected(int width, int height, const std::function<QRgb(int x, int y)>& 
     return image;
 }
 
-BmpSpec Indexed(int bits, int colours, int headerSize = 40)
+BmpFixture Indexed(int bits, int colours, int headerSize = 40)
 {
-    BmpSpec s;
+    BmpFixture s;
     s.headerSize = headerSize;
     s.bitCount = bits;
     s.palette.assign(kPalette.begin(), kPalette.begin() + colours);
@@ -133,10 +133,10 @@ BmpSpec Indexed(int bits, int colours, int headerSize = 40)
     return s;
 }
 
-BmpSpec Direct(int bits, int compression = RGB, std::vector<std::uint32_t> masks = {},
+BmpFixture Direct(int bits, int compression = RGB, std::vector<std::uint32_t> masks = {},
                int headerSize = 40, int height = 3)
 {
-    BmpSpec s;
+    BmpFixture s;
     s.headerSize = headerSize;
     s.height = height;
     s.bitCount = bits;
@@ -185,17 +185,17 @@ TEST_F(BmpCodecTest, LoadsEveryDepthAndHeader)
         const int g = qGreen(c) >> 2;
         return qRgb(qRed(c), (g << 2) | (g >> 4), qBlue(c));
     };
-    BmpSpec gap = Direct(24);
+    BmpFixture gap = Direct(24);
     gap.gap = 10;
     // RLE8: runs and an absolute run on the first stored row; a row of runs; an
     // absolute run of odd length (padded to a word) on the last; end of bitmap.
-    BmpSpec rle8 = Indexed(8, 7);
+    BmpFixture rle8 = Indexed(8, 7);
     rle8.compression = RLE8;
     rle8.pixelData = Bytes().Raw({2, 1, 0, 3, 4, 5, 6, 0, 0, 0})   // row 2: 1 1 4 5 6
                          .Raw({3, 2, 2, 3, 0, 0})                  // row 1: 2 2 2 3 3
                          .Raw({0, 5, 6, 0, 1, 2, 3, 0, 0, 0, 0, 1}); // row 0: 6 0 1 2 3
     const std::vector<std::vector<int>> rleRows = {{6, 0, 1, 2, 3}, {2, 2, 2, 3, 3}, {1, 1, 4, 5, 6}};
-    BmpSpec rle4 = Indexed(4, 7);
+    BmpFixture rle4 = Indexed(4, 7);
     rle4.compression = RLE4;
     rle4.pixelData = Bytes().Raw({5, 0x14, 0, 0})                     // row 2: 1 4 1 4 1
                          .Raw({0, 5, 0x23, 0x45, 0x60, 0, 0, 0})      // row 1: 2 3 4 5 6
@@ -204,7 +204,7 @@ TEST_F(BmpCodecTest, LoadsEveryDepthAndHeader)
 
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpFixture fixture;
         std::function<QRgb(int, int)> colour;
     };
     const Case cases[] = {
@@ -225,11 +225,11 @@ TEST_F(BmpCodecTest, LoadsEveryDepthAndHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = LoadBmpFile(folder.Write(QString(c.name) + ".bmp", BuildBmp(c.spec)));
+        const QImage image = LoadBmpFile(folder.Write(QString(c.name) + ".bmp", BuildBmp(c.fixture)));
         ASSERT_EQ(image.size(), QSize(5, 3));
         EXPECT_EQ(image.format(), QImage::Format_RGB32);
         const QImage expected = Expected(5, 3, c.colour);
-        if (c.spec.bitCount == 16) {
+        if (c.fixture.bitCount == 16) {
             // How 5- and 6-bit channels widen to 8 bits differs between Qt versions.
             EXPECT_LE(MaxChannelDifference(image, expected), 7);
             continue;
@@ -243,19 +243,19 @@ TEST_F(BmpCodecTest, LoadsEveryDepthAndHeader)
 TEST_F(BmpCodecTest, PixelsThatRunLengthDataLeaveOutTakeColourZero)
 {
     // 40 x 30, so that the image buffer is a heap block that held other data before.
-    BmpSpec jump = Indexed(8, 7);
+    BmpFixture jump = Indexed(8, 7);
     jump.width = 40;
     jump.height = 30;
     jump.compression = RLE8;
     // First stored row: 40 pixels of colour 3 and the end of the row; then a jump
     // one right and one up, 4 pixels of colour 5 and the end of the bitmap.
     jump.pixelData = Bytes().Raw({40, 3, 0, 0, 0, 2, 1, 1, 4, 5, 0, 1});
-    BmpSpec cut = jump;
+    BmpFixture cut = jump;
     cut.pixelData = Bytes().Raw({40, 3, 0, 0, 20, 2}); // ends without an end of bitmap
 
-    for (const auto& [name, spec] : {std::pair{"jump", jump}, std::pair{"cut", cut}}) {
+    for (const auto& [name, fixture] : {std::pair{"jump", jump}, std::pair{"cut", cut}}) {
         SCOPED_TRACE(name);
-        const QString path = folder.Write(QString(name) + ".bmp", BuildBmp(spec));
+        const QString path = folder.Write(QString(name) + ".bmp", BuildBmp(fixture));
         for (int round = 0; round < 3; ++round) {
             { // leave a dirty freed block of the image's size behind
                 QByteArray dirty(40 * 30, char(0xAB));
@@ -279,23 +279,23 @@ TEST_F(BmpCodecTest, PixelsThatRunLengthDataLeaveOutTakeColourZero)
 
 TEST_F(BmpCodecTest, RefusesFilesItCannotShowWhole)
 {
-    BmpSpec shortData = Direct(24);
+    BmpFixture shortData = Direct(24);
     shortData.pixelData.chop(1);
-    BmpSpec shortAfterGap = Direct(24);
+    BmpFixture shortAfterGap = Direct(24);
     shortAfterGap.gap = 4;
     shortAfterGap.pixelData.chop(4);
-    BmpSpec huge = Direct(24);
+    BmpFixture huge = Direct(24);
     huge.width = 100000;
     huge.height = 100000;
-    BmpSpec overQt = Direct(24);
+    BmpFixture overQt = Direct(24);
     overQt.width = 16385;
     overQt.height = 16384;
-    BmpSpec v3Header = Direct(24);
+    BmpFixture v3Header = Direct(24);
     v3Header.headerSize = 56;
-    BmpSpec twoBits = Indexed(2, 4);
-    BmpSpec noWidth = Direct(24);
+    BmpFixture twoBits = Indexed(2, 4);
+    BmpFixture noWidth = Direct(24);
     noWidth.width = 0;
-    BmpSpec noRunLengthData = Indexed(8, 7);
+    BmpFixture noRunLengthData = Indexed(8, 7);
     noRunLengthData.compression = RLE8;
     noRunLengthData.pixelData.clear();
 

@@ -11,8 +11,8 @@ packages=(
   fonts-noto-cjk
   xvfb xauth
 )
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(imagemagick)
+if [ "${1:-}" = "--bench" ]; then  # the benchmarks compare with ImageMagick
+  packages+=(imagemagick libmagick++-6.q16-dev)
 fi
 
 missing=()

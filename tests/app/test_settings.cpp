@@ -1,0 +1,125 @@
+#include "ImageShot.h"
+#include "Prompts.h"
+#include "ScrollBox.h"
+#include "SpinEdit.h"
+#include "TrackBox.h"
+#include "main.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Starts and ends the program's windows the way the entry does, against one settings file.
+class Restart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxHook([](const TMessageRequest&) { return TModalResult::OK; });
+        SettingsFile = Dir.filePath(QStringLiteral("bannercut.ini"));
+    }
+    void TearDown() override
+    {
+        Stop();
+        TForm1::SetSettingsFileName({});
+        SetMessageBoxHook({});
+    }
+
+    void Start()
+    {
+        TForm1::SetSettingsFileName(SettingsFile);
+        form1 = std::make_unique<TForm1>();
+        form3 = std::make_unique<TForm3>();
+        form1->RestoreSettings();
+        form1->show();
+        QApplication::processEvents();
+    }
+    bool Close()
+    {
+        const bool closed = form1->close();
+        Stop();
+        return closed;
+    }
+    void Stop()
+    {
+        form3.reset();
+        form1.reset();
+    }
+
+    QTemporaryDir Dir;
+    QString SettingsFile;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm3> form3;
+};
+
+TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
+{
+    Start();
+    EXPECT_EQ(form1->SpinEdit1->Value(), 600);
+    EXPECT_EQ(form1->SpinEdit2->Value(), 200);
+    EXPECT_EQ(form1->SpinEdit3->Value(), 2);
+    EXPECT_EQ(form1->SpinEdit4->Value(), 2);
+    EXPECT_EQ(form1->size(), QSize(755, 415));
+    EXPECT_FALSE(QFile::exists(SettingsFile));
+    EXPECT_TRUE(Close());
+
+    QFile file(SettingsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("<!--SpinEdit1.value\t_Props_\t-->600<!--/SpinEdit1.value\t_Props_\t-->\r\n"));
+    EXPECT_TRUE(text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
+    EXPECT_TRUE(text.startsWith("Form1.Pos="));
+    EXPECT_TRUE(text.contains("\r\nForm3.Pos="));
+    EXPECT_TRUE(text.endsWith("\r\n"));
+}
+
+TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)
+{
+    Start();
+    form1->SpinEdit1->SetValue(640);
+    form1->SpinEdit2->SetValue(150);
+    form1->SpinEdit3->SetValue(5);
+    form1->SpinEdit4->SetValue(7);
+    form1->setGeometry(120, 90, 900, 500);
+    form3->setGeometry(300, 200, 400, 180);
+    ASSERT_TRUE(Close());
+
+    Start();
+    EXPECT_EQ(form1->SpinEdit1->Value(), 640);
+    EXPECT_EQ(form1->SpinEdit2->Value(), 150);
+    EXPECT_EQ(form1->SpinEdit3->Value(), 5);
+    EXPECT_EQ(form1->SpinEdit4->Value(), 7);
+    // The boxes are set through their setters, so the frame follows.
+    EXPECT_EQ(form1->TrackBox1->Width(), 640);
+    EXPECT_EQ(form1->TrackBox1->Height(), 150);
+    EXPECT_EQ(form1->geometry(), QRect(120, 90, 900, 500));
+    EXPECT_EQ(form3->geometry(), QRect(300, 200, 400, 180));
+    EXPECT_FALSE(form3->isVisible());
+}
+
+TEST_F(Restart, ASettingsFileThatCannotBeWrittenStillLetsTheWindowClose)
+{
+    SettingsFile = Dir.filePath(QStringLiteral("missing-folder/bannercut.ini"));
+    Start();
+    form1->SpinEdit1->SetValue(321);
+    EXPECT_TRUE(Close());
+    EXPECT_FALSE(QFile::exists(SettingsFile));
+}
+
+TEST_F(Restart, OddSettingsFileLeavesTheDesignValues)
+{
+    QFile file(SettingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!--SpinEdit1.value\t_Props_\t-->abc<!--/SpinEdit1.value\t_Props_\t-->\r\n"
+               "\x81\x82\x83 garbage \0 bytes\r\nForm1=x\ty\r\n");
+    file.close();
+    Start();
+    EXPECT_EQ(form1->SpinEdit2->Value(), 200);
+    EXPECT_EQ(form1->SpinEdit3->Value(), 2);
+    EXPECT_EQ(form1->size(), QSize(755, 415));
+}
+
+} // namespace

@@ -65,7 +65,9 @@ QLabel* AddLabel(QToolBar* bar, const char* name, int width, const QString& text
     auto* label = new QLabel(text, bar);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(width, 22);
+    // The design width at least; Japanese fonts on Linux may need more.
+    label->setMinimumSize(width, 22);
+    label->setFixedWidth(std::max(width, label->sizeHint().width() + 6));
     bar->addWidget(label);
     return label;
 }

@@ -2,6 +2,7 @@
 #include "Cp932.h"
 #include "ErrorDisplay.h"
 #include "KWTextUtils.h"
+#include "BannerPreview.h"
 #include "ImageShot.h"
 #include "Prompts.h"
 #include "main.h"
@@ -39,9 +40,10 @@ int main(int argc, char** argv)
     // The settings library reports through this hook; its texts are code page 932.
     SetKWErrorHook([](const std::string& message) { ShowDefaultError(FromCp932(message)); });
 
-    // Created main, display; destroyed in the reverse order, so the windows that
-    // read the banner store go before the main window that owns it.
+    // Created main, preview, display; destroyed in the reverse order, so the windows
+    // that read the banner store go before the main window that owns it.
     auto form1 = std::make_unique<TForm1>();
+    auto form2 = std::make_unique<TForm2>();
     auto form3 = std::make_unique<TForm3>();
     QObject::connect(form1.get(), &TForm1::Closed, &app, &QCoreApplication::quit);
     Guarded([&] { form1->RestoreSettings(); });
@@ -49,6 +51,7 @@ int main(int argc, char** argv)
     form1->show();
     const int result = app.exec();
     form3.reset();
+    form2.reset();
     form1.reset();
     return result;
 }

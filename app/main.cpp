@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "BannerPreview.h"
 #include "BmpCodec.h"
 #include "ErrorDisplay.h"
 #include "Icons.h"
@@ -248,9 +249,8 @@ std::vector<QWidget*> TForm1::AllWindows()
 {
     // The three windows in creation order: main, preview, display.
     std::vector<QWidget*> forms{this};
-    for (QWidget* form : QApplication::topLevelWidgets())
-        if (form->objectName() == QLatin1String("Form2"))
-            forms.push_back(form);
+    if (Form2)
+        forms.push_back(Form2);
     if (Form3)
         forms.push_back(Form3);
     return forms;

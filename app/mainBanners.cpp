@@ -1,21 +1,242 @@
 // The main window's cutting, banner store, browsing and saving commands.
 #include "main.h"
 
-void TForm1::ConnectBannerHandlers() {}
+#include "BannerError.h"
+#include "BmpCodec.h"
+#include "CutGeometry.h"
+#include "ErrorDisplay.h"
+#include "FileNames.h"
+#include "ImageShot.h"
+#include "ImageView.h"
+#include "JpegCodec.h"
+#include "Prompts.h"
+#include "ScrollBox.h"
+#include "SpinEdit.h"
+#include "ToolButton.h"
+#include "TrackBox.h"
 
-TBanner TForm1::CutBanner(int, int, int, int, bool)
+#include <QFileInfo>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QString ClearQuestion = QStringLiteral("登録した画像をクリアしますか？");
+const QString GridQuestion = QStringLiteral("格子状に区切って画像登録をします");
+const QString OverwriteQuestion = QStringLiteral("すでに同じファイル名が存在しますが保存しますか？");
+const QString NothingToSaveMessage = QStringLiteral("保存するバナーがありません");
+
+int TagOf(const QObject* sender)
 {
-    return {};
+    const auto* button = qobject_cast<const TToolButton*>(sender);
+    return button ? button->Tag() : 0;
 }
-void TForm1::CutGrid(bool) {}
-void TForm1::ShowBanner(int) {}
-void TForm1::UpdateBannerNavigation() {}
-void TForm1::ToolButton2Click(QObject*) {}
-void TForm1::ToolButton6Click() {}
-void TForm1::ToolButton9Click() {}
-void TForm1::ToolButton13Click() {}
-void TForm1::ToolButton14Click() {}
-void TForm1::ToolButton15Click() {}
-void TForm1::tbIncPhotoNoClick(QObject*) {}
-void TForm1::SpinEdit5Change() {}
-void TForm1::ToolButton12Click() {}
+
+// value + step without overflow: a box's typed text may hold any int.
+int Stepped(int value, int step)
+{
+    return int(std::clamp<qint64>(qint64(value) + step, INT_MIN, INT_MAX));
+}
+
+// Puts the banner into the display window at its own size. Resizing a top-level
+// window goes through the window system, so a size that is already right is left
+// alone: a grid of equal banners would otherwise pay for it at every banner.
+void PutInDisplay(const TBanner& banner)
+{
+    Form3->Image1->SetPicture(banner);
+    if (Form3->width() != banner.Width())
+        Form3->SetClientWidth(banner.Width());
+    if (Form3->height() != banner.Height())
+        Form3->SetClientHeight(banner.Height());
+}
+
+} // namespace
+
+void TForm1::ConnectBannerHandlers()
+{
+    const auto onClick = [this](TToolButton* button, auto handler) {
+        connect(button, &QToolButton::clicked, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    const auto onClickWithSender = [this](TToolButton* button,
+                                          void (TForm1::*handler)(QObject*)) {
+        connect(button, &QToolButton::clicked, this, [this, button, handler] {
+            Guarded([this, button, handler] { (this->*handler)(button); });
+        });
+    };
+    onClickWithSender(ToolButton2, &TForm1::ToolButton2Click);
+    onClickWithSender(ToolButton3, &TForm1::ToolButton2Click);
+    onClick(ToolButton6, &TForm1::ToolButton6Click);
+    onClick(ToolButton14, &TForm1::ToolButton14Click);
+    onClickWithSender(tbDecPhotoNo, &TForm1::tbIncPhotoNoClick);
+    onClickWithSender(tbIncPhotoNo, &TForm1::tbIncPhotoNoClick);
+    onClick(ToolButton15, &TForm1::ToolButton15Click);
+    onClick(ToolButton9, &TForm1::ToolButton9Click);
+    onClick(ToolButton13, &TForm1::ToolButton13Click);
+    onClick(ToolButton12, &TForm1::ToolButton12Click);
+    connect(SpinEdit5, &TSpinEdit::OnChange, this,
+            [this](QObject*) { Guarded([this] { SpinEdit5Change(); }); });
+}
+
+TBanner TForm1::CutBanner(int X, int Y, int Width, int Height, bool Store)
+{
+    // Parts outside the picture, and the whole banner before any picture is
+    // loaded, are white. A size of 0 or less throws before anything changes.
+    TBanner banner = ::CutBanner(FSourceBitmap, X, Y, Width, Height);
+    if (Store)
+        FBanners.Add(banner);
+    UpdateBannerNavigation();
+    return banner;
+}
+
+void TForm1::ToolButton2Click(QObject* Sender)
+{
+    const bool store = TagOf(Sender) == 1;
+    // The frame sits on the visible area; the scroll positions make it picture coordinates.
+    const int x = ScrollBox1->HorzPosition() + TrackBox1->Left();
+    const int y = ScrollBox1->VertPosition() + TrackBox1->Top();
+    // The size comes from the boxes, not from the frame.
+    const int width = SpinEdit1->Value();
+    const int height = SpinEdit2->Value();
+    const TBanner banner = CutBanner(x, y, width, height, store);
+    // An unstored cut replaces the display, while the box still names the last stored banner.
+    PutInDisplay(banner);
+    if (!Form3->isVisible()) {
+        Form3->show();
+        Form3->raise();
+    }
+}
+
+void TForm1::UpdateBannerNavigation()
+{
+    const int count = FBanners.Count();
+    SpinEdit5->SetMinValue(1);
+    SpinEdit5->SetMaxValue(count);
+    SpinEdit5->setEnabled(count > 1);
+    tbDecPhotoNo->setEnabled(SpinEdit5->isEnabled());
+    tbIncPhotoNo->setEnabled(SpinEdit5->isEnabled());
+    // With an empty store the range 1..0 clamps to 1. When the text changes, the
+    // box's change event shows the last stored banner.
+    SpinEdit5->SetValue(count);
+}
+
+void TForm1::ShowBanner(int Index)
+{
+    // Showing by position never reports anything: an index outside the store shows nothing.
+    try {
+        const std::optional<TBanner> banner = FBanners.TryAt(Index);
+        if (!banner)
+            return;
+        PutInDisplay(*banner);
+        if (!Form3->isVisible())
+            Form3->show();
+    } catch (...) {
+    }
+}
+
+void TForm1::SpinEdit5Change()
+{
+    ShowBanner(Stepped(SpinEdit5->Value(), -1));
+}
+
+void TForm1::tbIncPhotoNoClick(QObject* Sender)
+{
+    // The box clamps to 1..count: at either end its text stays and nothing is shown.
+    SpinEdit5->SetValue(Stepped(SpinEdit5->Value(), TagOf(Sender)));
+}
+
+void TForm1::ToolButton15Click()
+{
+    // The maximum is the store's count after any navigation update (1 before the first).
+    const int count = SpinEdit5->MaxValue();
+    int pick = 0;
+    if (count > 0)
+        pick = std::uniform_int_distribution<int>(0, count - 1)(FRandom);
+    SpinEdit5->SetValue(pick + 1);
+    ShowBanner(pick);
+}
+
+void TForm1::ToolButton9Click()
+{
+    Form3->show();
+    Form3->raise();
+}
+
+void TForm1::ToolButton14Click()
+{
+    if (ConfirmDeclined(ClearQuestion))
+        return;
+    FBanners.Clear();
+    UpdateBannerNavigation();
+    Form3->Image1->SetPicture({});
+    Form3->hide();
+}
+
+void TForm1::ToolButton6Click()
+{
+    if (ConfirmDeclined(GridQuestion))
+        return;
+    CutGrid(false);
+}
+
+void TForm1::CutGrid(bool ClearFirst)
+{
+    const int width = SpinEdit1->Value();
+    const int height = SpinEdit2->Value();
+    // Planned before anything changes: a count of 1 (typed, not yet clamped) divides by
+    // zero and a banner size of 0 or less is refused, and either leaves the store as it was.
+    const TGridPlan plan =
+        PlanGrid(QSize(ScrollBox1->HorzRange(), ScrollBox1->VertRange()), QSize(width, height),
+                 SpinEdit3->Value(), SpinEdit4->Value());
+    if (ClearFirst) {
+        FBanners.Clear();
+        UpdateBannerNavigation();
+    }
+    if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
+        ShowPlainMessage(QString::fromUtf8(PictureTooSmallMessage));
+        return;
+    }
+    FBanners.Reserve(plan.Count());
+    // Row by row, each banner through the navigation, whose change event shows it.
+    plan.ForEachOrigin(
+        [&](QPoint origin) { CutBanner(origin.x(), origin.y(), width, height, true); });
+}
+
+void TForm1::ToolButton13Click()
+{
+    // The dialog starts from the colour last chosen.
+    if (ColorDialog1.Execute(this))
+        TrackBox1->SetTrackColor(ColorDialog1.Color);
+}
+
+void TForm1::ToolButton12Click()
+{
+    // Before the first cut and after a clear there is nothing to write.
+    const TBanner shown = Form3->Image1->Picture();
+    if (shown.IsEmpty()) {
+        ShowPlainMessage(NothingToSaveMessage);
+        return;
+    }
+    if (!SavePictureDialog1.Execute(this))
+        return;
+    QString fileName = SavePictureDialog1.FileName;
+    QString ext = ExtractFileExt(fileName);
+    if (ext.isEmpty()) {
+        if (SavePictureDialog1.FilterIndex == 1)
+            ext = QStringLiteral(".jpg");
+        else if (SavePictureDialog1.FilterIndex == 2)
+            ext = QStringLiteral(".bmp");
+        fileName += ext;
+        // The dialog offers the extended name next time.
+        SavePictureDialog1.FileName = fileName;
+    }
+    if (QFileInfo::exists(fileName) && ConfirmDeclined(OverwriteQuestion))
+        return;
+    // The format follows ".jpg" only: any other extension, ".jpeg" too, gets a bitmap.
+    // Both writers replace the file only once it is written whole.
+    const QImage image = shown.ToImage();
+    if (ext.toLower() == QLatin1String(".jpg"))
+        SaveJpegFile(image, fileName, 100);
+    else
+        SaveBmpFile(image, fileName);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BannerPreview.h"
 #include "ImageShot.h"
 #include "Prompts.h"
 #include "main.h"
@@ -28,6 +29,7 @@ protected:
         });
         TForm1::SetSettingsFileName(SettingsDir.filePath(QStringLiteral("bannercut.ini")));
         form1 = std::make_unique<TForm1>();
+        form2 = std::make_unique<TForm2>();
         form3 = std::make_unique<TForm3>();
         form1->RestoreSettings();
         form1->show();
@@ -37,6 +39,7 @@ protected:
     void TearDown() override
     {
         form3.reset();
+        form2.reset();
         form1.reset();
         SetMessageBoxHook({});
     }
@@ -44,6 +47,7 @@ protected:
     // Every test has a settings file of its own, which starts out missing.
     QTemporaryDir SettingsDir;
     std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm3> form3;
     std::vector<TMessageRequest> Boxes;
     std::vector<TModalResult> Answers;

@@ -1,0 +1,180 @@
+#include "BannerPreview.h"
+
+#include "ErrorDisplay.h"
+#include "Icons.h"
+#include "ImageView.h"
+#include "ScrollBox.h"
+#include "SpinEdit.h"
+#include "StackedView.h"
+#include "ToolButton.h"
+#include "main.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+TToolButton* AddButton(QToolBar* bar, const char* name, int tag, int icon)
+{
+    auto* button = new TToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->SetTag(tag);
+    button->setIcon(ToolIcon(icon));
+    button->setFixedSize(23, 22);
+    bar->addWidget(button);
+    return button;
+}
+
+// A page of the page control whose one child fills it.
+QWidget* AddPage(QTabWidget* pages, const char* name, QWidget* content)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(page);
+    layout->addWidget(content);
+    pages->addTab(page, QString::fromLatin1(name));
+    return page;
+}
+
+// value + step without overflow: typed text may hold any int.
+int Stepped(int value, int step)
+{
+    return int(std::clamp<qint64>(qint64(value) + step, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent)
+{
+    Form2 = this;
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    CreateControls();
+    // Qt widgets are double-buffered already; the stacked picture starts empty.
+    FStackBitmap = QImage();
+    ConnectHandlers();
+}
+
+TForm2::~TForm2()
+{
+    FStackBitmap = QImage();
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
+void TForm2::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    ToolBar1->layout()->setSpacing(0);
+    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ToolBar1);
+
+    ToolButton1 = AddButton(ToolBar1, "ToolButton1", -1, 0);
+    SpinEdit1 = new TSpinEdit(ToolBar1);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setFixedSize(54, 22);
+    SpinEdit1->SetMinValue(1);
+    SpinEdit1->SetMaxValue(99);
+    SpinEdit1->SetValue(1);
+    ToolBar1->addWidget(SpinEdit1);
+    ToolButton2 = AddButton(ToolBar1, "ToolButton2", 1, 1);
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton3"));
+    ToolButton4 = AddButton(ToolBar1, "ToolButton4", 0, 2);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true); // flat tabs
+    layout->addWidget(PageControl1, 1);
+
+    Image1 = new TImageView;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    TabSheet1 = AddPage(PageControl1, "TabSheet1", Image1);
+
+    ScrollBox1 = new TScrollBox;
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    TabSheet2 = AddPage(PageControl1, "TabSheet2", ScrollBox1);
+    Image2 = new TImageView(ScrollBox1->Client());
+    Image2->setObjectName(QStringLiteral("Image2"));
+    PageControl1->setCurrentIndex(0);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(19);
+    layout->addWidget(StatusBar1);
+
+    resize(650, 394);
+    UpdateImage2Area();
+}
+
+void TForm2::ConnectHandlers()
+{
+    connect(SpinEdit1, &TSpinEdit::OnChange, this,
+            [this](QObject*) { Guarded([this] { SpinEdit1Change(); }); });
+    for (TToolButton* button : {ToolButton1, ToolButton2})
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { Guarded([this, button] { ToolButton1Click(button); }); });
+    connect(ToolButton4, &QToolButton::clicked, this,
+            [this] { Guarded([this] { ToolButton4Click(); }); });
+    connect(ScrollBox1, &TScrollBox::ContentChanged, this, &TForm2::UpdateImage2Area);
+}
+
+void TForm2::UpdateImage2Area()
+{
+    // Image2 fills the scrolled area: the stacked picture's size, at least the visible size.
+    const QSize visible = ScrollBox1->Client()->size();
+    const QSize area(std::max(ScrollBox1->HorzRange(), visible.width()),
+                     std::max(ScrollBox1->VertRange(), visible.height()));
+    if (Image2->size() != area)
+        Image2->resize(area);
+}
+
+void TForm2::SpinEdit1Change()
+{
+    // No guard: a number beyond the store raises the list's index error, and Image1
+    // keeps what it showed.
+    Image1->SetPicture(Form1->Banners().At(Stepped(SpinEdit1->Value(), -1)));
+}
+
+void TForm2::ToolButton1Click(QObject* Sender)
+{
+    const auto* button = qobject_cast<const TToolButton*>(Sender);
+    const int step = button ? button->Tag() : 0;
+    // The box clamps to 1..99; its change event shows the banner when the number changes.
+    SpinEdit1->SetValue(Stepped(SpinEdit1->Value(), step));
+}
+
+void TForm2::ToolButton4Click()
+{
+    BuildStackedView();
+}
+
+void TForm2::BuildStackedView()
+{
+    const TBannerStore& banners = Form1->Banners();
+    // The picture is built first, so that a failure leaves the ranges and the view as they were.
+    const QSize size = StackedSize(banners);
+    QImage stack = ::BuildStackedView(FStackBitmap, banners);
+    ScrollBox1->SetVertRange(size.height());
+    ScrollBox1->SetHorzRange(size.width());
+    FStackBitmap = std::move(stack);
+    Image2->SetPicture(TBanner(FStackBitmap, FStackBitmap.rect()));
+}

@@ -1,0 +1,192 @@
+// The largest grid the boxes allow (999 x 999 banners of 600 x 200 over a 6000 x 4000
+// picture) cut through the main window, against bannercore's bare grid cut of the same
+// picture in the same run:
+//  - GridCut999_Window: TForm1::CutGrid, every banner through the navigation update,
+//    the number box's change event and the display window, as the program does it.
+//  - GridCut999_bannercore: the plan and the cuts into a store, no window.
+// Reports the time of each, their ratio and the peak resident memory of the process.
+#include "BannerPreview.h"
+#include "BannerStore.h"
+#include "CutGeometry.h"
+#include "ImageShot.h"
+#include "ImageView.h"
+#include "Prompts.h"
+#include "SpinEdit.h"
+#include "main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr QSize PictureSize(6000, 4000);
+constexpr QSize BannerSize(600, 200);
+constexpr int GridCount = 999;
+
+double PeakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+// The process's peak once the windows exist and the picture is loaded.
+double BaselineRssMiB = 0;
+int ErrorBoxes = 0;
+
+// Loads the picture through the open command's own path, from a bitmap file.
+bool LoadPicture(TForm1& form, const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    {
+        QImage image(PictureSize, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgb(x * 7, y * 3, (x ^ y) & 0xFF);
+        }
+        if (!image.save(path, "BMP"))
+            return false;
+    }
+    form.LoadPicture(path);
+    QFile::remove(path);
+    return form.SourceBitmap().size() == PictureSize;
+}
+
+void GridCut999_Window(benchmark::State& state)
+{
+    TForm1& form = *Form1;
+    form.SpinEdit1->SetValue(BannerSize.width());
+    form.SpinEdit2->SetValue(BannerSize.height());
+    form.SpinEdit3->SetValue(GridCount);
+    form.SpinEdit4->SetValue(GridCount);
+    int count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.ToolButton14Click(); // clear, answered Yes: the display is hidden again
+        QApplication::processEvents();
+        state.ResumeTiming();
+
+        form.CutGrid(false);
+        QApplication::processEvents(); // the display's repaint
+        count = form.Banners().Count();
+    }
+    if (ErrorBoxes != 0 || count != GridCount * GridCount ||
+        Form3->Image1->Picture().Rect() != form.Banners().At(count - 1).Rect())
+        state.SkipWithError("the grid was not cut and shown whole");
+    state.counters["banners"] = count;
+    state.counters["peak_rss_MiB"] = PeakRssMiB();
+    state.counters["before_grid_MiB"] = BaselineRssMiB;
+}
+// First, so that the peak memory is this benchmark's own.
+BENCHMARK(GridCut999_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GridCut999_bannercore(benchmark::State& state)
+{
+    const QImage& picture = Form1->SourceBitmap();
+    int count = 0;
+    for (auto _ : state) {
+        TBannerStore store;
+        const TGridPlan plan = PlanGrid(picture.size(), BannerSize, GridCount, GridCount);
+        store.Reserve(plan.Count());
+        plan.ForEachOrigin([&](QPoint origin) {
+            store.Add(CutBanner(picture, origin.x(), origin.y(), BannerSize.width(),
+                                BannerSize.height()));
+        });
+        count = store.Count();
+        state.PauseTiming();
+        store.Clear();
+        state.ResumeTiming();
+    }
+    state.counters["banners"] = count;
+}
+BENCHMARK(GridCut999_bannercore)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the usual console table, then the window's time over bannercore's.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                FTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintSummary() const
+    {
+        const auto window = FTimes.find("GridCut999_Window");
+        const auto bare = FTimes.find("GridCut999_bannercore");
+        if (window != FTimes.end() && bare != FTimes.end() && bare->second > 0)
+            std::printf("999 x 999 grid (real time): window %.0f ms, bannercore %.0f ms, "
+                        "ratio %.1f\n",
+                        window->second, bare->second, window->second / bare->second);
+        std::printf("peak resident memory: %.0f MiB (%.0f MiB before the first grid)\n",
+                    PeakRssMiB(), BaselineRssMiB);
+    }
+
+private:
+    std::map<std::string, double> FTimes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    // Every question is answered Yes; an error box spoils the run.
+    SetMessageBoxHook([](const TMessageRequest& request) {
+        if (request.Kind == TMessageKind::Error) {
+            ++ErrorBoxes;
+            std::fprintf(stderr, "error box: %s\n", qPrintable(request.Text));
+        }
+        return request.YesNo ? TModalResult::Yes : TModalResult::OK;
+    });
+    QTemporaryDir dir;
+    TForm1::SetSettingsFileName(dir.filePath(QStringLiteral("bannercut.ini")));
+    auto form1 = std::make_unique<TForm1>();
+    auto form2 = std::make_unique<TForm2>();
+    auto form3 = std::make_unique<TForm3>();
+    form1->RestoreSettings();
+    form1->show();
+    QApplication::processEvents();
+    if (!LoadPicture(*form1, dir)) {
+        std::fprintf(stderr, "could not load the picture\n");
+        return 1;
+    }
+    BaselineRssMiB = PeakRssMiB();
+
+    TRatioReporter reporter(isatty(STDOUT_FILENO) ? TRatioReporter::OO_ColorTabular
+                                                  : TRatioReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::fflush(stdout);
+    reporter.PrintSummary();
+    benchmark::Shutdown();
+
+    form3.reset();
+    form2.reset();
+    form1.reset();
+    SetMessageBoxHook({});
+    return 0;
+}

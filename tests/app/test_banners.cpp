@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "BannerError.h"
 #include "BannerPreview.h"
 #include "Dialogs.h"
 #include "ImageView.h"
@@ -206,6 +207,11 @@ TEST_F(Banners, GridIsCutRowByRowAfterTheStoredBanners)
     EXPECT_EQ(form1->SpinEdit5->Value(), 7);
     EXPECT_EQ(Shown().Rect(), expected.back());
     EXPECT_TRUE(NavigationEnabled());
+
+    // Asked to clear first, the grid replaces the store.
+    form1->CutGrid(true);
+    EXPECT_EQ(StoredRects(), std::vector<QRect>(expected.begin() + 1, expected.end()));
+    EXPECT_EQ(form1->SpinEdit5->Value(), 6);
 }
 
 TEST_F(Banners, GridStepsTruncateTowardZeroAndANegativeStepCutsNothing)
@@ -268,6 +274,10 @@ TEST_F(Banners, GridCountOfOneDividesByZeroAndCutsNothing)
     EXPECT_EQ(StoredRects(), std::vector<QRect>{QRect(20, 30, 600, 200)});
     EXPECT_EQ(form1->SpinEdit5->Value(), 1);
     EXPECT_EQ(Shown().Rect(), QRect(20, 30, 600, 200));
+
+    // Asked to clear first, the failing grid still leaves the store as it was.
+    EXPECT_THROW(form1->CutGrid(true), TDivisionByZero);
+    EXPECT_EQ(form1->Banners().Count(), 1);
 }
 
 TEST_F(Banners, BannerSizeOfZeroOrLessIsRefusedWithNothingHalfDone)
@@ -317,6 +327,15 @@ TEST_F(Banners, RandomPicksMatchTheBoxAndRepeatAtEveryStart)
 
     RestartWindows();
     EXPECT_EQ(run(), first);
+
+    // A pick that leaves the box's number as it was still shows that banner, here in
+    // place of an unstored cut.
+    form1->ToolButton14->click();
+    CutAt(10, 10, true);
+    CutAt(200, 100, false);
+    form1->ToolButton15->click();
+    EXPECT_EQ(form1->SpinEdit5->Value(), 1);
+    EXPECT_EQ(Shown().Rect(), QRect(10, 10, 600, 200));
 }
 
 TEST_F(Banners, ClearAsksFirstThenEmptiesAndHidesTheDisplay)

@@ -4,8 +4,10 @@
 #include "Icons.h"
 #include "ImageView.h"
 #include "ScrollBox.h"
+#include "Saturated.h"
 #include "SpinEdit.h"
 #include "StackedView.h"
+#include "ToolBar.h"
 #include "ToolButton.h"
 #include "main.h"
 
@@ -16,22 +18,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 
 TForm2* Form2 = nullptr;
 
 namespace {
-
-TToolButton* AddButton(QToolBar* bar, const char* name, int tag, int icon)
-{
-    auto* button = new TToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->SetTag(tag);
-    button->setIcon(ToolIcon(icon));
-    button->setFixedSize(23, 22);
-    bar->addWidget(button);
-    return button;
-}
 
 // A page of the page control whose one child fills it.
 QWidget* AddPage(QTabWidget* pages, const char* name, QWidget* content)
@@ -46,11 +36,6 @@ QWidget* AddPage(QTabWidget* pages, const char* name, QWidget* content)
     return page;
 }
 
-// value + step without overflow: typed text may hold any int.
-int Stepped(int value, int step)
-{
-    return int(std::clamp<qint64>(qint64(value) + step, INT_MIN, INT_MAX));
-}
 
 } // namespace
 
@@ -78,27 +63,14 @@ void TForm2::CreateControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
-    ToolBar1->layout()->setSpacing(0);
-    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    ToolBar1 = NewToolBar(this);
     layout->addWidget(ToolBar1);
 
-    ToolButton1 = AddButton(ToolBar1, "ToolButton1", -1, 0);
-    SpinEdit1 = new TSpinEdit(ToolBar1);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setFixedSize(54, 22);
-    SpinEdit1->SetMinValue(1);
-    SpinEdit1->SetMaxValue(99);
-    SpinEdit1->SetValue(1);
-    ToolBar1->addWidget(SpinEdit1);
-    ToolButton2 = AddButton(ToolBar1, "ToolButton2", 1, 1);
+    ToolButton1 = AddToolButton(ToolBar1, "ToolButton1", -1, 0, {});
+    SpinEdit1 = AddSpinEdit(ToolBar1, "SpinEdit1", 54, 1, 1, 99);
+    ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", 1, 1, {});
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton3"));
-    ToolButton4 = AddButton(ToolBar1, "ToolButton4", 0, 2);
+    ToolButton4 = AddToolButton(ToolBar1, "ToolButton4", 0, 2, {});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -122,7 +94,7 @@ void TForm2::CreateControls()
     layout->addWidget(StatusBar1);
 
     resize(650, 394);
-    UpdateImage2Area();
+    ScrollBox1->SetFillWidget(Image2);
 }
 
 void TForm2::ConnectHandlers()
@@ -134,24 +106,14 @@ void TForm2::ConnectHandlers()
                 [this, button] { Guarded([this, button] { ToolButton1Click(button); }); });
     connect(ToolButton4, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton4Click(); }); });
-    connect(ScrollBox1, &TScrollBox::ContentChanged, this, &TForm2::UpdateImage2Area);
 }
 
-void TForm2::UpdateImage2Area()
-{
-    // Image2 fills the scrolled area: the stacked picture's size, at least the visible size.
-    const QSize visible = ScrollBox1->Client()->size();
-    const QSize area(std::max(ScrollBox1->HorzRange(), visible.width()),
-                     std::max(ScrollBox1->VertRange(), visible.height()));
-    if (Image2->size() != area)
-        Image2->resize(area);
-}
 
 void TForm2::SpinEdit1Change()
 {
     // No guard: a number beyond the store raises the list's index error, and Image1
     // keeps what it showed.
-    Image1->SetPicture(Form1->Banners().At(Stepped(SpinEdit1->Value(), -1)));
+    Image1->SetPicture(Form1->Banners().At(SaturatedAdd(SpinEdit1->Value(), -1)));
 }
 
 void TForm2::ToolButton1Click(QObject* Sender)
@@ -159,7 +121,7 @@ void TForm2::ToolButton1Click(QObject* Sender)
     const auto* button = qobject_cast<const TToolButton*>(Sender);
     const int step = button ? button->Tag() : 0;
     // The box clamps to 1..99; its change event shows the banner when the number changes.
-    SpinEdit1->SetValue(Stepped(SpinEdit1->Value(), step));
+    SpinEdit1->SetValue(SaturatedAdd(SpinEdit1->Value(), step));
 }
 
 void TForm2::ToolButton4Click()

@@ -44,7 +44,6 @@ public:
 private:
     void CreateControls();
     void ConnectHandlers();
-    void UpdateImage2Area();
 
     // The stacked picture, kept between builds: a rebuild paints over it.
     QImage FStackBitmap;

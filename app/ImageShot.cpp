@@ -21,6 +21,12 @@ TForm3::TForm3(QWidget* parent)
     resize(759, 282);
 }
 
+TForm3::~TForm3()
+{
+    if (Form3 == this)
+        Form3 = nullptr;
+}
+
 void TForm3::SetClientWidth(int width)
 {
     resize(std::max(1, width), height());

@@ -12,6 +12,12 @@ TScrollBox::TScrollBox(QWidget* parent) : QAbstractScrollArea(parent)
     UpdateBars();
 }
 
+void TScrollBox::SetFillWidget(QWidget* child)
+{
+    FFillWidget = child;
+    UpdateBars();
+}
+
 void TScrollBox::SetHorzRange(int range)
 {
     FHorzRange = std::max(0, range);
@@ -65,5 +71,10 @@ void TScrollBox::UpdateBars()
     v->setPageStep(std::max(1, visible.height()));
     h->setRange(0, std::max(0, FHorzRange - visible.width()));
     v->setRange(0, std::max(0, FVertRange - visible.height()));
-    emit ContentChanged();
+    if (FFillWidget) {
+        const QSize area(std::max(FHorzRange, visible.width()),
+                         std::max(FVertRange, visible.height()));
+        if (FFillWidget->size() != area)
+            FFillWidget->resize(area);
+    }
 }

@@ -12,6 +12,8 @@ public:
     explicit TScrollBox(QWidget* parent = nullptr);
 
     QWidget* Client() const { return viewport(); }
+    // A child that covers the scrolled area: the ranges, at least the visible size.
+    void SetFillWidget(QWidget* child);
 
     int HorzRange() const { return FHorzRange; }
     int VertRange() const { return FVertRange; }
@@ -23,10 +25,6 @@ public:
     void SetHorzPosition(int value);
     void SetVertPosition(int value);
 
-signals:
-    // The visible area or a range changed: children that fill the content may resize.
-    void ContentChanged();
-
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -34,6 +32,7 @@ protected:
 private:
     void UpdateBars();
 
+    QWidget* FFillWidget = nullptr;
     int FHorzRange = 0;
     int FVertRange = 0;
 };

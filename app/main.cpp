@@ -14,6 +14,7 @@
 #include "Prompts.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
+#include "ToolBar.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
 
@@ -48,42 +49,6 @@ const QString AboutSecondLine =
     QString(6, QChar(0x3000)) + QStringLiteral("By Sorakumo with Qt %1.").arg(QT_VERSION_MAJOR);
 
 constexpr int WheelStep = 30;
-
-TToolButton* AddButton(QToolBar* bar, const char* name, int tag, int icon, const QString& hint)
-{
-    auto* button = new TToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->SetTag(tag);
-    button->setIcon(ToolIcon(icon));
-    button->setToolTip(hint);
-    button->setFixedSize(23, 22);
-    bar->addWidget(button);
-    return button;
-}
-
-QLabel* AddLabel(QToolBar* bar, const char* name, int width, const QString& text)
-{
-    auto* label = new QLabel(text, bar);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignCenter);
-    // The design width at least; Japanese fonts on Linux may need more.
-    label->setMinimumSize(width, 22);
-    label->setFixedWidth(std::max(width, label->sizeHint().width() + 6));
-    bar->addWidget(label);
-    return label;
-}
-
-TSpinEdit* AddSpinEdit(QToolBar* bar, const char* name, int width, int value, int min, int max)
-{
-    auto* edit = new TSpinEdit(bar);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setFixedSize(width, 22);
-    edit->SetMinValue(min);
-    edit->SetMaxValue(max);
-    edit->SetValue(value);
-    bar->addWidget(edit);
-    return edit;
-}
 
 void AddSeparator(QToolBar* bar, bool enabled)
 {
@@ -122,46 +87,39 @@ void TForm1::CreateControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
-    ToolBar1->layout()->setSpacing(0);
-    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    ToolBar1 = NewToolBar(this);
     layout->addWidget(ToolBar1);
 
     QToolBar* bar = ToolBar1;
-    ToolButton1 = AddButton(bar, "ToolButton1", 0, 10, QStringLiteral("画像ファイルを開く"));
-    ToolButton12 = AddButton(bar, "ToolButton12", 0, 15, QStringLiteral("画像を保存"));
+    ToolButton1 = AddToolButton(bar, "ToolButton1", 0, 10, QStringLiteral("画像ファイルを開く"));
+    ToolButton12 = AddToolButton(bar, "ToolButton12", 0, 15, QStringLiteral("画像を保存"));
     AddSeparator(bar, true);
-    Label3 = AddLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
+    Label3 = AddToolLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
     SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", 65, 600, 0, 0);
     SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", 65, 200, 0, 0);
     ToolButton2 =
-        AddButton(bar, "ToolButton2", 0, 12, QStringLiteral("バナー倉庫に登録しないで切り取り"));
+        AddToolButton(bar, "ToolButton2", 0, 12, QStringLiteral("バナー倉庫に登録しないで切り取り"));
     ToolButton3 =
-        AddButton(bar, "ToolButton3", 1, 11, QStringLiteral("切り取ってバナー倉庫に登録する"));
+        AddToolButton(bar, "ToolButton3", 1, 11, QStringLiteral("切り取ってバナー倉庫に登録する"));
     AddSeparator(bar, true);
-    Label2 = AddLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
+    Label2 = AddToolLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
     SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", 45, 2, 2, 999);
     SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", 45, 2, 2, 999);
     ToolButton6 =
-        AddButton(bar, "ToolButton6", 0, 13, QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
-    ToolButton14 = AddButton(bar, "ToolButton14", 0, 20, QStringLiteral("登録画像をクリアする"));
+        AddToolButton(bar, "ToolButton6", 0, 13, QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
+    ToolButton14 = AddToolButton(bar, "ToolButton14", 0, 20, QStringLiteral("登録画像をクリアする"));
     AddSeparator(bar, true);
-    tbDecPhotoNo = AddButton(bar, "tbDecPhotoNo", -1, 17, QStringLiteral("前の登録画像を表示"));
+    tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17, QStringLiteral("前の登録画像を表示"));
     SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", 45, 1, 1, 1);
     SpinEdit5->setEnabled(false);
-    tbIncPhotoNo = AddButton(bar, "tbIncPhotoNo", 1, 16, QStringLiteral("次の登録画像を表示"));
+    tbIncPhotoNo = AddToolButton(bar, "tbIncPhotoNo", 1, 16, QStringLiteral("次の登録画像を表示"));
     tbIncPhotoNo->setEnabled(false);
-    ToolButton15 = AddButton(bar, "ToolButton15", 0, 21, QStringLiteral("ランダムセレクト"));
+    ToolButton15 = AddToolButton(bar, "ToolButton15", 0, 21, QStringLiteral("ランダムセレクト"));
     AddSeparator(bar, false);
-    ToolButton9 = AddButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
-    ToolButton13 = AddButton(bar, "ToolButton13", 0, 19, QStringLiteral("選択枠の色を変更"));
+    ToolButton9 = AddToolButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
+    ToolButton13 = AddToolButton(bar, "ToolButton13", 0, 19, QStringLiteral("選択枠の色を変更"));
     AddSeparator(bar, false);
-    ToolButton8 = AddButton(bar, "ToolButton8", 0, 14, QStringLiteral("このツールについて"));
+    ToolButton8 = AddToolButton(bar, "ToolButton8", 0, 14, QStringLiteral("このツールについて"));
 
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -182,7 +140,7 @@ void TForm1::CreateControls()
     TrackBox1->raise();
 
     resize(755, 415);
-    UpdateImageArea();
+    ScrollBox1->SetFillWidget(Image1);
 }
 
 void TForm1::FormCreate()
@@ -220,7 +178,6 @@ void TForm1::ConnectHandlers()
             [this] { Guarded([this] { ToolButton1Click(); }); });
     connect(ToolButton8, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton8Click(); }); });
-    connect(ScrollBox1, &TScrollBox::ContentChanged, this, &TForm1::UpdateImageArea);
     ConnectBannerHandlers();
     qApp->installEventFilter(this);
 }
@@ -315,15 +272,6 @@ void TForm1::TrackBox1TrackChange(QObject*, bool)
     FSyncing = false;
 }
 
-void TForm1::UpdateImageArea()
-{
-    // Image1 fills the scrolled area: the picture's size, at least the visible size.
-    const QSize visible = ScrollBox1->Client()->size();
-    const QSize area(std::max(ScrollBox1->HorzRange(), visible.width()),
-                     std::max(ScrollBox1->VertRange(), visible.height()));
-    if (Image1->size() != area)
-        Image1->resize(area);
-}
 
 void TForm1::ToolButton1Click()
 {

@@ -108,7 +108,6 @@ private:
     void ConnectHandlers();
     void ConnectBannerHandlers(); // mainBanners.cpp
     void FormCreate();
-    void UpdateImageArea();
     std::vector<QWidget*> AllWindows();
     void BringToFront();
 

@@ -11,13 +11,13 @@
 #include "JpegCodec.h"
 #include "Prompts.h"
 #include "ScrollBox.h"
+#include "Saturated.h"
 #include "SpinEdit.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -30,12 +30,6 @@ int TagOf(const QObject* sender)
 {
     const auto* button = qobject_cast<const TToolButton*>(sender);
     return button ? button->Tag() : 0;
-}
-
-// value + step without overflow: a box's typed text may hold any int.
-int Stepped(int value, int step)
-{
-    return int(std::clamp<qint64>(qint64(value) + step, INT_MIN, INT_MAX));
 }
 
 // Puts the banner into the display window at its own size. Resizing a top-level
@@ -136,13 +130,13 @@ void TForm1::ShowBanner(int Index)
 
 void TForm1::SpinEdit5Change()
 {
-    ShowBanner(Stepped(SpinEdit5->Value(), -1));
+    ShowBanner(SaturatedAdd(SpinEdit5->Value(), -1));
 }
 
 void TForm1::tbIncPhotoNoClick(QObject* Sender)
 {
     // The box clamps to 1..count: at either end its text stays and nothing is shown.
-    SpinEdit5->SetValue(Stepped(SpinEdit5->Value(), TagOf(Sender)));
+    SpinEdit5->SetValue(SaturatedAdd(SpinEdit5->Value(), TagOf(Sender)));
 }
 
 void TForm1::ToolButton15Click()

@@ -1,5 +1,7 @@
 #include "SpinEdit.h"
 
+#include "Saturated.h"
+
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -12,15 +14,6 @@ namespace {
 
 // The widest text the box is sized for: banner sizes and counts have up to four digits.
 const QString SizingText = QStringLiteral("0000");
-
-int SaturatedInt(long long v)
-{
-    if (v < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    if (v > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -75,7 +68,7 @@ void TSpinEdit::SetText(const QString& text)
 
 void TSpinEdit::stepBy(int steps)
 {
-    SetValue(SaturatedInt(static_cast<long long>(Value()) + steps));
+    SetValue(SaturatedAdd(Value(), steps));
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const

@@ -1,5 +1,7 @@
 #include "TrackGeometry.h"
 
+#include "Saturated.h"
+
 #include <limits>
 
 namespace TrackGeometry {
@@ -9,15 +11,6 @@ namespace {
 bool FitsInt(long long v)
 {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-}
-
-int SaturatedInt(long long v)
-{
-    if (v < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    if (v > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
 }
 
 bool InHitRange(Place place, int extent, int coordinate)

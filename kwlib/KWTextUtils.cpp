@@ -582,7 +582,9 @@ std::string RestoreHexDigits(const std::string& Text, const std::string& Key)
 
 std::string EncodePassword(const std::string& Text, const std::string& Key)
 {
-    return "_" + SubstituteHexDigits(BytesToHex(BytesToHex(Text)), Key);
+    std::string Out = "_";
+    Out += SubstituteHexDigits(BytesToHex(BytesToHex(Text)), Key);
+    return Out;
 }
 
 std::string DecodePassword(const std::string& Text, const std::string& Key)

@@ -1,3 +1,4 @@
+#include "BannerPreview.h"
 #include "ImageShot.h"
 #include "Prompts.h"
 #include "ScrollBox.h"
@@ -32,6 +33,7 @@ protected:
     {
         TForm1::SetSettingsFileName(SettingsFile);
         form1 = std::make_unique<TForm1>();
+        form2 = std::make_unique<TForm2>();
         form3 = std::make_unique<TForm3>();
         form1->RestoreSettings();
         form1->show();
@@ -46,12 +48,14 @@ protected:
     void Stop()
     {
         form3.reset();
+        form2.reset();
         form1.reset();
     }
 
     QTemporaryDir Dir;
     QString SettingsFile;
     std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm3> form3;
 };
 
@@ -72,6 +76,9 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_TRUE(text.contains("<!--SpinEdit1.value\t_Props_\t-->600<!--/SpinEdit1.value\t_Props_\t-->\r\n"));
     EXPECT_TRUE(text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
     EXPECT_TRUE(text.startsWith("Form1.Pos="));
+    // Six lines: the three bounds, then the sections with the four blocks.
+    EXPECT_EQ(text.count("\r\n"), 6);
+    EXPECT_TRUE(text.contains("\r\nForm2.Pos="));
     EXPECT_TRUE(text.contains("\r\nForm3.Pos="));
     EXPECT_TRUE(text.endsWith("\r\n"));
 }
@@ -84,6 +91,7 @@ TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)
     form1->SpinEdit3->SetValue(5);
     form1->SpinEdit4->SetValue(7);
     form1->setGeometry(120, 90, 900, 500);
+    form2->setGeometry(250, 150, 500, 300);
     form3->setGeometry(300, 200, 400, 180);
     ASSERT_TRUE(Close());
 
@@ -96,7 +104,9 @@ TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)
     EXPECT_EQ(form1->TrackBox1->Width(), 640);
     EXPECT_EQ(form1->TrackBox1->Height(), 150);
     EXPECT_EQ(form1->geometry(), QRect(120, 90, 900, 500));
+    EXPECT_EQ(form2->geometry(), QRect(250, 150, 500, 300));
     EXPECT_EQ(form3->geometry(), QRect(300, 200, 400, 180));
+    EXPECT_FALSE(form2->isVisible());
     EXPECT_FALSE(form3->isVisible());
 }
 

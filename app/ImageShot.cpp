@@ -18,7 +18,9 @@ TForm3::TForm3(QWidget* parent)
     Image1 = new TImageView(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     layout->addWidget(Image1);
-    resize(759, 282);
+    // Designed below the main window's usual place, so that a first showing does not
+    // cover its tool bar; the stored bounds replace this at start.
+    setGeometry(40, 480, 759, 282);
 }
 
 TForm3::~TForm3()

@@ -3,8 +3,8 @@
 #include "ErrorDisplay.h"
 #include "Icons.h"
 #include "ImageView.h"
-#include "ScrollBox.h"
 #include "Saturated.h"
+#include "ScrollBox.h"
 #include "SpinEdit.h"
 #include "StackedView.h"
 #include "ToolBar.h"
@@ -35,7 +35,6 @@ QWidget* AddPage(QTabWidget* pages, const char* name, QWidget* content)
     pages->addTab(page, QString::fromLatin1(name));
     return page;
 }
-
 
 } // namespace
 
@@ -107,7 +106,6 @@ void TForm2::ConnectHandlers()
     connect(ToolButton4, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton4Click(); }); });
 }
-
 
 void TForm2::SpinEdit1Change()
 {

@@ -134,8 +134,8 @@ void Draw(QPainter& p, int index)
         p.drawRect(QRectF(3.5, 3.5, 9, 9));
         p.setPen(Qt::NoPen);
         p.setBrush(Warn);
-        for (QPointF c : {QPointF(3.5, 3.5), QPointF(12.5, 3.5), QPointF(3.5, 12.5),
-                          QPointF(12.5, 12.5)})
+        for (QPointF c :
+             {QPointF(3.5, 3.5), QPointF(12.5, 3.5), QPointF(3.5, 12.5), QPointF(12.5, 12.5)})
             p.drawRect(QRectF(c.x() - 2, c.y() - 2, 4, 4));
         break;
     }

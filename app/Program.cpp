@@ -1,9 +1,9 @@
 // The program entry: the application object, the three windows and the event loop.
+#include "BannerPreview.h"
 #include "Cp932.h"
 #include "ErrorDisplay.h"
-#include "KWTextUtils.h"
-#include "BannerPreview.h"
 #include "ImageShot.h"
+#include "KWTextUtils.h"
 #include "Prompts.h"
 #include "main.h"
 
@@ -20,8 +20,7 @@ void InstallJapanese(QApplication& app)
 {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"),
-                         QStringLiteral("_"),
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 }

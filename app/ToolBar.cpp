@@ -22,8 +22,7 @@ QToolBar* NewToolBar(QWidget* parent)
     return bar;
 }
 
-TToolButton* AddToolButton(QToolBar* bar, const char* name, int tag, int icon,
-                           const QString& hint)
+TToolButton* AddToolButton(QToolBar* bar, const char* name, int tag, int icon, const QString& hint)
 {
     auto* button = new TToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));

@@ -3,6 +3,7 @@
 #include "BannerPreview.h"
 #include "BmpCodec.h"
 #include "ErrorDisplay.h"
+#include "FileNames.h"
 #include "Icons.h"
 #include "ImageShot.h"
 #include "ImageView.h"
@@ -10,7 +11,6 @@
 #include "KWIniFile.h"
 #include "KWUtility.h"
 #include "PictureSize.h"
-#include "FileNames.h"
 #include "Prompts.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
@@ -23,11 +23,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
-#include <QUrl>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QMimeData>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -43,7 +43,8 @@ QString& SettingsFileOverride()
 }
 
 const QString MainCaption = QStringLiteral("ヘッダー画像切取補助ツール - Sorakumo 6号");
-const QString AboutFirstLine = QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号 ver.20100501");
+const QString AboutFirstLine =
+    QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号 ver.20100501");
 // The second line of the about box is indented by six ideographic spaces.
 const QString AboutSecondLine =
     QString(6, QChar(0x3000)) + QStringLiteral("By Sorakumo with Qt %1.").arg(QT_VERSION_MAJOR);
@@ -97,17 +98,18 @@ void TForm1::CreateControls()
     Label3 = AddToolLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
     SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", 65, 600, 0, 0);
     SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", 65, 200, 0, 0);
-    ToolButton2 =
-        AddToolButton(bar, "ToolButton2", 0, 12, QStringLiteral("バナー倉庫に登録しないで切り取り"));
+    ToolButton2 = AddToolButton(bar, "ToolButton2", 0, 12,
+                                QStringLiteral("バナー倉庫に登録しないで切り取り"));
     ToolButton3 =
         AddToolButton(bar, "ToolButton3", 1, 11, QStringLiteral("切り取ってバナー倉庫に登録する"));
     AddSeparator(bar, true);
     Label2 = AddToolLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
     SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", 45, 2, 2, 999);
     SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", 45, 2, 2, 999);
-    ToolButton6 =
-        AddToolButton(bar, "ToolButton6", 0, 13, QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
-    ToolButton14 = AddToolButton(bar, "ToolButton14", 0, 20, QStringLiteral("登録画像をクリアする"));
+    ToolButton6 = AddToolButton(bar, "ToolButton6", 0, 13,
+                                QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
+    ToolButton14 =
+        AddToolButton(bar, "ToolButton14", 0, 20, QStringLiteral("登録画像をクリアする"));
     AddSeparator(bar, true);
     tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17, QStringLiteral("前の登録画像を表示"));
     SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", 45, 1, 1, 1);
@@ -116,7 +118,8 @@ void TForm1::CreateControls()
     tbIncPhotoNo->setEnabled(false);
     ToolButton15 = AddToolButton(bar, "ToolButton15", 0, 21, QStringLiteral("ランダムセレクト"));
     AddSeparator(bar, false);
-    ToolButton9 = AddToolButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
+    ToolButton9 =
+        AddToolButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
     ToolButton13 = AddToolButton(bar, "ToolButton13", 0, 19, QStringLiteral("選択枠の色を変更"));
     AddSeparator(bar, false);
     ToolButton8 = AddToolButton(bar, "ToolButton8", 0, 14, QStringLiteral("このツールについて"));
@@ -272,7 +275,6 @@ void TForm1::TrackBox1TrackChange(QObject*, bool)
     FSyncing = false;
 }
 
-
 void TForm1::ToolButton1Click()
 {
     OpenPicture();
@@ -324,7 +326,8 @@ void TForm1::WMDropFiles(const QStringList& FileNames)
     if (ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg") &&
         ext != QLatin1String(".bmp")) {
         if (ConfirmDeclined(
-                QStringLiteral("読み込みファイルの拡張子は、.jpgか.bmpですが継続しますか？\r\n\r\n[") +
+                QStringLiteral(
+                    "読み込みファイルの拡張子は、.jpgか.bmpですが継続しますか？\r\n\r\n[") +
                 fileName + QStringLiteral("]")))
             return;
     }

@@ -10,8 +10,8 @@
 #include "ImageView.h"
 #include "JpegCodec.h"
 #include "Prompts.h"
-#include "ScrollBox.h"
 #include "Saturated.h"
+#include "ScrollBox.h"
 #include "SpinEdit.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
@@ -23,7 +23,8 @@ namespace {
 
 const QString ClearQuestion = QStringLiteral("登録した画像をクリアしますか？");
 const QString GridQuestion = QStringLiteral("格子状に区切って画像登録をします");
-const QString OverwriteQuestion = QStringLiteral("すでに同じファイル名が存在しますが保存しますか？");
+const QString OverwriteQuestion =
+    QStringLiteral("すでに同じファイル名が存在しますが保存しますか？");
 const QString NothingToSaveMessage = QStringLiteral("保存するバナーがありません");
 
 int TagOf(const QObject* sender)
@@ -52,8 +53,7 @@ void TForm1::ConnectBannerHandlers()
         connect(button, &QToolButton::clicked, this,
                 [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     };
-    const auto onClickWithSender = [this](TToolButton* button,
-                                          void (TForm1::*handler)(QObject*)) {
+    const auto onClickWithSender = [this](TToolButton* button, void (TForm1::*handler)(QObject*)) {
         connect(button, &QToolButton::clicked, this, [this, button, handler] {
             Guarded([this, button, handler] { (this->*handler)(button); });
         });
@@ -179,9 +179,8 @@ void TForm1::CutGrid(bool ClearFirst)
     const int height = SpinEdit2->Value();
     // Planned before anything changes: a count of 1 (typed, not yet clamped) divides by
     // zero and a banner size of 0 or less is refused, and either leaves the store as it was.
-    const TGridPlan plan =
-        PlanGrid(QSize(ScrollBox1->HorzRange(), ScrollBox1->VertRange()), QSize(width, height),
-                 SpinEdit3->Value(), SpinEdit4->Value());
+    const TGridPlan plan = PlanGrid(QSize(ScrollBox1->HorzRange(), ScrollBox1->VertRange()),
+                                    QSize(width, height), SpinEdit3->Value(), SpinEdit4->Value());
     if (ClearFirst) {
         FBanners.Clear();
         UpdateBannerNavigation();

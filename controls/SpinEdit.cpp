@@ -15,17 +15,16 @@ namespace {
 // The widest text the box is sized for: banner sizes and counts have up to four digits.
 const QString SizingText = QStringLiteral("0000");
 
-}  // namespace
+} // namespace
 
-TSpinEdit::TSpinEdit(QWidget* parent)
-    : QAbstractSpinBox(parent)
+TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setWrapping(false);
     setAccelerated(false);
     lineEdit()->setText(QStringLiteral("0"));
     // Every change of the shown text, typed or set, is reported at once.
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-        update();  // the arrows' enabled state follows the value
+        update(); // the arrows' enabled state follows the value
         emit OnChange(this);
     });
 }
@@ -107,8 +106,8 @@ QValidator::State TSpinEdit::validate(QString& input, int&) const
 // text's context menu does not leave it, so neither clamps.
 void TSpinEdit::focusOutEvent(QFocusEvent* event)
 {
-    const bool leavesTheBox = event->reason() != Qt::ActiveWindowFocusReason
-        && event->reason() != Qt::PopupFocusReason;
+    const bool leavesTheBox =
+        event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
     const int value = Value();
     const int clamped = Clamped(value);
     if (leavesTheBox && clamped != value)
@@ -120,7 +119,7 @@ QSize TSpinEdit::sizeHint() const
 {
     ensurePolished();
     const QFontMetrics metrics(fontMetrics());
-    const int textWidth = metrics.horizontalAdvance(SizingText) + 2;  // + cursor
+    const int textWidth = metrics.horizontalAdvance(SizingText) + 2; // + cursor
     QStyleOptionSpinBox option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_SpinBox, &option,

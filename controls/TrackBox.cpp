@@ -19,13 +19,12 @@ int ShownSize(int logical)
     return std::clamp(logical, 0, QWIDGETSIZE_MAX);
 }
 
-}  // namespace
+} // namespace
 
-TTrackBox::TTrackBox(QWidget* owner)
-    : QWidget(owner)
+TTrackBox::TTrackBox(QWidget* owner) : QWidget(owner)
 {
     // No background is painted (no autoFillBackground): the picture stays visible inside.
-    setMouseTracking(true);  // the zone test and its cursor work without a button held
+    setMouseTracking(true); // the zone test and its cursor work without a button held
     setCursor(Qt::ArrowCursor);
     resize(FWidth, FHeight);
 }
@@ -122,8 +121,8 @@ void TTrackBox::paintEvent(QPaintEvent*)
         // rectangle from (2, 2) to (w - 2, h - 2), both ends inclusive.
         painter.setPen(QPen(FTrackColor, 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolygon(QPolygon({QPoint(2, 2), QPoint(w - 2, 2), QPoint(w - 2, h - 2),
-                                      QPoint(2, h - 2)}));
+        painter.drawPolygon(
+            QPolygon({QPoint(2, 2), QPoint(w - 2, 2), QPoint(w - 2, h - 2), QPoint(2, h - 2)}));
     }
 }
 

@@ -60,6 +60,6 @@ private:
     int FTrackMode = 0;
     int FDownX = 0;
     int FDownY = 0;
-    int FWidth = 105;   // logical size, may be 0 or less
+    int FWidth = 105; // logical size, may be 0 or less
     int FHeight = 105;
 };

@@ -43,7 +43,7 @@ bool ResizeAxis(Place place, int& start, int& extent, int pointer)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 long long HandleStart(Place place, int extent)
 {
@@ -52,7 +52,7 @@ long long HandleStart(Place place, int extent)
     case Place::Start:
         return 0;
     case Place::Middle:
-        return (e - HandleSize) / 2;  // C++ division truncates toward zero
+        return (e - HandleSize) / 2; // C++ division truncates toward zero
     case Place::End:
         return e - HandleSize;
     }
@@ -99,10 +99,10 @@ std::optional<Bounds> ResizeStep(int zone, const Bounds& bounds, QPoint pointer)
         return std::nullopt;
     const Handle& h = Handles[zone];
     Bounds resized = bounds;
-    if (!ResizeAxis(h.x, resized.left, resized.width, pointer.x())
-        || !ResizeAxis(h.y, resized.top, resized.height, pointer.y()))
+    if (!ResizeAxis(h.x, resized.left, resized.width, pointer.x()) ||
+        !ResizeAxis(h.y, resized.top, resized.height, pointer.y()))
         return std::nullopt;
     return resized;
 }
 
-}  // namespace TrackGeometry
+} // namespace TrackGeometry

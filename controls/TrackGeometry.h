@@ -12,9 +12,9 @@
 // point are relative to the frame's top-left corner; sizes may be 0 or negative.
 namespace TrackGeometry {
 
-constexpr int HandleSize = 5;  // a drawn handle is HandleSize x HandleSize pixels
+constexpr int HandleSize = 5; // a drawn handle is HandleSize x HandleSize pixels
 constexpr int ZoneCount = 8;
-constexpr int NoZone = 8;      // the pointer is on no handle
+constexpr int NoZone = 8; // the pointer is on no handle
 
 // Where a handle sits along one side of the frame. Dragging a handle at the start
 // moves that edge; at the end it moves the far edge; in the middle that axis is left alone.
@@ -29,14 +29,14 @@ struct Handle {
 // The one table of handles; zone n is Handles[n], clockwise from the top-left corner.
 // Hit-testing, cursors, drawing and resizing all derive from it.
 inline constexpr std::array<Handle, ZoneCount> Handles{{
-    {Place::Start, Place::Start, Qt::SizeFDiagCursor},   // 0 top-left
-    {Place::Middle, Place::Start, Qt::SizeVerCursor},    // 1 top-middle
-    {Place::End, Place::Start, Qt::SizeBDiagCursor},     // 2 top-right
-    {Place::End, Place::Middle, Qt::SizeHorCursor},      // 3 right-middle
-    {Place::End, Place::End, Qt::SizeFDiagCursor},       // 4 bottom-right
-    {Place::Middle, Place::End, Qt::SizeVerCursor},      // 5 bottom-middle
-    {Place::Start, Place::End, Qt::SizeBDiagCursor},     // 6 bottom-left
-    {Place::Start, Place::Middle, Qt::SizeHorCursor},    // 7 left-middle
+    {Place::Start, Place::Start, Qt::SizeFDiagCursor}, // 0 top-left
+    {Place::Middle, Place::Start, Qt::SizeVerCursor},  // 1 top-middle
+    {Place::End, Place::Start, Qt::SizeBDiagCursor},   // 2 top-right
+    {Place::End, Place::Middle, Qt::SizeHorCursor},    // 3 right-middle
+    {Place::End, Place::End, Qt::SizeFDiagCursor},     // 4 bottom-right
+    {Place::Middle, Place::End, Qt::SizeVerCursor},    // 5 bottom-middle
+    {Place::Start, Place::End, Qt::SizeBDiagCursor},   // 6 bottom-left
+    {Place::Start, Place::Middle, Qt::SizeHorCursor},  // 7 left-middle
 }};
 
 // The frame's bounds in its parent's coordinates, kept as plain integers so that
@@ -73,4 +73,4 @@ Bounds MoveStep(const Bounds& bounds, QPoint pointer, QPoint pressPoint);
 // come out below 1, when a result would not fit in an int, or for NoZone.
 std::optional<Bounds> ResizeStep(int zone, const Bounds& bounds, QPoint pointer);
 
-}  // namespace TrackGeometry
+} // namespace TrackGeometry

@@ -60,8 +60,9 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
     const std::uint32_t headerSize = Word32(head, 14);
     if (headerSize != 12 && headerSize != 40 && headerSize != 64 && headerSize != 108 &&
         headerSize != 124)
-        RaiseBmpFailure(path, QStringLiteral("対応していない BMP ヘッダーです (ヘッダー長 %1)。")
-                                  .arg(headerSize));
+        RaiseBmpFailure(
+            path,
+            QStringLiteral("対応していない BMP ヘッダーです (ヘッダー長 %1)。").arg(headerSize));
     if (head.size < 14 + qint64(headerSize))
         RaiseInvalidBmp(path);
 
@@ -84,24 +85,27 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
         colorsUsed = Word32(head, 46);
     }
     const int bits = layout.bitCount;
-    const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
-                            bits == 32;
+    const bool knownDepth =
+        bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
     const bool knownCompression = compression == RGB || (bits == 4 && compression == RLE4) ||
                                   (bits == 8 && compression == RLE8) ||
                                   ((bits == 16 || bits == 32) && compression == BITFIELDS);
     if (!knownDepth || planes != 1 || !knownCompression)
-        RaiseBmpFailure(path, QStringLiteral("対応していない形式の BMP ファイルです (%1 ビット, 圧縮 %2)。")
-                                  .arg(bits)
-                                  .arg(compression));
+        RaiseBmpFailure(
+            path, QStringLiteral("対応していない形式の BMP ファイルです (%1 ビット, 圧縮 %2)。")
+                      .arg(bits)
+                      .arg(compression));
     if (width <= 0 || height == 0 || height == INT32_MIN)
         RaiseInvalidBmp(path);
     layout.width = width;
     layout.height = height < 0 ? -qint64(height) : height;
     if (layout.width * layout.height > kMaxBmpPixels)
-        RaiseBmpFailure(path, QStringLiteral("画像が大きすぎます (%1 × %2 ピクセル)。BMP は %3 ピクセルまで読み込めます。")
-                                  .arg(layout.width)
-                                  .arg(layout.height)
-                                  .arg(kMaxBmpPixels));
+        RaiseBmpFailure(
+            path, QStringLiteral(
+                      "画像が大きすぎます (%1 × %2 ピクセル)。BMP は %3 ピクセルまで読み込めます。")
+                      .arg(layout.width)
+                      .arg(layout.height)
+                      .arg(kMaxBmpPixels));
     layout.runLength = compression == RLE4 || compression == RLE8;
 
     qint64 tablesEnd = 14 + headerSize;
@@ -166,8 +170,8 @@ QImage LoadBmpFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EImagingError(
-            CannotOpenFileText(QFile::encodeName(path).toStdString(), file.errorString().toStdString()));
+        throw EImagingError(CannotOpenFileText(QFile::encodeName(path).toStdString(),
+                                               file.errorString().toStdString()));
     FileHead head;
     head.size = std::max<qint64>(
         0, file.read(reinterpret_cast<char*>(head.bytes.data()), qint64(head.bytes.size())));
@@ -188,7 +192,8 @@ QImage LoadBmpFile(const QString& path)
         image = PrefilledRunLengthImage(layout, path);
     const uchar* prefilled = image.constBits();
     if (!reader.read(&image))
-        RaiseBmpFailure(path, QStringLiteral("不正な BMP ファイルです。(%1)").arg(reader.errorString()));
+        RaiseBmpFailure(path,
+                        QStringLiteral("不正な BMP ファイルです。(%1)").arg(reader.errorString()));
     if (image.width() != layout.width || image.height() != layout.height ||
         (layout.runLength && image.constBits() != prefilled))
         RaiseBmpFailure(path, QStringLiteral("BMP ファイルを正しく読み込めません。"));

@@ -9,8 +9,8 @@ namespace {
 
 [[noreturn]] void RaiseCannotSave(const QString& path, const QString& reason)
 {
-    throw EImagingError((path + QStringLiteral("\r\nファイルを保存できません。") + reason)
-                            .toStdString());
+    throw EImagingError(
+        (path + QStringLiteral("\r\nファイルを保存できません。") + reason).toStdString());
 }
 
 QSaveFile& OpenForSaving(QSaveFile& file, const QString& path)
@@ -48,8 +48,8 @@ void SaveImageToFile(const QImage& image, const QString& path, const char* forma
     OpenForSaving(file, path);
     QImageWriter writer(&file, format);
     if (!writer.write(image)) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                    : writer.errorString();
+        const QString reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
         file.cancelWriting();
         RaiseCannotSave(path, reason);
     }

@@ -61,7 +61,10 @@ JpegErrorManager& ErrorManagerOf(j_common_ptr info)
     std::longjmp(error.jump, 1);
 }
 
-void OnError(j_common_ptr info) { Abandon(info, JpegFailure::Library); }
+void OnError(j_common_ptr info)
+{
+    Abandon(info, JpegFailure::Library);
+}
 
 // Warnings that leave the picture whole.
 bool IsHarmlessWarning(int code)
@@ -121,7 +124,10 @@ bool StartStage(JpegDecoder& decoder)
     return true;
 }
 
-unsigned char Product255(unsigned a, unsigned b) { return (unsigned char)((a * b + 127) / 255); }
+unsigned char Product255(unsigned a, unsigned b)
+{
+    return (unsigned char)((a * b + 127) / 255);
+}
 
 // Rows go straight into the image; only CMYK needs a row buffer and a
 // conversion, which reads Adobe files as inverted (0 = full ink).
@@ -218,11 +224,12 @@ bool EncodeStage(JpegEncoder& encoder, const unsigned char* pixels, std::ptrdiff
     case JpegFailure::Truncated:
         RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが途中で切れています。"));
     case JpegFailure::Corrupt:
-        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが壊れています。(%1)")
-                                     .arg(detail));
+        RaiseDecodeFailure(path,
+                           QStringLiteral("JPEG ファイルのデータが壊れています。(%1)").arg(detail));
     case JpegFailure::TooManyScans:
-        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのスキャン数が多すぎます (上限 %1)。")
-                                     .arg(kMaxJpegScans));
+        RaiseDecodeFailure(
+            path,
+            QStringLiteral("JPEG ファイルのスキャン数が多すぎます (上限 %1)。").arg(kMaxJpegScans));
     case JpegFailure::Library:
         break;
     }
@@ -246,7 +253,8 @@ QImage NewRgb32Image(int width, int height)
     const std::size_t bytes = std::size_t(stride) * std::size_t(height);
     if (bytes < kOwnMappingFrom)
         return QImage(width, height, QImage::Format_RGB32);
-    void* pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* pixels =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pixels == MAP_FAILED)
         return QImage();
 #ifdef MADV_HUGEPAGE
@@ -292,12 +300,13 @@ QImage DecodeJpegFile(const QString& path)
     const qint64 width = info.image_width;
     const qint64 height = info.image_height;
     if (width * height * 4 > kMaxPictureBytes)
-        RaiseDecodeFailure(path, QStringLiteral("画像が大きすぎます (%1)。")
-                                     .arg(PixelSizeText(width, height)));
+        RaiseDecodeFailure(
+            path, QStringLiteral("画像が大きすぎます (%1)。").arg(PixelSizeText(width, height)));
     // The IJG library this format was built around never decoded arithmetic
     // coding; refusing it also keeps the size check below sound.
     if (info.arith_code)
-        RaiseDecodeFailure(path, QStringLiteral("算術符号化の JPEG ファイルには対応していません。"));
+        RaiseDecodeFailure(path,
+                           QStringLiteral("算術符号化の JPEG ファイルには対応していません。"));
     // With Huffman coding every 8x8 block of every component takes at least one
     // bit, in sequential and progressive files alike. A file smaller than that
     // cannot hold the picture it claims: refuse it before any memory is taken.
@@ -332,8 +341,8 @@ QImage DecodeJpegFile(const QString& path)
     if (!StartStage(*decoder))
         RaiseDecodeFailure(path, decoder->error);
 
-    QImage image = NewRgb32Image(static_cast<int>(info.output_width),
-                                 static_cast<int>(info.output_height));
+    QImage image =
+        NewRgb32Image(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     if (image.isNull())
         RaiseDecodeFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
                                      .arg(PixelSizeText(width, height)));
@@ -350,10 +359,10 @@ QByteArray EncodeJpeg(const QImage& image, int quality)
 {
     if (image.isNull())
         throw EImagingError("JPEG に変換する画像がありません。");
-    const QImage source = image.format() == QImage::Format_RGB32 ||
-                                  image.format() == QImage::Format_ARGB32
-                              ? image
-                              : image.convertToFormat(QImage::Format_RGB32);
+    const QImage source =
+        image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+            ? image
+            : image.convertToFormat(QImage::Format_RGB32);
     std::unique_ptr<JpegEncoder, JpegEncoderDeleter> encoder(new JpegEncoder{});
     if (!EncodeStage(*encoder, source.constBits(), source.bytesPerLine(),
                      static_cast<JDIMENSION>(source.width()),

@@ -47,9 +47,8 @@ public:
     {
         if (pos < 0 || pos > size_ || static_cast<std::int64_t>(count) > size_ - pos)
             return false;
-        if (pos >= windowStart_ &&
-            pos + static_cast<std::int64_t>(count) <=
-                windowStart_ + static_cast<std::int64_t>(windowLength_)) {
+        if (pos >= windowStart_ && pos + static_cast<std::int64_t>(count) <=
+                                       windowStart_ + static_cast<std::int64_t>(windowLength_)) {
             std::memcpy(out, window_.data() + (pos - windowStart_), count);
             return true;
         }
@@ -87,8 +86,14 @@ private:
     std::size_t windowLength_ = 0;
 };
 
-std::uint16_t Word16LE(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint16_t Word16BE(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint16_t Word16LE(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+std::uint16_t Word16BE(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
 std::uint32_t Word32LE(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -100,8 +105,14 @@ std::uint32_t Word32BE(const std::uint8_t* p)
            std::uint32_t(p[3]);
 }
 // Two's complement reinterpretation (well defined since C++20).
-std::int32_t Signed32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
-std::int16_t Signed16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
+std::int32_t Signed32(std::uint32_t v)
+{
+    return static_cast<std::int32_t>(v);
+}
+std::int16_t Signed16(std::uint16_t v)
+{
+    return static_cast<std::int16_t>(v);
+}
 
 [[noreturn]] void RaiseInvalidPicture(const std::string& fileName, const char* kind)
 {
@@ -115,10 +126,9 @@ std::int16_t Signed16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
 
 [[noreturn]] void RaiseUnsupportedFile(const std::string& fileName)
 {
-    throw EImagingError(fileName + "\r\n" + "には対応していません。 " + "対応しているファイルは" +
-                        "\r\n" +
-                        "*.bmp, *.jpg, *.jpeg, *.png, *.psd, *.wmf, *.emf, *.gif, *.tif, *.tiff" +
-                        " のみです。");
+    throw EImagingError(
+        fileName + "\r\n" + "には対応していません。 " + "対応しているファイルは" + "\r\n" +
+        "*.bmp, *.jpg, *.jpeg, *.png, *.psd, *.wmf, *.emf, *.gif, *.tif, *.tiff" + " のみです。");
 }
 
 [[noreturn]] void RaiseZeroSize(const std::string& fileName)
@@ -345,9 +355,9 @@ bool ReadPictureSize(const std::string& FileName, int& Width, int& Height)
         Reader reader;
     };
     static const Entry readers[] = {
-        {".bmp", ReadBmpSize}, {".jpg", ReadJpegSize}, {".jpeg", ReadJpegSize},
-        {".wmf", ReadWmfSize}, {".emf", ReadEmfSize},  {".gif", ReadGifSize},
-        {".png", ReadPngSize}, {".psd", ReadPsdSize},  {".tif", ReadTiffSize},
+        {".bmp", ReadBmpSize},   {".jpg", ReadJpegSize}, {".jpeg", ReadJpegSize},
+        {".wmf", ReadWmfSize},   {".emf", ReadEmfSize},  {".gif", ReadGifSize},
+        {".png", ReadPngSize},   {".psd", ReadPsdSize},  {".tif", ReadTiffSize},
         {".tiff", ReadTiffSize},
     };
     const std::string extension = LowerCaseExtension(FileName);

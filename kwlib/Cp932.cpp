@@ -66,13 +66,14 @@ std::size_t Utf8SequenceLength(unsigned char Lead)
 std::string ToCp932(const QString& Text)
 {
     const QByteArray Utf8 = Text.toUtf8();
-    return Convert("CP932", "UTF-8", std::string(Utf8.constData(), static_cast<std::size_t>(Utf8.size())), "?",
+    return Convert("CP932", "UTF-8",
+                   std::string(Utf8.constData(), static_cast<std::size_t>(Utf8.size())), "?",
                    Utf8SequenceLength);
 }
 
 QString FromCp932(const std::string& Bytes)
 {
-    const std::string Utf8 =
-        Convert("UTF-8", "CP932", Bytes, "\xEF\xBF\xBD", [](unsigned char) { return std::size_t{1}; });
+    const std::string Utf8 = Convert("UTF-8", "CP932", Bytes, "\xEF\xBF\xBD",
+                                     [](unsigned char) { return std::size_t{1}; });
     return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
 }

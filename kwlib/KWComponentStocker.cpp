@@ -33,8 +33,9 @@ TKWComponentStocker::TKWComponentStocker()
     SetDataFolder(DataFolder);
 }
 
-int TKWComponentStocker::Add(QObject* Component, const std::string& PropName, const std::string& ItemName,
-                             TStockKind Kind, const std::string& StockName)
+int TKWComponentStocker::Add(QObject* Component, const std::string& PropName,
+                             const std::string& ItemName, TStockKind Kind,
+                             const std::string& StockName)
 {
     auto Entry = std::make_unique<TKWCompStockData>();
     Entry->FComponent = Component;
@@ -94,7 +95,8 @@ void TKWComponentStocker::SetStockValue(int Index, const std::string& Value)
 
 void TKWComponentStocker::SetDataFolder(const std::string& Folder)
 {
-    const QString Path = QFile::decodeName(QByteArray(Folder.data(), static_cast<qsizetype>(Folder.size())));
+    const QString Path =
+        QFile::decodeName(QByteArray(Folder.data(), static_cast<qsizetype>(Folder.size())));
     if (!Path.isEmpty())
         QDir().mkpath(Path);
     FDataFolder = Folder;

@@ -30,9 +30,9 @@ inline constexpr const char* kKWDefaultPasswordKey = "Kq7#xZ2m!Vd9$Lp4";
 struct TKWCompStockData {
     QPointer<QObject> FComponent; // a component destroyed meanwhile reads as empty
     std::string FPropName;
-    std::string FItemName;        // one item of a TKWGridItems* property; empty: all items
+    std::string FItemName; // one item of a TKWGridItems* property; empty: all items
     TStockKind FKind = skPlain;
-    std::string FKey;             // the password key, fixed at registration
+    std::string FKey; // the password key, fixed at registration
     std::string FStockName;
 };
 
@@ -46,8 +46,8 @@ public:
     // Registers an entry and returns its index. An empty StockName composes
     // one: the component's objectName, "." ("-" for skFile), PropName,
     // "[" ItemName "]" when ItemName is set, and ".prop" for skFile.
-    int Add(QObject* Component, const std::string& PropName, const std::string& ItemName, TStockKind Kind,
-            const std::string& StockName = {});
+    int Add(QObject* Component, const std::string& PropName, const std::string& ItemName,
+            TStockKind Kind, const std::string& StockName = {});
 
     // The stored form of the entry's current value; empty for a bad index or any failure.
     std::string GetStockValue(int Index) const;
@@ -69,7 +69,10 @@ public:
     void ApplyAll(const std::string& Text);
 
     int Count() const { return static_cast<int>(FItems.size()); }
-    const TKWCompStockData& Item(int Index) const { return *FItems.at(static_cast<std::size_t>(Index)); }
+    const TKWCompStockData& Item(int Index) const
+    {
+        return *FItems.at(static_cast<std::size_t>(Index));
+    }
     // The executable's folder as code page 932 text, the form it takes in stored values.
     const std::string& RunningFolder() const { return FRunningFolder; }
     const std::string& DataFolder() const { return FDataFolder; }

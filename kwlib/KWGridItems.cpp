@@ -1,9 +1,6 @@
 #include "KWGridItems.h"
 
-TKWGridItem::TKWGridItem(TKWGridItems* Collection)
-    : QObject(Collection)
-{
-}
+TKWGridItem::TKWGridItem(TKWGridItems* Collection) : QObject(Collection) {}
 
 void TKWGridItem::SetValue(const QString& Text)
 {
@@ -13,16 +10,14 @@ void TKWGridItem::SetValue(const QString& Text)
     emit Changed(false);
 }
 
-TKWGridItems::TKWGridItems(QObject* Parent)
-    : QObject(Parent)
-{
-}
+TKWGridItems::TKWGridItems(QObject* Parent) : QObject(Parent) {}
 
 TKWGridItem* TKWGridItems::Add(const QString& DisplayName)
 {
     auto* Item = new TKWGridItem(this);
     Item->SetDisplayName(DisplayName);
-    connect(Item, &TKWGridItem::Changed, this, [this, Item](bool AllItems) { emit ItemChanged(Item, AllItems); });
+    connect(Item, &TKWGridItem::Changed, this,
+            [this, Item](bool AllItems) { emit ItemChanged(Item, AllItems); });
     FItems.append(Item);
     return Item;
 }

@@ -32,16 +32,15 @@ std::string IniFileNameFor(const std::string& ExecutablePath)
     return ExecutablePath + ".ini";
 }
 
-TKWIniFile::TKWIniFile()
-    : TKWIniFile(std::string())
+TKWIniFile::TKWIniFile() : TKWIniFile(std::string())
 {
     const QByteArray Path = QFile::encodeName(ExecutablePath());
-    FFileName = IniFileNameFor(std::string(Path.constData(), static_cast<std::size_t>(Path.size())));
+    FFileName =
+        IniFileNameFor(std::string(Path.constData(), static_cast<std::size_t>(Path.size())));
 }
 
 TKWIniFile::TKWIniFile(const std::string& FileName)
-    : FStocker(std::make_unique<TKWComponentStocker>())
-    , FFileName(FileName)
+    : FStocker(std::make_unique<TKWComponentStocker>()), FFileName(FileName)
 {
 }
 
@@ -80,8 +79,8 @@ bool TKWIniFile::SaveToFile()
     const std::string Keys = TrimLineBreaks(FKeyList.GetText());
     const std::string MultiLine = TrimLineBreaks(FMultiLine);
     const std::string Components = TrimLineBreaks(FStocker->CaptureAll());
-    return SaveTextFile(FFileName, Keys + kKeyValuesMarker + MultiLine + kMultiLineMarker + Components +
-                                       kComponentMarker);
+    return SaveTextFile(FFileName, Keys + kKeyValuesMarker + MultiLine + kMultiLineMarker +
+                                       Components + kComponentMarker);
 }
 
 void TKWIniFile::WriteString(const std::string& Key, const std::string& Value)
@@ -90,8 +89,8 @@ void TKWIniFile::WriteString(const std::string& Key, const std::string& Value)
     if (Index >= 0)
         FKeyList.Delete(Index);
     if (CharPos("\r\n", Value) != 0) {
-        ExtractBetween(FMultiLine, "<!--" + Key + kTagsTag + "-->", "<!--/" + Key + kTagsTag + "-->", std::string(),
-                       false);
+        ExtractBetween(FMultiLine, "<!--" + Key + kTagsTag + "-->",
+                       "<!--/" + Key + kTagsTag + "-->", std::string(), false);
         FMultiLine += MakeTagBlock(Key + kTagsTag, Value);
     } else {
         // The old item is gone, so this appends Key=Value at the end.
@@ -110,8 +109,9 @@ std::string TKWIniFile::ReadString(const std::string& Key) const
 void TKWIniFile::StoreFormBounds(const QWidget* Form)
 {
     const TFormBounds Bounds = GetFormBounds(Form);
-    WriteString(BoundsKey(Form), std::to_string(Bounds.Left) + "\t" + std::to_string(Bounds.Top) + "\t" +
-                                     std::to_string(Bounds.Width) + "\t" + std::to_string(Bounds.Height));
+    WriteString(BoundsKey(Form), std::to_string(Bounds.Left) + "\t" + std::to_string(Bounds.Top) +
+                                     "\t" + std::to_string(Bounds.Width) + "\t" +
+                                     std::to_string(Bounds.Height));
 }
 
 void TKWIniFile::RestoreFormBounds(QWidget* Form, bool KeepSize)

@@ -13,8 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-EKWError::EKWError(const std::string& Message)
-    : std::runtime_error(Message), FUtf8Message(Message)
+EKWError::EKWError(const std::string& Message) : std::runtime_error(Message), FUtf8Message(Message)
 {
 }
 
@@ -111,7 +110,10 @@ TCharMatch FindCharStart(const std::string& SubStr, const std::string& S)
     return {};
 }
 
-bool IsLineBreak(char C) { return C == '\r' || C == '\n'; }
+bool IsLineBreak(char C)
+{
+    return C == '\r' || C == '\n';
+}
 
 } // namespace
 
@@ -241,8 +243,11 @@ bool SameTextIgnoreCase(const std::string& A, const std::string& B)
         if (NextA != NextB)
             return false;
         const bool Double = NextA - I == 2;
-        const auto At = [&](const std::string& S, std::size_t K) { return static_cast<unsigned char>(S[K]); };
-        if (Fold(At(A, I), Double ? At(A, I + 1) : 0, Double) != Fold(At(B, I), Double ? At(B, I + 1) : 0, Double))
+        const auto At = [&](const std::string& S, std::size_t K) {
+            return static_cast<unsigned char>(S[K]);
+        };
+        if (Fold(At(A, I), Double ? At(A, I + 1) : 0, Double) !=
+            Fold(At(B, I), Double ? At(B, I + 1) : 0, Double))
             return false;
         I = NextA;
     }
@@ -256,8 +261,9 @@ std::string MakeTagBlock(const std::string& Key, const std::string& Value)
     return "<!--" + Key + "-->" + Value + "<!--/" + Key + "-->";
 }
 
-std::string ExtractBetween(std::string& Text, const std::string& StartMark, const std::string& EndMark,
-                           const std::string& InsertText, bool CutFromStart)
+std::string ExtractBetween(std::string& Text, const std::string& StartMark,
+                           const std::string& EndMark, const std::string& InsertText,
+                           bool CutFromStart)
 {
     if (StartMark.empty() || EndMark.empty())
         return {};
@@ -283,7 +289,8 @@ std::string ExtractBetween(std::string& Text, const std::string& StartMark, cons
 std::string ReadTagBlock(std::string& Text, const std::string& Key, bool Remove)
 {
     std::string Copy = Text;
-    std::string Value = ExtractBetween(Copy, "<!--" + Key + "-->", "<!--/" + Key + "-->", std::string(), false);
+    std::string Value =
+        ExtractBetween(Copy, "<!--" + Key + "-->", "<!--/" + Key + "-->", std::string(), false);
     if (Remove)
         Text = std::move(Copy);
     return Value;
@@ -326,8 +333,8 @@ std::string TrimTrailingLineBreaks(const std::string& S)
     std::size_t N = S.size();
     // The CR must be a character of its own: after a lead byte it is the second
     // half of a double-byte character and the ending stays.
-    while (N >= 2 && S[N - 1] == '\n' && S[N - 2] == '\r' && !IsTrailByte(S, static_cast<int>(N - 1))
-           && !IsTrailByte(S, static_cast<int>(N)))
+    while (N >= 2 && S[N - 1] == '\n' && S[N - 2] == '\r' &&
+           !IsTrailByte(S, static_cast<int>(N - 1)) && !IsTrailByte(S, static_cast<int>(N)))
         N -= 2;
     return S.substr(0, N);
 }

@@ -69,8 +69,9 @@ bool SameTextIgnoreCase(const std::string& A, const std::string& B);
 // "<!--" Key "-->" Value "<!--/" Key "-->"
 std::string MakeTagBlock(const std::string& Key, const std::string& Value);
 std::string ReadTagBlock(std::string& Text, const std::string& Key, bool Remove);
-std::string ExtractBetween(std::string& Text, const std::string& StartMark, const std::string& EndMark,
-                           const std::string& InsertText, bool CutFromStart);
+std::string ExtractBetween(std::string& Text, const std::string& StartMark,
+                           const std::string& EndMark, const std::string& InsertText,
+                           bool CutFromStart);
 std::string CutBefore(std::string& S, const std::string& Marker, bool IncludeMarker);
 
 // --- line breaks (whole CR LF pairs only) ----------------------------------------

@@ -24,7 +24,17 @@ namespace {
 // The colour encoding of the stored files: 0x00BBGGRR, and this value for "no colour".
 constexpr std::int32_t kNoColour = 0x1FFFFFFF;
 
-enum class TPropKind { None, Integer, Colour, Enumeration, Boolean, Float, String, Strings, GridItems };
+enum class TPropKind {
+    None,
+    Integer,
+    Colour,
+    Enumeration,
+    Boolean,
+    Float,
+    String,
+    Strings,
+    GridItems
+};
 
 std::optional<QMetaProperty> FindProperty(const QObject* Instance, const std::string& Name)
 {
@@ -33,7 +43,8 @@ std::optional<QMetaProperty> FindProperty(const QObject* Instance, const std::st
     const QMetaObject* Meta = Instance->metaObject();
     for (int I = 0; I < Meta->propertyCount(); ++I) {
         const QMetaProperty Property = Meta->property(I);
-        if (std::strlen(Property.name()) == Name.size() && qstrnicmp(Property.name(), Name.data(), Name.size()) == 0)
+        if (std::strlen(Property.name()) == Name.size() &&
+            qstrnicmp(Property.name(), Name.data(), Name.size()) == 0)
             return Property;
     }
     return std::nullopt;
@@ -74,7 +85,8 @@ TPropKind KindOf(const QMetaProperty& Property)
 QLocale NumberLocale()
 {
     QLocale Locale; // the default locale: the user's unless the program set another
-    Locale.setNumberOptions(Locale.numberOptions() | QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    Locale.setNumberOptions(Locale.numberOptions() | QLocale::OmitGroupSeparator |
+                            QLocale::RejectGroupSeparator);
     return Locale;
 }
 
@@ -183,12 +195,14 @@ std::string EncodeStoredPassword(const std::string& Text, const std::string& Key
     return EncodePassword(Text, Key);
 }
 
-std::string ReplaceText(const std::string& S, const std::string& From, const std::string& To, bool All,
-                        bool IgnoreCase)
+std::string ReplaceText(const std::string& S, const std::string& From, const std::string& To,
+                        bool All, bool IgnoreCase)
 {
     if (From.empty())
         return S;
-    const auto Fold = [](unsigned char C) { return (C >= 'A' && C <= 'Z') ? static_cast<unsigned char>(C + 32) : C; };
+    const auto Fold = [](unsigned char C) {
+        return (C >= 'A' && C <= 'Z') ? static_cast<unsigned char>(C + 32) : C;
+    };
     const auto MatchesAt = [&](std::size_t At) {
         bool Trail = false; // only single-byte characters fold
         for (std::size_t J = 0; J < From.size(); ++J) {
@@ -211,14 +225,16 @@ std::string ReplaceText(const std::string& S, const std::string& From, const std
             Replaced = true;
             continue;
         }
-        const std::size_t Step = (IsLeadByte(static_cast<unsigned char>(S[I])) && I + 1 < S.size()) ? 2 : 1;
+        const std::size_t Step =
+            (IsLeadByte(static_cast<unsigned char>(S[I])) && I + 1 < S.size()) ? 2 : 1;
         Out.append(S, I, Step);
         I += Step;
     }
     return Out;
 }
 
-std::string GetPropertyText(const QObject* Instance, const std::string& PropName, const std::string& ItemName)
+std::string GetPropertyText(const QObject* Instance, const std::string& PropName,
+                            const std::string& ItemName)
 {
     const std::optional<QMetaProperty> Property = FindProperty(Instance, PropName);
     if (!Property || !Property->isReadable())
@@ -227,7 +243,8 @@ std::string GetPropertyText(const QObject* Instance, const std::string& PropName
     switch (KindOf(P)) {
     case TPropKind::Integer: {
         const QVariant Value = P.read(Instance);
-        return P.metaType().id() == QMetaType::UInt ? std::to_string(Value.toUInt()) : std::to_string(Value.toInt());
+        return P.metaType().id() == QMetaType::UInt ? std::to_string(Value.toUInt())
+                                                    : std::to_string(Value.toInt());
     }
     case TPropKind::Colour: {
         const QColor Colour = P.read(Instance).value<QColor>();
@@ -284,7 +301,8 @@ void SetPropertyText(QObject* Instance, const std::string& PropName, const std::
         if (P.metaType().id() == QMetaType::UInt) {
             // The full unsigned range reads too.
             std::uint32_t Unsigned = 0;
-            const auto [End, Error] = std::from_chars(Value.data(), Value.data() + Value.size(), Unsigned, 10);
+            const auto [End, Error] =
+                std::from_chars(Value.data(), Value.data() + Value.size(), Unsigned, 10);
             if (!Value.empty() && Error == std::errc() && End == Value.data() + Value.size()) {
                 P.write(Instance, QVariant(Unsigned));
                 break;
@@ -381,7 +399,8 @@ void SetGridItemValue(TKWGridItems* Collection, const std::string& Name, const s
     }
     try {
         if (Item->IsPassword()) {
-            const std::string Plain = ConvertPassword(Value, ToCp932(Item->PasswordKey()), pmDecode);
+            const std::string Plain =
+                ConvertPassword(Value, ToCp932(Item->PasswordKey()), pmDecode);
             if (Plain != ToCp932(Item->Password())) {
                 Item->SetPassword(FromCp932(Plain));
                 Item->SetValue(QStringLiteral("(Password)"));
@@ -392,7 +411,8 @@ void SetGridItemValue(TKWGridItems* Collection, const std::string& Name, const s
             Item->SetValue(FromCp932(Value));
         }
         if (Item->IsPath()) {
-            const std::string Path = ReplaceText(ToCp932(Item->Value()), kRunningFolderMarker, FolderText(), true, true);
+            const std::string Path =
+                ReplaceText(ToCp932(Item->Value()), kRunningFolderMarker, FolderText(), true, true);
             Item->SetValue(FromCp932(Path));
         }
     } catch (const std::exception&) {

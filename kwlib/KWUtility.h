@@ -29,8 +29,8 @@ bool TryParseInt32(const std::string& S, std::int32_t& Value);
 // Replaces the first occurrence (or every one, with All) of From in S by To.
 // Matches begin at character starts only (code page 932); IgnoreCase folds
 // ASCII letters.
-std::string ReplaceText(const std::string& S, const std::string& From, const std::string& To, bool All,
-                        bool IgnoreCase);
+std::string ReplaceText(const std::string& S, const std::string& From, const std::string& To,
+                        bool All, bool IgnoreCase);
 
 // The property named PropName (found without regard to case) as text, or the
 // empty text when the component has no such property or its type has no text
@@ -45,7 +45,8 @@ std::string ReplaceText(const std::string& S, const std::string& From, const std
 //   TKWGridItems*  with ItemName: that item's text; without: a tag block per
 //                  item (display name, item text)
 // Every other type reads as empty and ignores writes.
-std::string GetPropertyText(const QObject* Instance, const std::string& PropName, const std::string& ItemName);
+std::string GetPropertyText(const QObject* Instance, const std::string& PropName,
+                            const std::string& ItemName);
 
 // Writes Value through the property's setter. An integer or number that does
 // not read gives 0; an enumeration identifier the type lacks, or anything but

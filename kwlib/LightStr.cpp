@@ -22,10 +22,7 @@ ELightStringsError::ELightStringsError()
 {
 }
 
-TLightStrings::TLightStrings(const std::string& Separator)
-    : FSeparator(Separator)
-{
-}
+TLightStrings::TLightStrings(const std::string& Separator) : FSeparator(Separator) {}
 
 TLightStrings::~TLightStrings() = default;
 
@@ -345,7 +342,8 @@ void TLightStrings::SaveToFile(const std::string& FileName) const
 void TLightStrings::LoadFromStream(std::istream& Stream)
 {
     Clear();
-    const std::string Bytes{std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()};
+    const std::string Bytes{std::istreambuf_iterator<char>(Stream),
+                            std::istreambuf_iterator<char>()};
     if (!Bytes.empty())
         SetText(Bytes);
 }

@@ -18,10 +18,9 @@ QSize StackedSize(const TBannerStore& banners)
         width = std::max(width, banner.Width());
     }
     if (height > INT_MAX)
-        throw TBannerError(
-            QString::asprintf("積み重ねた画像が大きすぎます (幅 %d × 高さ %lld)", width,
-                              static_cast<long long>(height))
-                .toStdString());
+        throw TBannerError(QString::asprintf("積み重ねた画像が大きすぎます (幅 %d × 高さ %lld)",
+                                             width, static_cast<long long>(height))
+                               .toStdString());
     return QSize(width, int(height));
 }
 

@@ -86,9 +86,9 @@ void Materialise20x20_bannercore(benchmark::State& state)
     const QImage& picture = Picture();
     for (auto _ : state) {
         Plan20x20().ForEachOrigin([&](QPoint origin) {
-            const QImage tile = CutBanner(picture, origin.x(), origin.y(), BannerSize.width(),
-                                          BannerSize.height())
-                                    .ToImage();
+            const QImage tile =
+                CutBanner(picture, origin.x(), origin.y(), BannerSize.width(), BannerSize.height())
+                    .ToImage();
             benchmark::DoNotOptimize(tile.constBits());
         });
     }
@@ -119,10 +119,16 @@ void CropTilesWithMagick(benchmark::State& state, size_t threads)
     Magick::ResourceLimits::thread(defaultThreads);
 }
 
-void Materialise20x20_ImageMagick(benchmark::State& state) { CropTilesWithMagick(state, 0); }
+void Materialise20x20_ImageMagick(benchmark::State& state)
+{
+    CropTilesWithMagick(state, 0);
+}
 BENCHMARK(Materialise20x20_ImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void Materialise20x20_ImageMagick1Thread(benchmark::State& state) { CropTilesWithMagick(state, 1); }
+void Materialise20x20_ImageMagick1Thread(benchmark::State& state)
+{
+    CropTilesWithMagick(state, 1);
+}
 BENCHMARK(Materialise20x20_ImageMagick1Thread)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <ctime>
+#include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,7 +64,8 @@ QImage PhotographicPicture()
     return image;
 }
 
-void WriteFile(const QString& path, const QByteArray& head, qint64 totalSize, const QByteArray& tail = {})
+void WriteFile(const QString& path, const QByteArray& head, qint64 totalSize,
+               const QByteArray& tail = {})
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -94,29 +95,36 @@ Files& TheFiles()
 
         // A 6000 x 4000 24-bit bitmap: headers, then 72 MB of pixels.
         const qint64 pixels = qint64(kWidth) * 3 * kHeight;
-        QByteArray bmp = "BM" + Le(std::uint32_t(54 + pixels), 4) + Le(0, 4) + Le(54, 4) + Le(40, 4) +
-                         Le(kWidth, 4) + Le(kHeight, 4) + Le(1, 2) + Le(24, 2) + QByteArray(24, '\0');
+        QByteArray bmp = "BM" + Le(std::uint32_t(54 + pixels), 4) + Le(0, 4) + Le(54, 4) +
+                         Le(40, 4) + Le(kWidth, 4) + Le(kHeight, 4) + Le(1, 2) + Le(24, 2) +
+                         QByteArray(24, '\0');
         f->bmp = f->dir.filePath("large.bmp");
         WriteFile(f->bmp, bmp, 54 + pixels);
 
         // A TIFF that keeps its directory after the pixels, as libtiff writes it.
         const std::uint32_t directory = std::uint32_t(8 + pixels);
         QByteArray ifd = Le(12, 2);
-        const std::uint32_t entries[][3] = {{254, 4, 0},   {256, 3, kWidth}, {257, 3, kHeight},
-                                            {258, 3, 8},   {259, 3, 1},      {262, 3, 2},
-                                            {273, 4, 8},   {277, 3, 3},      {278, 3, kHeight},
-                                            {279, 4, std::uint32_t(pixels)}, {282, 3, 72}, {283, 3, 72}};
+        const std::uint32_t entries[][3] = {{254, 4, 0},       {256, 3, kWidth},
+                                            {257, 3, kHeight}, {258, 3, 8},
+                                            {259, 3, 1},       {262, 3, 2},
+                                            {273, 4, 8},       {277, 3, 3},
+                                            {278, 3, kHeight}, {279, 4, std::uint32_t(pixels)},
+                                            {282, 3, 72},      {283, 3, 72}};
         for (const auto& e : entries)
             ifd += Le(e[0], 2) + Le(e[1], 2) + Le(1, 4) + Le(e[2], 4);
         ifd += Le(0, 4);
         f->tiff = f->dir.filePath("large.tif");
-        WriteFile(f->tiff, "II*" + QByteArray(1, '\0') + Le(directory, 4), 8 + pixels + ifd.size(), ifd);
+        WriteFile(f->tiff, "II*" + QByteArray(1, '\0') + Le(directory, 4), 8 + pixels + ifd.size(),
+                  ifd);
         return f;
     }();
     return *files;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 // CPU time of this thread, kernel time on its behalf (page faults) included: on
 // a machine shared with other work it varies far less than wall time.
@@ -158,10 +166,12 @@ void BareLibjpegDecode(const QString& path, unsigned char* reused = nullptr)
     info.do_fancy_upsampling = TRUE;
     jpeg_start_decompress(&info);
     const std::size_t stride = std::size_t(info.output_width) * 4;
-    auto* pixels = reused ? reused : static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+    auto* pixels =
+        reused ? reused : static_cast<unsigned char*>(std::malloc(stride * info.output_height));
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[16];
-        const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - info.output_scanline);
+        const JDIMENSION count =
+            std::min<JDIMENSION>(16, info.output_height - info.output_scanline);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = pixels + (info.output_scanline + i) * stride;
         jpeg_read_scanlines(&info, rows, count);
@@ -190,7 +200,8 @@ void JpegLoad(benchmark::State& state)
     for (auto _ : state) {
         measure(decodingOnly, decodingOnlyWall, [&] { BareLibjpegDecode(path, touched.data()); });
         measure(bare, bareWall, [&] { BareLibjpegDecode(path); });
-        measure(ours, oursWall, [&] { benchmark::DoNotOptimize(DecodeJpegFile(path).constBits()); });
+        measure(ours, oursWall,
+                [&] { benchmark::DoNotOptimize(DecodeJpegFile(path).constBits()); });
         measure(qt, qtWall, [&] {
             QImageReader reader(path, "jpg");
             QImage image = reader.read();
@@ -206,10 +217,10 @@ void JpegLoad(benchmark::State& state)
     state.counters["bare_libjpeg_ms"] = bare * 1000;
     state.counters["qt_reader_ms"] = qt * 1000;
     state.counters["decoding_only_ms"] = decodingOnly * 1000;
-    state.counters["ratio_vs_bare"] = ours / bare;   // target <= 1.1
+    state.counters["ratio_vs_bare"] = ours / bare; // target <= 1.1
     // Below 1 only if fresh pixel memory cost nothing: what the codec adds to decoding.
     state.counters["ratio_vs_decoding_only"] = ours / decodingOnly;
-    state.counters["ratio_vs_qt"] = ours / qt;       // target < 1
+    state.counters["ratio_vs_qt"] = ours / qt; // target < 1
     state.counters["file_MB"] = double(QFile(path).size()) / (1 << 20);
 }
 BENCHMARK(JpegLoad)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -252,7 +263,8 @@ void JpegMemory(benchmark::State& state)
     const double picture = double(kWidth) * kHeight * 4 / 1024; // kilobytes
     long ours = 0, qt = 0;
     for (auto _ : state) {
-        ours = PeakGrowthOfLoad([&] { benchmark::DoNotOptimize(DecodeJpegFile(path).constBits()); });
+        ours =
+            PeakGrowthOfLoad([&] { benchmark::DoNotOptimize(DecodeJpegFile(path).constBits()); });
         qt = PeakGrowthOfLoad([&] {
             QImageReader reader(path, "jpg");
             benchmark::DoNotOptimize(reader.read().constBits());

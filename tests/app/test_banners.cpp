@@ -120,9 +120,14 @@ TEST_F(Banners, PartsOutsideThePictureAreWhite)
         QRgb expected;
     };
     const Sample samples[] = {
-        {{0, 0}, White},    {{9, 50}, White},       {{50, 4}, White},
-        {{10, 5}, PictureColorAt(0, 0)},            {{109, 84}, PictureColorAt(99, 79)},
-        {{110, 50}, White}, {{50, 85}, White},      {{129, 99}, White},
+        {{0, 0}, White},
+        {{9, 50}, White},
+        {{50, 4}, White},
+        {{10, 5}, PictureColorAt(0, 0)},
+        {{109, 84}, PictureColorAt(99, 79)},
+        {{110, 50}, White},
+        {{50, 85}, White},
+        {{129, 99}, White},
     };
     for (const Sample& s : samples)
         EXPECT_EQ(pixels.pixel(s.at), s.expected) << s.at.x() << ", " << s.at.y();
@@ -198,8 +203,8 @@ TEST_F(Banners, GridIsCutRowByRowAfterTheStoredBanners)
     EXPECT_EQ(Boxes[1].Text, GridQuestion);
     // Steps 400 / 2 = 200 and 300 / 1 = 300; all but the first column and row one pixel back.
     const std::vector<QRect> expected = {
-        QRect(5, 7, 600, 200),     QRect(0, 0, 600, 200),     QRect(199, 0, 600, 200),
-        QRect(399, 0, 600, 200),   QRect(0, 299, 600, 200),   QRect(199, 299, 600, 200),
+        QRect(5, 7, 600, 200),     QRect(0, 0, 600, 200),   QRect(199, 0, 600, 200),
+        QRect(399, 0, 600, 200),   QRect(0, 299, 600, 200), QRect(199, 299, 600, 200),
         QRect(399, 299, 600, 200),
     };
     EXPECT_EQ(StoredRects(), expected);
@@ -221,7 +226,7 @@ TEST_F(Banners, GridStepsTruncateTowardZeroAndANegativeStepCutsNothing)
         QSize picture; // empty: no picture loaded
         int columns;
         int rows;
-        int banners;   // 0 with the "too small" message
+        int banners; // 0 with the "too small" message
     };
     const Case cases[] = {
         {"no picture loaded", {}, 2, 2, 0},

@@ -128,8 +128,11 @@ TEST_F(Loading, ExtensionDecidesTheDecoderInAnyCase)
         const char* name;
         const char* format; // nullptr: JPEG from the project's encoder
     };
-    const Case cases[] = {{"UPPER.JPG", nullptr}, {"long.jpeg", nullptr}, {"Mixed.Jpeg", nullptr},
-                          {"UPPER.BMP", "BMP"}, {"dotted.name.bmp", "BMP"}};
+    const Case cases[] = {{"UPPER.JPG", nullptr},
+                          {"long.jpeg", nullptr},
+                          {"Mixed.Jpeg", nullptr},
+                          {"UPPER.BMP", "BMP"},
+                          {"dotted.name.bmp", "BMP"}};
     int width = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +212,8 @@ TEST_F(Loading, DropsLoadExactlyOneFileAndAskAboutOtherExtensions)
     EXPECT_EQ(Boxes[0].Kind, TMessageKind::Confirmation);
     const QStringList lines = Boxes[0].Text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], QStringLiteral("読み込みファイルの拡張子は、.jpgか.bmpですが継続しますか？"));
+    EXPECT_EQ(lines[0],
+              QStringLiteral("読み込みファイルの拡張子は、.jpgか.bmpですが継続しますか？"));
     EXPECT_EQ(lines[1], QString());
     EXPECT_EQ(lines[2], QStringLiteral("[") + png + QStringLiteral("]"));
     EXPECT_EQ(Ranges(), QSize(420, 310));

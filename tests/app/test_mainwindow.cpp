@@ -24,8 +24,8 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons 
 void SendWheel(QWidget* target, int delta)
 {
     const QPointF pos(10, 10);
-    QWheelEvent event(pos, QPointF(target->mapToGlobal(pos.toPoint())), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(pos, QPointF(target->mapToGlobal(pos.toPoint())), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
 
@@ -40,9 +40,9 @@ TEST_F(MainWindow, FirstStartShowsTheDesignState)
     EXPECT_EQ(f.SpinEdit3->Value(), 2);
     EXPECT_EQ(f.SpinEdit4->Value(), 2);
     EXPECT_EQ(f.SpinEdit5->Value(), 1);
-    EXPECT_EQ(QRect(f.TrackBox1->Left(), f.TrackBox1->Top(), f.TrackBox1->Width(),
-                    f.TrackBox1->Height()),
-              QRect(40, 16, 600, 200));
+    EXPECT_EQ(
+        QRect(f.TrackBox1->Left(), f.TrackBox1->Top(), f.TrackBox1->Width(), f.TrackBox1->Height()),
+        QRect(40, 16, 600, 200));
     EXPECT_FALSE(f.SpinEdit5->isEnabled());
     EXPECT_FALSE(f.tbDecPhotoNo->isEnabled());
     EXPECT_FALSE(f.tbIncPhotoNo->isEnabled());
@@ -142,7 +142,7 @@ TEST_F(MainWindow, WheelScrollsThirtyPixelsPerEventWithinTheRange)
         int delta;
         int expected;
     };
-    const Step steps[] = {{120, 70},  {-120, 100}, {0, 130}, {1, 100},
+    const Step steps[] = {{120, 70},   {-120, 100}, {0, 130}, {1, 100},
                           {-480, 130}, {240, 100},  {120, 70}};
     for (const Step& s : steps) {
         SendWheel(form1->Image1, s.delta);
@@ -190,7 +190,8 @@ TEST_F(MainWindow, AboutBoxIsPlainWithTwoLines)
     const QStringList lines = box.Text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号 ver.20100501"));
-    EXPECT_TRUE(lines[1].startsWith(QString(6, QChar(0x3000)) + QStringLiteral("By Sorakumo with ")));
+    EXPECT_TRUE(
+        lines[1].startsWith(QString(6, QChar(0x3000)) + QStringLiteral("By Sorakumo with ")));
     EXPECT_NE(lines[1].at(6), QChar(0x3000));
     EXPECT_TRUE(lines[1].endsWith(QLatin1Char('.')));
 }

@@ -64,8 +64,8 @@ TEST_F(Preview, CreatedHiddenBetweenTheOtherWindowsWithItsToolBarAndPages)
         TToolButton* button;
         int tag;
     };
-    for (const Expected& e : {Expected{f.ToolButton1, -1}, Expected{f.ToolButton2, 1},
-                              Expected{f.ToolButton4, 0}}) {
+    for (const Expected& e :
+         {Expected{f.ToolButton1, -1}, Expected{f.ToolButton2, 1}, Expected{f.ToolButton4, 0}}) {
         SCOPED_TRACE(e.button->objectName().toStdString());
         EXPECT_EQ(e.button->Tag(), e.tag);
         EXPECT_FALSE(e.button->icon().isNull());

@@ -17,7 +17,8 @@
 
 namespace {
 
-const QString OverwriteQuestion = QStringLiteral("すでに同じファイル名が存在しますが保存しますか？");
+const QString OverwriteQuestion =
+    QStringLiteral("すでに同じファイル名が存在しますが保存しますか？");
 const QString NothingToSave = QStringLiteral("保存するバナーがありません");
 
 enum class TFormat { Jpeg, Bmp };

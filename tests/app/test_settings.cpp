@@ -73,8 +73,10 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     QFile file(SettingsFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.contains("<!--SpinEdit1.value\t_Props_\t-->600<!--/SpinEdit1.value\t_Props_\t-->\r\n"));
-    EXPECT_TRUE(text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
+    EXPECT_TRUE(text.contains(
+        "<!--SpinEdit1.value\t_Props_\t-->600<!--/SpinEdit1.value\t_Props_\t-->\r\n"));
+    EXPECT_TRUE(
+        text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
     EXPECT_TRUE(text.startsWith("Form1.Pos="));
     // Six lines: the three bounds, then the sections with the four blocks.
     EXPECT_EQ(text.count("\r\n"), 6);

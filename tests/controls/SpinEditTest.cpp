@@ -42,26 +42,40 @@ struct RuleCase {
 };
 
 const RuleCase RuleCases[] = {
-    {"unbounded set is not clamped", 0, 0, "600", [](TSpinEdit& e) { e.SetValue(-5); }, "-5", -5, 1},
-    {"unbounded set large", 0, 0, "600", [](TSpinEdit& e) { e.SetValue(100000); }, "100000", 100000, 1},
+    {"unbounded set is not clamped", 0, 0, "600", [](TSpinEdit& e) { e.SetValue(-5); }, "-5", -5,
+     1},
+    {"unbounded set large", 0, 0, "600", [](TSpinEdit& e) { e.SetValue(100000); }, "100000", 100000,
+     1},
     {"set clamps to max", 2, 999, "2", [](TSpinEdit& e) { e.SetValue(5000); }, "999", 999, 1},
-    {"set clamps to min, text unchanged: no event", 2, 999, "2", [](TSpinEdit& e) { e.SetValue(-3); }, "2", 2, 0},
+    {"set clamps to min, text unchanged: no event", 2, 999, "2",
+     [](TSpinEdit& e) { e.SetValue(-3); }, "2", 2, 0},
     {"set same value: no event", 2, 999, "7", [](TSpinEdit& e) { e.SetValue(7); }, "7", 7, 0},
-    {"min above max: below min gives min", 1, 0, "3", [](TSpinEdit& e) { e.SetValue(0); }, "1", 1, 1},
+    {"min above max: below min gives min", 1, 0, "3", [](TSpinEdit& e) { e.SetValue(0); }, "1", 1,
+     1},
     {"min above max: below min wins", 5, 1, "9", [](TSpinEdit& e) { e.SetValue(3); }, "5", 5, 1},
-    {"equal bounds other than 0 do not clamp", 1, 1, "1", [](TSpinEdit& e) { e.SetValue(9); }, "9", 9, 1},
-    {"non-integer text reads as min", 2, 999, "5", [](TSpinEdit& e) { e.SetText("abc"); }, "abc", 2, 1},
+    {"equal bounds other than 0 do not clamp", 1, 1, "1", [](TSpinEdit& e) { e.SetValue(9); }, "9",
+     9, 1},
+    {"non-integer text reads as min", 2, 999, "5", [](TSpinEdit& e) { e.SetText("abc"); }, "abc", 2,
+     1},
     {"empty text reads as min", 0, 0, "600", [](TSpinEdit& e) { e.SetText(""); }, "", 0, 1},
-    {"too large for int reads as min", 2, 999, "5", [](TSpinEdit& e) { e.SetText("99999999999"); }, "99999999999", 2, 1},
-    {"set text is not clamped", 2, 999, "5", [](TSpinEdit& e) { e.SetText("5000"); }, "5000", 5000, 1},
+    {"too large for int reads as min", 2, 999, "5", [](TSpinEdit& e) { e.SetText("99999999999"); },
+     "99999999999", 2, 1},
+    {"set text is not clamped", 2, 999, "5", [](TSpinEdit& e) { e.SetText("5000"); }, "5000", 5000,
+     1},
     {"set same text: no event", 2, 999, "5", [](TSpinEdit& e) { e.SetText("5"); }, "5", 5, 0},
     {"bounds are stored without clamping", 0, 0, "5000",
-     [](TSpinEdit& e) { e.SetMinValue(2); e.SetMaxValue(999); }, "5000", 5000, 0},
+     [](TSpinEdit& e) {
+         e.SetMinValue(2);
+         e.SetMaxValue(999);
+     },
+     "5000", 5000, 0},
     {"step up unbounded", 0, 0, "600", [](TSpinEdit& e) { e.stepBy(1); }, "601", 601, 1},
-    {"step down unbounded goes negative", 0, 0, "0", [](TSpinEdit& e) { e.stepBy(-1); }, "-1", -1, 1},
+    {"step down unbounded goes negative", 0, 0, "0", [](TSpinEdit& e) { e.stepBy(-1); }, "-1", -1,
+     1},
     {"step down at min: no event", 2, 999, "2", [](TSpinEdit& e) { e.stepBy(-1); }, "2", 2, 0},
     {"step up at max: no event", 2, 999, "999", [](TSpinEdit& e) { e.stepBy(1); }, "999", 999, 0},
-    {"step from non-integer text starts at min", 2, 999, "x", [](TSpinEdit& e) { e.stepBy(1); }, "3", 3, 1},
+    {"step from non-integer text starts at min", 2, 999, "x", [](TSpinEdit& e) { e.stepBy(1); },
+     "3", 3, 1},
     {"step up at int max saturates", 0, 0, "2147483647", [](TSpinEdit& e) { e.stepBy(1); },
      "2147483647", INT_MAX, 0},
 };
@@ -93,14 +107,21 @@ TEST(SpinEditTyping, OnlyIntegerTextCanBeTyped)
         const char* input;
         QValidator::State state;
     } cases[] = {
-        {"", QValidator::Intermediate},         {"-", QValidator::Intermediate},
-        {"12", QValidator::Acceptable},         {"-12", QValidator::Acceptable},
-        {"007", QValidator::Acceptable},        {"2147483647", QValidator::Acceptable},
-        {"-2147483648", QValidator::Acceptable}, {"2147483648", QValidator::Invalid},
-        {"1a", QValidator::Invalid},            {"+1", QValidator::Invalid},
-        {" 1", QValidator::Invalid},            {"1-", QValidator::Invalid},
-        {"--1", QValidator::Invalid},           {"1.5", QValidator::Invalid},
-        {"\u0661", QValidator::Invalid},  // an Arabic-Indic digit
+        {"", QValidator::Intermediate},
+        {"-", QValidator::Intermediate},
+        {"12", QValidator::Acceptable},
+        {"-12", QValidator::Acceptable},
+        {"007", QValidator::Acceptable},
+        {"2147483647", QValidator::Acceptable},
+        {"-2147483648", QValidator::Acceptable},
+        {"2147483648", QValidator::Invalid},
+        {"1a", QValidator::Invalid},
+        {"+1", QValidator::Invalid},
+        {" 1", QValidator::Invalid},
+        {"1-", QValidator::Invalid},
+        {"--1", QValidator::Invalid},
+        {"1.5", QValidator::Invalid},
+        {"\u0661", QValidator::Invalid}, // an Arabic-Indic digit
     };
     TSpinEdit edit;
     for (const auto& c : cases) {
@@ -125,7 +146,7 @@ TEST(SpinEditTyping, EveryKeystrokeFiresAndFocusLossClamps)
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.edit.hasFocus(); }));
 
     box.changes = 0;
-    QTest::keyClicks(&box.edit, "50x00");  // the letter is refused
+    QTest::keyClicks(&box.edit, "50x00"); // the letter is refused
     EXPECT_EQ(box.edit.Text(), "5000");
     EXPECT_EQ(box.changes, 4);
     EXPECT_EQ(box.edit.Value(), 5000) << "typed text is not clamped while typing";
@@ -167,9 +188,10 @@ TEST(SpinEditStepping, ArrowsAndKeysStepByOne)
     QStyleOptionSpinBox option;
     option.initFrom(&box.edit);
     option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    const QPoint up = box.edit.style()
-                          ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box.edit)
-                          .center();
+    const QPoint up =
+        box.edit.style()
+            ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box.edit)
+            .center();
     QTest::mouseClick(&box.edit, Qt::LeftButton, {}, up);
     EXPECT_EQ(box.edit.Text(), "601");
     QTest::keyClick(&box.edit, Qt::Key_Down);
@@ -192,4 +214,4 @@ TEST(SpinEditLayout, FitsAToolBarBox)
     EXPECT_GE(hint.height(), 16);
 }
 
-}  // namespace
+} // namespace

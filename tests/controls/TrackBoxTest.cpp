@@ -45,8 +45,9 @@ protected:
         frame->SetTop(10);
         frame->SetWidth(200);
         frame->SetHeight(100);
-        QObject::connect(frame, &TTrackBox::OnTrackChange,
-                         [this](QObject* sender, bool szf) { steps.push_back({sender, szf}); });
+        QObject::connect(frame, &TTrackBox::OnTrackChange, [this](QObject* sender, bool szf) {
+            steps.push_back({sender, szf});
+        });
     }
 
     // Sends a mouse event straight to the frame; the point is in the frame's
@@ -117,11 +118,11 @@ TEST_F(TrackBoxTest, CursorFollowsTheZoneUnderThePointer)
         QPoint point;
         Qt::CursorShape shape;
     } cases[] = {
-        {{2, 2}, Qt::SizeFDiagCursor},   {{99, 2}, Qt::SizeVerCursor},
-        {{197, 2}, Qt::SizeBDiagCursor}, {{197, 49}, Qt::SizeHorCursor},
+        {{2, 2}, Qt::SizeFDiagCursor},    {{99, 2}, Qt::SizeVerCursor},
+        {{197, 2}, Qt::SizeBDiagCursor},  {{197, 49}, Qt::SizeHorCursor},
         {{197, 97}, Qt::SizeFDiagCursor}, {{99, 97}, Qt::SizeVerCursor},
-        {{2, 97}, Qt::SizeBDiagCursor},  {{2, 49}, Qt::SizeHorCursor},
-        {{100, 50}, Qt::ArrowCursor},    {{6, 6}, Qt::ArrowCursor},
+        {{2, 97}, Qt::SizeBDiagCursor},   {{2, 49}, Qt::SizeHorCursor},
+        {{100, 50}, Qt::ArrowCursor},     {{6, 6}, Qt::ArrowCursor},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.point.x() << ", " << c.point.y());
@@ -136,8 +137,8 @@ TEST_F(TrackBoxTest, CursorFollowsTheZoneUnderThePointer)
 
 struct ResizeCase {
     const char* name;
-    QPoint handle;               // hovered, then pressed
-    std::vector<QPoint> drags;   // each in the frame's coordinates of that moment
+    QPoint handle;             // hovered, then pressed
+    std::vector<QPoint> drags; // each in the frame's coordinates of that moment
     QRect bounds;
     int notifications;
 };
@@ -152,10 +153,16 @@ TEST_F(TrackBoxTest, ResizeDragsApplyOnlyWithinTheGuards)
         {"top-left corner", {2, 2}, {{12, 7}}, {22, 17, 188, 93}, 1},
         // Off every handle the drag keeps its zone; entering the bottom-right handle's
         // zone turns it into a corner drag.
-        {"right-middle becomes a corner drag", {197, 49}, {{180, 70}, {178, 97}},
-         {10, 10, 178, 97}, 2},
-        {"a rejected step leaves the drag going", {197, 49}, {{-20, 49}, {250, 49}},
-         {10, 10, 250, 100}, 1},
+        {"right-middle becomes a corner drag",
+         {197, 49},
+         {{180, 70}, {178, 97}},
+         {10, 10, 178, 97},
+         2},
+        {"a rejected step leaves the drag going",
+         {197, 49},
+         {{-20, 49}, {250, 49}},
+         {10, 10, 250, 100},
+         1},
     };
     for (const ResizeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,10 +247,10 @@ TEST_F(TrackBoxTest, DragKeepsGettingEventsOutsideTheFrame)
     QWindow* window = parent.windowHandle();
 
     QTest::mouseMove(window, {60, 50});
-    QTest::mousePress(window, Qt::LeftButton, {}, {60, 50});  // frame point (50, 40)
+    QTest::mousePress(window, Qt::LeftButton, {}, {60, 50}); // frame point (50, 40)
     QTest::mouseMove(window, {390, 290});
     EXPECT_EQ(Bounds(), QRect(340, 250, 200, 100));
-    QTest::mouseMove(window, {-30, -20});  // outside the window as well
+    QTest::mouseMove(window, {-30, -20}); // outside the window as well
     EXPECT_EQ(Bounds(), QRect(-80, -60, 200, 100));
     QTest::mouseRelease(window, Qt::LeftButton, {}, {-30, -20});
     QTest::mouseMove(window, {100, 100});
@@ -253,7 +260,7 @@ TEST_F(TrackBoxTest, DragKeepsGettingEventsOutsideTheFrame)
     steps.clear();
     frame->SetLeft(10);
     frame->SetTop(10);
-    QTest::mouseMove(window, {207, 59});  // right-middle handle
+    QTest::mouseMove(window, {207, 59}); // right-middle handle
     QTest::mousePress(window, Qt::LeftButton, {}, {207, 59});
     QTest::mouseMove(window, {350, 59});
     QTest::mouseRelease(window, Qt::LeftButton, {}, {350, 59});
@@ -264,19 +271,19 @@ TEST_F(TrackBoxTest, DragKeepsGettingEventsOutsideTheFrame)
 enum class Expect { Handle, Line, Background };
 
 struct PixelCase {
-    QPoint point;  // in the frame's coordinates
+    QPoint point; // in the frame's coordinates
     Expect expect;
 };
 
 // Frame 200 x 100: handles at x 0..4, 97..101, 195..199 and y 0..4, 47..51, 95..99;
 // the line runs through x = 2, x = 198, y = 2 and y = 98.
 const PixelCase PixelCases[] = {
-    {{0, 0}, Expect::Handle},      {{4, 4}, Expect::Handle},      {{97, 0}, Expect::Handle},
-    {{101, 4}, Expect::Handle},    {{199, 0}, Expect::Handle},    {{195, 51}, Expect::Handle},
-    {{199, 99}, Expect::Handle},   {{97, 95}, Expect::Handle},    {{0, 99}, Expect::Handle},
-    {{4, 47}, Expect::Handle},     {{20, 2}, Expect::Line},       {{198, 30}, Expect::Line},
-    {{150, 98}, Expect::Line},     {{2, 70}, Expect::Line},       {{100, 50}, Expect::Background},
-    {{5, 0}, Expect::Background},  {{20, 1}, Expect::Background}, {{20, 3}, Expect::Background},
+    {{0, 0}, Expect::Handle},        {{4, 4}, Expect::Handle},      {{97, 0}, Expect::Handle},
+    {{101, 4}, Expect::Handle},      {{199, 0}, Expect::Handle},    {{195, 51}, Expect::Handle},
+    {{199, 99}, Expect::Handle},     {{97, 95}, Expect::Handle},    {{0, 99}, Expect::Handle},
+    {{4, 47}, Expect::Handle},       {{20, 2}, Expect::Line},       {{198, 30}, Expect::Line},
+    {{150, 98}, Expect::Line},       {{2, 70}, Expect::Line},       {{100, 50}, Expect::Background},
+    {{5, 0}, Expect::Background},    {{20, 1}, Expect::Background}, {{20, 3}, Expect::Background},
     {{199, 30}, Expect::Background}, {{3, 70}, Expect::Background}, {{150, 99}, Expect::Background},
     {{200, 50}, Expect::Background},
 };
@@ -289,8 +296,8 @@ TEST_F(TrackBoxTest, DrawsHandlesAndLineOverTheParent)
         frame->SetTrackLineVisible(line);
         const QImage image = parent.grab().toImage();
         for (const PixelCase& c : PixelCases) {
-            SCOPED_TRACE(testing::Message() << "line " << line << " at " << c.point.x() << ", "
-                                            << c.point.y());
+            SCOPED_TRACE(testing::Message()
+                         << "line " << line << " at " << c.point.x() << ", " << c.point.y());
             const bool drawn = c.expect == Expect::Handle || (line && c.expect == Expect::Line);
             EXPECT_EQ(image.pixelColor(c.point + QPoint(10, 10)), drawn ? track : Background);
         }
@@ -334,4 +341,4 @@ TEST(TrackBoxRepaint, OnlyARealChangeRepaints)
     EXPECT_TRUE(QTest::qWaitFor([&] { return box->paints > 0; }));
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ void PrintTo(const Bounds& b, std::ostream* os)
 {
     *os << "{" << b.left << ", " << b.top << ", " << b.width << ", " << b.height << "}";
 }
-}  // namespace TrackGeometry
+} // namespace TrackGeometry
 
 namespace {
 
@@ -63,8 +63,8 @@ TEST(TrackGeometryZones, MiddleHandleTruncatesTowardZero)
 {
     EXPECT_EQ(HandleStart(Place::Middle, 200), 97);
     EXPECT_EQ(HandleStart(Place::Middle, 8), 1);
-    EXPECT_EQ(HandleStart(Place::Middle, 2), -1);  // -1.5 truncates to -1, not -2
-    EXPECT_EQ(HandleStart(Place::Middle, 0), -2);  // -2.5 truncates to -2
+    EXPECT_EQ(HandleStart(Place::Middle, 2), -1); // -1.5 truncates to -1, not -2
+    EXPECT_EQ(HandleStart(Place::Middle, 0), -2); // -2.5 truncates to -2
     EXPECT_EQ(HandleStart(Place::End, INT_MIN), static_cast<long long>(INT_MIN) - 5);
     EXPECT_EQ(HandleSquare(4, 200, 100), QRect(195, 95, 5, 5));
     EXPECT_EQ(HandleSquare(NoZone, 200, 100), QRect());
@@ -132,4 +132,4 @@ TEST(TrackGeometryResize, DraggedEdgeFollowsThePointerWithinTheGuards)
     }
 }
 
-}  // namespace
+} // namespace

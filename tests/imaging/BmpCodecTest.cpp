@@ -35,13 +35,22 @@ QByteArray BuildBmp(const BmpFixture& s)
     const int tables = masksAfterHeader + int(s.palette.size()) * (core ? 3 : 4);
     const int dataStart = 14 + s.headerSize + tables + s.gap;
     Bytes b;
-    b.Text("BM").Le32(std::uint32_t(dataStart + s.pixelData.size())).Le32(0).Le32(std::uint32_t(dataStart));
+    b.Text("BM")
+        .Le32(std::uint32_t(dataStart + s.pixelData.size()))
+        .Le32(0)
+        .Le32(std::uint32_t(dataStart));
     b.Le32(std::uint32_t(s.headerSize));
     if (core) {
         b.Le16(unsigned(s.width)).Le16(unsigned(s.height)).Le16(1).Le16(unsigned(s.bitCount));
     } else {
-        b.Le32(std::uint32_t(s.width)).Le32(std::uint32_t(s.height)).Le16(1).Le16(unsigned(s.bitCount));
-        b.Le32(std::uint32_t(s.compression)).Le32(std::uint32_t(s.pixelData.size())).Le32(2835).Le32(2835);
+        b.Le32(std::uint32_t(s.width))
+            .Le32(std::uint32_t(s.height))
+            .Le16(1)
+            .Le16(unsigned(s.bitCount));
+        b.Le32(std::uint32_t(s.compression))
+            .Le32(std::uint32_t(s.pixelData.size()))
+            .Le32(2835)
+            .Le32(2835);
         b.Le32(std::uint32_t(s.palette.size())).Le32(0);
         if (s.headerSize >= 108) {
             for (int i = 0; i < 4; ++i)
@@ -98,7 +107,10 @@ const std::vector<QRgb> kPalette = {qRgb(250, 240, 230), qRgb(200, 30, 30), qRgb
                                     qRgb(10, 20, 240),   qRgb(90, 90, 90),  qRgb(255, 200, 0),
                                     qRgb(0, 0, 0)};
 
-int IndexAt(int x, int y, int colours) { return (x + 2 * y) % colours; }
+int IndexAt(int x, int y, int colours)
+{
+    return (x + 2 * y) % colours;
+}
 
 // A colour that 5-bit channels hold exactly, so 16-bit files can show it too.
 QRgb ColourAt(int x, int y)
@@ -134,7 +146,7 @@ BmpFixture Indexed(int bits, int colours, int headerSize = 40)
 }
 
 BmpFixture Direct(int bits, int compression = RGB, std::vector<std::uint32_t> masks = {},
-               int headerSize = 40, int height = 3)
+                  int headerSize = 40, int height = 3)
 {
     BmpFixture s;
     s.headerSize = headerSize;
@@ -191,16 +203,20 @@ TEST_F(BmpCodecTest, LoadsEveryDepthAndHeader)
     // absolute run of odd length (padded to a word) on the last; end of bitmap.
     BmpFixture rle8 = Indexed(8, 7);
     rle8.compression = RLE8;
-    rle8.pixelData = Bytes().Raw({2, 1, 0, 3, 4, 5, 6, 0, 0, 0})   // row 2: 1 1 4 5 6
-                         .Raw({3, 2, 2, 3, 0, 0})                  // row 1: 2 2 2 3 3
+    rle8.pixelData = Bytes()
+                         .Raw({2, 1, 0, 3, 4, 5, 6, 0, 0, 0})        // row 2: 1 1 4 5 6
+                         .Raw({3, 2, 2, 3, 0, 0})                    // row 1: 2 2 2 3 3
                          .Raw({0, 5, 6, 0, 1, 2, 3, 0, 0, 0, 0, 1}); // row 0: 6 0 1 2 3
-    const std::vector<std::vector<int>> rleRows = {{6, 0, 1, 2, 3}, {2, 2, 2, 3, 3}, {1, 1, 4, 5, 6}};
+    const std::vector<std::vector<int>> rleRows = {
+        {6, 0, 1, 2, 3}, {2, 2, 2, 3, 3}, {1, 1, 4, 5, 6}};
     BmpFixture rle4 = Indexed(4, 7);
     rle4.compression = RLE4;
-    rle4.pixelData = Bytes().Raw({5, 0x14, 0, 0})                     // row 2: 1 4 1 4 1
-                         .Raw({0, 5, 0x23, 0x45, 0x60, 0, 0, 0})      // row 1: 2 3 4 5 6
-                         .Raw({4, 0x60, 1, 0x30, 0, 0, 0, 1});        // row 0: 6 0 6 0 3
-    const std::vector<std::vector<int>> rle4Rows = {{6, 0, 6, 0, 3}, {2, 3, 4, 5, 6}, {1, 4, 1, 4, 1}};
+    rle4.pixelData = Bytes()
+                         .Raw({5, 0x14, 0, 0})                   // row 2: 1 4 1 4 1
+                         .Raw({0, 5, 0x23, 0x45, 0x60, 0, 0, 0}) // row 1: 2 3 4 5 6
+                         .Raw({4, 0x60, 1, 0x30, 0, 0, 0, 1});   // row 0: 6 0 6 0 3
+    const std::vector<std::vector<int>> rle4Rows = {
+        {6, 0, 6, 0, 3}, {2, 3, 4, 5, 6}, {1, 4, 1, 4, 1}};
 
     struct Case {
         const char* name;
@@ -219,13 +235,21 @@ TEST_F(BmpCodecTest, LoadsEveryDepthAndHeader)
         {"os2-core-24-bit", Direct(24, RGB, {}, 12), ColourAt},
         {"24-bit-data-after-a-gap", gap, ColourAt},
         {"32-bit", Direct(32), ColourAt},
-        {"32-bit-v5-alpha", Direct(32, BITFIELDS, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 124), ColourAt},
-        {"rle8", rle8, [&](int x, int y) { return kPalette[std::size_t(rleRows[std::size_t(y)][std::size_t(x)])]; }},
-        {"rle4", rle4, [&](int x, int y) { return kPalette[std::size_t(rle4Rows[std::size_t(y)][std::size_t(x)])]; }},
+        {"32-bit-v5-alpha", Direct(32, BITFIELDS, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 124),
+         ColourAt},
+        {"rle8", rle8,
+         [&](int x, int y) {
+             return kPalette[std::size_t(rleRows[std::size_t(y)][std::size_t(x)])];
+         }},
+        {"rle4", rle4,
+         [&](int x, int y) {
+             return kPalette[std::size_t(rle4Rows[std::size_t(y)][std::size_t(x)])];
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = LoadBmpFile(folder.Write(QString(c.name) + ".bmp", BuildBmp(c.fixture)));
+        const QImage image =
+            LoadBmpFile(folder.Write(QString(c.name) + ".bmp", BuildBmp(c.fixture)));
         ASSERT_EQ(image.size(), QSize(5, 3));
         EXPECT_EQ(image.format(), QImage::Format_RGB32);
         const QImage expected = Expected(5, 3, c.colour);
@@ -306,16 +330,21 @@ TEST_F(BmpCodecTest, RefusesFilesItCannotShowWhole)
     };
     const Case cases[] = {
         {"short-data", BuildBmp(shortData), "BMP ファイルの画素データが途中で切れています。"},
-        {"short-after-gap", BuildBmp(shortAfterGap), "BMP ファイルの画素データが途中で切れています。"},
+        {"short-after-gap", BuildBmp(shortAfterGap),
+         "BMP ファイルの画素データが途中で切れています。"},
         {"huge", BuildBmp(huge),
-         "画像が大きすぎます (100000 × 100000 ピクセル)。BMP は 268435456 ピクセルまで読み込めます。"},
+         "画像が大きすぎます (100000 × 100000 ピクセル)。BMP は 268435456 "
+         "ピクセルまで読み込めます。"},
         {"over-qt-limit", BuildBmp(overQt),
-         "画像が大きすぎます (16385 × 16384 ピクセル)。BMP は 268435456 ピクセルまで読み込めます。"},
+         "画像が大きすぎます (16385 × 16384 ピクセル)。BMP は 268435456 "
+         "ピクセルまで読み込めます。"},
         {"v3-header", BuildBmp(v3Header), "対応していない BMP ヘッダーです (ヘッダー長 56)。"},
-        {"two-bits", BuildBmp(twoBits), "対応していない形式の BMP ファイルです (2 ビット, 圧縮 0)。"},
+        {"two-bits", BuildBmp(twoBits),
+         "対応していない形式の BMP ファイルです (2 ビット, 圧縮 0)。"},
         {"no-width", BuildBmp(noWidth), "不正な BMP ファイルです。"},
         {"no-rle-data", BuildBmp(noRunLengthData), "BMP ファイルの画素データがありません。"},
-        {"png-named-bmp", Bytes().Raw({0x89}).Text("PNG\r\n").Raw({0x1A, 0x0A}).Zeros(60), "不正な BMP ファイルです。"},
+        {"png-named-bmp", Bytes().Raw({0x89}).Text("PNG\r\n").Raw({0x1A, 0x0A}).Zeros(60),
+         "不正な BMP ファイルです。"},
         {"cut-header", BuildBmp(Direct(24)).left(30), "不正な BMP ファイルです。"},
     };
     for (const Case& c : cases) {

@@ -22,10 +22,22 @@ Bytes& Bytes::Text(const char* text)
     data_.append(text, static_cast<qsizetype>(std::strlen(text)));
     return *this;
 }
-Bytes& Bytes::Le16(unsigned v) { return Raw({int(v & 0xff), int(v >> 8 & 0xff)}); }
-Bytes& Bytes::Le32(std::uint32_t v) { return Le16(v & 0xffff).Le16(v >> 16); }
-Bytes& Bytes::Be16(unsigned v) { return Raw({int(v >> 8 & 0xff), int(v & 0xff)}); }
-Bytes& Bytes::Be32(std::uint32_t v) { return Be16(v >> 16).Be16(v & 0xffff); }
+Bytes& Bytes::Le16(unsigned v)
+{
+    return Raw({int(v & 0xff), int(v >> 8 & 0xff)});
+}
+Bytes& Bytes::Le32(std::uint32_t v)
+{
+    return Le16(v & 0xffff).Le16(v >> 16);
+}
+Bytes& Bytes::Be16(unsigned v)
+{
+    return Raw({int(v >> 8 & 0xff), int(v & 0xff)});
+}
+Bytes& Bytes::Be32(std::uint32_t v)
+{
+    return Be16(v >> 16).Be16(v & 0xffff);
+}
 Bytes& Bytes::Zeros(int count)
 {
     data_.append(count, '\0');
@@ -37,7 +49,10 @@ Bytes& Bytes::Append(const QByteArray& bytes)
     return *this;
 }
 
-QString FixtureFolder::Path(const QString& name) const { return dir_.filePath(name); }
+QString FixtureFolder::Path(const QString& name) const
+{
+    return dir_.filePath(name);
+}
 
 QString FixtureFolder::Write(const QString& name, const QByteArray& bytes) const
 {
@@ -128,7 +143,8 @@ QByteArray MakeJpeg(const QImage& source, const JpegOptions& options)
 
     std::vector<JSAMPLE> row(std::size_t(image.width()) * 4);
     while (info.next_scanline < info.image_height) {
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(int(info.next_scanline)));
+        const auto* in =
+            reinterpret_cast<const QRgb*>(image.constScanLine(int(info.next_scanline)));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = in[x];
             JSAMPLE* out = row.data() + x * info.input_components;

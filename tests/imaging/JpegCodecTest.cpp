@@ -35,7 +35,8 @@ QImage Quarters(int width, int height, QRgb a, QRgb b, QRgb c, QRgb d)
     QImage image(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, y < height / 2 ? (x < width / 2 ? a : b) : (x < width / 2 ? c : d));
+            image.setPixel(x, y,
+                           y < height / 2 ? (x < width / 2 ? a : b) : (x < width / 2 ? c : d));
     return image;
 }
 
@@ -67,7 +68,8 @@ TEST_F(JpegCodecTest, ALargePictureOutlivesItsDecoderAndDetachesOnWrite)
 
 TEST_F(JpegCodecTest, EncodesABaselineColourJpegAtTheGivenQuality)
 {
-    const QByteArray bytes = EncodeJpeg(GradientImage(40, 30).convertToFormat(QImage::Format_Indexed8));
+    const QByteArray bytes =
+        EncodeJpeg(GradientImage(40, 30).convertToFormat(QImage::Format_Indexed8));
     jpeg_decompress_struct info{};
     jpeg_error_mgr error{};
     info.err = jpeg_std_error(&error);
@@ -83,7 +85,8 @@ TEST_F(JpegCodecTest, EncodesABaselineColourJpegAtTheGivenQuality)
         ASSERT_EQ(info.quant_tbl_ptrs[0]->quantval[q], 1) << "quality 100 quantises by 1";
     jpeg_destroy_decompress(&info);
 
-    EXPECT_LT(EncodeJpeg(GradientImage(40, 30), 50).size(), EncodeJpeg(GradientImage(40, 30)).size());
+    EXPECT_LT(EncodeJpeg(GradientImage(40, 30), 50).size(),
+              EncodeJpeg(GradientImage(40, 30)).size());
 }
 
 TEST_F(JpegCodecTest, DecodesEveryColourModelAndProgressiveFiles)
@@ -107,7 +110,11 @@ TEST_F(JpegCodecTest, DecodesEveryColourModelAndProgressiveFiles)
         {"colour", picture, {JpegKind::Color, false, 100}, picture, 6},
         {"progressive", picture, {JpegKind::Color, true, 100}, picture, 6},
         {"rgb", picture, {JpegKind::Rgb, false, 100}, picture, 3},
-        {"gray", picture, {JpegKind::Gray, false, 100}, picture.convertToFormat(QImage::Format_RGB32), 3},
+        {"gray",
+         picture,
+         {JpegKind::Gray, false, 100},
+         picture.convertToFormat(QImage::Format_RGB32),
+         3},
         {"progressive-gray", picture, {JpegKind::Gray, true, 100}, picture, 3},
         {"cmyk", inks, {JpegKind::Cmyk, false, 100}, expectedInks, 3},
         {"ycck", inks, {JpegKind::Ycck, false, 100}, expectedInks, 4},
@@ -156,7 +163,8 @@ TEST_F(JpegCodecTest, RefusesBrokenFilesWithAClearMessage)
         {"empty", QByteArray(), "不正な JPEG ファイルです。"},
         {"not-a-jpeg", QByteArray("BM\x36\0\0\0", 6).repeated(20), "不正な JPEG ファイルです。"},
         {"cut-header", baseline.left(100), "JPEG ファイルのデータが途中で切れています。"},
-        {"cut-baseline", baseline.left(baseline.size() * 2 / 3), "JPEG ファイルのデータが途中で切れています。"},
+        {"cut-baseline", baseline.left(baseline.size() * 2 / 3),
+         "JPEG ファイルのデータが途中で切れています。"},
         {"cut-progressive", progressive.left(progressive.size() * 2 / 3),
          "JPEG ファイルのデータが途中で切れています。"},
         {"marker-in-data", markerInData, "JPEG ファイルのデータが壊れています。"},
@@ -177,7 +185,8 @@ TEST_F(JpegCodecTest, AGoodNumberOfScansStillDecodes)
 {
     // A gray picture's single-coefficient script has 11 + 63 * 11 = 704 scans.
     JpegOptions options{JpegKind::Gray, false, 90, true};
-    const QImage decoded = DecodeJpegFile(folder.Write("704-scans.jpg", MakeJpeg(GradientImage(8, 8), options)));
+    const QImage decoded =
+        DecodeJpegFile(folder.Write("704-scans.jpg", MakeJpeg(GradientImage(8, 8), options)));
     EXPECT_EQ(decoded.size(), QSize(8, 8));
 }
 
@@ -187,15 +196,18 @@ TEST_F(JpegCodecTest, RefusesPicturesTooLargeForTheirFileOrForMemoryBeforeAlloca
     // these would take seconds and gigabytes; a refusal takes microseconds, so the
     // time bound below is only there to catch a decoder that set to work.
     const QByteArray small = MakeJpeg(GradientImage(16, 16), {JpegKind::Color, false, 90});
-    const QByteArray smallProgressive = MakeJpeg(GradientImage(16, 16), {JpegKind::Color, true, 90});
+    const QByteArray smallProgressive =
+        MakeJpeg(GradientImage(16, 16), {JpegKind::Color, true, 90});
     struct Case {
         const char* name;
         QByteArray bytes;
         const char* message;
     };
     const Case cases[] = {
-        {"claims-60000", WithFrameSize(small, 60000, 60000), "画像が大きすぎます (60000 × 60000 ピクセル)。"},
-        {"claims-20000", WithFrameSize(small, 20000, 20000), "JPEG ファイルのデータが途中で切れています。"},
+        {"claims-60000", WithFrameSize(small, 60000, 60000),
+         "画像が大きすぎます (60000 × 60000 ピクセル)。"},
+        {"claims-20000", WithFrameSize(small, 20000, 20000),
+         "JPEG ファイルのデータが途中で切れています。"},
         {"progressive-claims-20000", WithFrameSize(smallProgressive, 20000, 20000),
          "JPEG ファイルのデータが途中で切れています。"},
     };
@@ -233,10 +245,11 @@ TEST_F(JpegCodecTest, SavesThroughAReplacedFile)
         SaveJpegFile(GradientImage(4, 4), folder.Path("no-such-folder/banner.jpg"));
         ADD_FAILURE() << "no error raised";
     } catch (const EImagingError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(folder.Path("no-such-folder/banner.jpg").toStdString() +
-                                                  "\r\nファイルを保存できません。",
-                                              0),
-                  0u)
+        EXPECT_EQ(
+            std::string(e.what()).rfind(folder.Path("no-such-folder/banner.jpg").toStdString() +
+                                            "\r\nファイルを保存できません。",
+                                        0),
+            0u)
             << e.what();
     }
 }

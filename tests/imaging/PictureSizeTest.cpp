@@ -11,13 +11,31 @@ namespace {
 
 QByteArray BmpHeader(std::uint32_t headerSize, std::int32_t width, std::int32_t height)
 {
-    return Bytes().Text("BM").Le32(0).Le32(0).Le32(54).Le32(headerSize).Le32(std::uint32_t(width)).Le32(
-        std::uint32_t(height)).Le16(1).Le16(24).Zeros(24);
+    return Bytes()
+        .Text("BM")
+        .Le32(0)
+        .Le32(0)
+        .Le32(54)
+        .Le32(headerSize)
+        .Le32(std::uint32_t(width))
+        .Le32(std::uint32_t(height))
+        .Le16(1)
+        .Le16(24)
+        .Zeros(24);
 }
 
 QByteArray CoreBmpHeader(unsigned width, unsigned height)
 {
-    return Bytes().Text("BM").Le32(0).Le32(0).Le32(26).Le32(12).Le16(width).Le16(height).Le16(1).Le16(24);
+    return Bytes()
+        .Text("BM")
+        .Le32(0)
+        .Le32(0)
+        .Le32(26)
+        .Le32(12)
+        .Le16(width)
+        .Le16(height)
+        .Le16(1)
+        .Le16(24);
 }
 
 // A frame header segment: length, precision 8, height, width, one component.
@@ -42,14 +60,23 @@ QByteArray PlaceableWmf(int left, int top, int right, int bottom, bool goodCheck
     const QByteArray h = b.Data();
     unsigned sum = 0;
     for (int i = 0; i < 20; i += 2)
-        sum ^= unsigned(static_cast<unsigned char>(h[i])) | unsigned(static_cast<unsigned char>(h[i + 1])) << 8;
+        sum ^= unsigned(static_cast<unsigned char>(h[i])) |
+               unsigned(static_cast<unsigned char>(h[i + 1])) << 8;
     return b.Le16(goodChecksum ? sum : sum ^ 1).Zeros(18);
 }
 
 QByteArray Emf(std::uint32_t type, int right, int bottom, const char* signature = " EMF")
 {
-    return Bytes().Le32(type).Le32(108).Le32(0).Le32(0).Le32(std::uint32_t(right)).Le32(
-        std::uint32_t(bottom)).Zeros(16).Text(signature).Zeros(64);
+    return Bytes()
+        .Le32(type)
+        .Le32(108)
+        .Le32(0)
+        .Le32(0)
+        .Le32(std::uint32_t(right))
+        .Le32(std::uint32_t(bottom))
+        .Zeros(16)
+        .Text(signature)
+        .Zeros(64);
 }
 
 QByteArray Gif(const char* version, unsigned width, unsigned height)
@@ -59,13 +86,29 @@ QByteArray Gif(const char* version, unsigned width, unsigned height)
 
 QByteArray Png(const char* firstChunk, std::uint32_t width, std::uint32_t height)
 {
-    return Bytes().Raw({0x89}).Text("PNG\r\n").Raw({0x1A, 0x0A}).Be32(13).Text(firstChunk).Be32(width).Be32(
-        height).Raw({8, 2, 0, 0, 0}).Be32(0);
+    return Bytes()
+        .Raw({0x89})
+        .Text("PNG\r\n")
+        .Raw({0x1A, 0x0A})
+        .Be32(13)
+        .Text(firstChunk)
+        .Be32(width)
+        .Be32(height)
+        .Raw({8, 2, 0, 0, 0})
+        .Be32(0);
 }
 
 QByteArray Psd(unsigned version, std::uint32_t width, std::uint32_t height)
 {
-    return Bytes().Text("8BPS").Be16(version).Zeros(6).Be16(3).Be32(height).Be32(width).Be16(8).Be16(3);
+    return Bytes()
+        .Text("8BPS")
+        .Be16(version)
+        .Zeros(6)
+        .Be16(3)
+        .Be32(height)
+        .Be32(width)
+        .Be16(8)
+        .Be16(3);
 }
 
 struct TiffEntry {
@@ -166,13 +209,14 @@ TEST_F(PictureSizeTest, LeavesAValueItFindsNoneForAsTheCallerPassedIt)
 struct FailureCase {
     const char* name;
     QByteArray bytes;
-    const char* kind; // invalid-file error of this kind, or nullptr for a full message
+    const char* kind;              // invalid-file error of this kind, or nullptr for a full message
     const char* message = nullptr; // after the file name
 };
 
 TEST_F(PictureSizeTest, ReportsMalformedFilesWithTheirMessage)
 {
-    const QByteArray jpegToEnd = Bytes().Be16(0xFFD8).Be16(0xFFE0).Be16(15).Text("JFIF").Zeros(9).Be16(0xFFD9);
+    const QByteArray jpegToEnd =
+        Bytes().Be16(0xFFD8).Be16(0xFFE0).Be16(15).Text("JFIF").Zeros(9).Be16(0xFFD9);
     const QByteArray jpegCutFrame = Jpeg(0xFFC0, 10, 10).left(32); // cut inside the height
     const QByteArray jpegRunsOut = Bytes().Be16(0xFFD8).Be16(0xFFE0).Be16(200).Zeros(20);
     const QByteArray shortTiffDirectory = Tiff(true, {{256, 3, 640}}, 5);
@@ -233,7 +277,8 @@ TEST_F(PictureSizeTest, ReportsMalformedFilesWithTheirMessage)
 TEST_F(PictureSizeTest, ReportsAnUnsupportedExtensionWithTheFullMessage)
 {
     const char* list = "*.bmp, *.jpg, *.jpeg, *.png, *.psd, *.wmf, *.emf, *.gif, *.tif, *.tiff";
-    for (const char* name : {"picture", "icon.ico", "folder.jpg/picture", "archive.bmp.gz", "dot."}) {
+    for (const char* name :
+         {"picture", "icon.ico", "folder.jpg/picture", "archive.bmp.gz", "dot."}) {
         SCOPED_TRACE(name);
         const std::string path = folder.Write(name, BmpHeader(40, 1, 1)).toStdString();
         int width = 0, height = 0;
@@ -241,8 +286,9 @@ TEST_F(PictureSizeTest, ReportsAnUnsupportedExtensionWithTheFullMessage)
             ReadPictureSize(path, width, height);
             ADD_FAILURE() << "no error raised";
         } catch (const EImagingError& e) {
-            EXPECT_EQ(std::string(e.what()), path + "\r\nには対応していません。 対応しているファイルは\r\n" +
-                                                 list + " のみです。");
+            EXPECT_EQ(std::string(e.what()),
+                      path + "\r\nには対応していません。 対応しているファイルは\r\n" + list +
+                          " のみです。");
         }
     }
 }
@@ -256,7 +302,8 @@ TEST_F(PictureSizeTest, AFileThatCannotBeOpenedNamesItsFullPathAndTheReason)
         ReadPictureSize("missing.png", width, height);
         ADD_FAILURE() << "no error raised";
     } catch (const EImagingError& e) {
-        const std::string full = QDir(folder.Path("")).absoluteFilePath("missing.png").toStdString();
+        const std::string full =
+            QDir(folder.Path("")).absoluteFilePath("missing.png").toStdString();
         EXPECT_EQ(std::string(e.what()),
                   "ファイル \"" + full + "\" を開けません。No such file or directory");
     }

@@ -92,10 +92,10 @@ protected:
 
 const std::string kWorkedExample = "Form1.Pos=88\t112\t763\t449\r\n"
                                    "Form2.Pos=140\t160\t658\t428\r\n"
-                                   "Form3.Pos=200\t300\t767\t304" + KV + ML + SpinBlock(1, "600") + "\r\n" +
-                                   SpinBlock(2, "200") + "\r\n" +
-                                   SpinBlock(3, "2") + "\r\n" +
-                                   SpinBlock(4, "2") + CO + "\r\n";
+                                   "Form3.Pos=200\t300\t767\t304" +
+                                   KV + ML + SpinBlock(1, "600") + "\r\n" + SpinBlock(2, "200") +
+                                   "\r\n" + SpinBlock(3, "2") + "\r\n" + SpinBlock(4, "2") + CO +
+                                   "\r\n";
 
 TEST_F(Program, FirstCloseWritesTheSixLineFile)
 {
@@ -160,8 +160,8 @@ TEST_F(Program, LoadReadsWhatTheMarkersAllow)
 
 TEST_F(Program, ComponentWithoutItsBlockKeepsItsValue)
 {
-    WriteFile("Form1.Pos=1\t2\t3\t4" + KV + ML + SpinBlock(1, "601") + "\r\n" + SpinBlock(2, "201") + "\r\n" +
-              SpinBlock(4, "9") + CO + "\r\n");
+    WriteFile("Form1.Pos=1\t2\t3\t4" + KV + ML + SpinBlock(1, "601") + "\r\n" +
+              SpinBlock(2, "201") + "\r\n" + SpinBlock(4, "9") + CO + "\r\n");
     Spins[2]->SetValue(5);
     EXPECT_TRUE(Ini->LoadFromFile());
     EXPECT_EQ(SpinValues(), std::vector<int>({601, 201, 5, 9}));

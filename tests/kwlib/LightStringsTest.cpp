@@ -91,9 +91,11 @@ TEST(LightStrings, FailedBoundChecksRaiseAndChangeNothing)
         {"Delete(Count)", [](TLightStrings& L) { L.Delete(3); }},
         {"SetCapacity below count", [](TLightStrings& L) { L.SetCapacity(2); }},
         {"SetCapacity negative", [](TLightStrings& L) { L.SetCapacity(-1); }},
-        {"SetCapacity past limit", [](TLightStrings& L) { L.SetCapacity(TLightStrings::MaxListSize + 1); }},
+        {"SetCapacity past limit",
+         [](TLightStrings& L) { L.SetCapacity(TLightStrings::MaxListSize + 1); }},
         {"SetCount negative", [](TLightStrings& L) { L.SetCount(-1); }},
-        {"SetCount past limit", [](TLightStrings& L) { L.SetCount(TLightStrings::MaxListSize + 1); }},
+        {"SetCount past limit",
+         [](TLightStrings& L) { L.SetCount(TLightStrings::MaxListSize + 1); }},
     };
     for (const auto& [Name, Operation] : Cases) {
         TLightStrings L("=");
@@ -125,12 +127,11 @@ TEST(LightStrings, IndexOfNameAndGetValue)
         std::string Value;
     };
     const std::vector<Case> Cases = {
-        {"WIDTH", 1, "600"},       // case ignored, first of two wins
-        {"a", 2, "b=c"},           // the first separator splits
-        {"Name", 3, ""},
-        {"absent", -1, ""},
-        {"no separator", -1, ""},  // an item without the separator has no name
-        {"\x83=x", 5, "1"},        // '=' as the second byte of a character is no separator
+        {"WIDTH", 1, "600"}, // case ignored, first of two wins
+        {"a", 2, "b=c"},     // the first separator splits
+        {"Name", 3, ""},          {"absent", -1, ""},
+        {"no separator", -1, ""}, // an item without the separator has no name
+        {"\x83=x", 5, "1"},       // '=' as the second byte of a character is no separator
         {"", 6, "anonymous"},
     };
     for (const Case& C : Cases) {
@@ -244,13 +245,13 @@ TEST(LightStrings, SetCommaTextParsingRules)
     };
     const std::vector<Case> Cases = {
         {"", {}},
-        {"a,b,", {"a", "b"}},           // a trailing comma adds nothing
+        {"a,b,", {"a", "b"}}, // a trailing comma adds nothing
         {"a,,b", {"a", "", "b"}},
         {",", {""}},
-        {"ab\"c", {"ab", "c"}},         // an unquoted item ends at a quote, which is dropped
+        {"ab\"c", {"ab", "c"}}, // an unquoted item ends at a quote, which is dropped
         {"\"a,b\",c", {"a,b", "c"}},
-        {"\"a,b", {"a,b"}},             // an unclosed quote runs to the end
-        {"a\r\nb", {"a", "\nb"}},       // the LF after a CR starts the next item
+        {"\"a,b", {"a,b"}},       // an unclosed quote runs to the end
+        {"a\r\nb", {"a", "\nb"}}, // the LF after a CR starts the next item
         {"a\0b"s, {"a", "b"}},
         {"\x83\x5F,\x81", {"\x83\x5F", "\x81"}},
     };
@@ -265,7 +266,8 @@ TEST(LightStrings, SetCommaTextParsingRules)
 TEST(LightStrings, CommaTextOfLongItemsIsWhole)
 {
     TLightStrings L("=");
-    const Items Values = {std::string(5000, 'a'), "b c", std::string(3000, 'd'), std::string(9000, 'e')};
+    const Items Values = {std::string(5000, 'a'), "b c", std::string(3000, 'd'),
+                          std::string(9000, 'e')};
     Fill(L, Values);
     const std::string Text = L.GetCommaText();
     EXPECT_EQ(Text.size(), 5000 + 1 + 5 + 1 + 3000 + 1 + 9000);
@@ -280,9 +282,9 @@ class LightStringsFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Dir = fs::temp_directory_path()
-              / ("kwlist-" + std::to_string(::getpid()) + "-"
-                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Dir = fs::temp_directory_path() /
+              ("kwlist-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }
@@ -311,8 +313,10 @@ TEST_F(LightStringsFiles, LoadFromFileLineRules)
         {"a\r\nb", {"a", "b"}},
         {"a\n", {"a"}},
         {"a\n\nb\n", {"a", "", "b"}},
-        {"a\rb\r\n", {"ab"}},               // a CR without LF is dropped
-        {"a\n\x1A" "b\nc", {"a"}},          // Ctrl-Z ends the text
+        {"a\rb\r\n", {"ab"}}, // a CR without LF is dropped
+        {"a\n\x1A"
+         "b\nc",
+         {"a"}}, // Ctrl-Z ends the text
         {"a\0b\n"s, {"a\0b"s}},
     };
     const std::string Path = PathOf("list.txt");

@@ -28,9 +28,9 @@ TEST(HexToBytes, PairsOddLengthsAndInvalidPairs)
     const std::vector<Case> Cases = {
         {"", ""},
         {"00FF5a", "\x00\xFF\x5A"s},
-        {"ABC", "\xAB\x0C"},     // a single last digit is a byte of 0..15
+        {"ABC", "\xAB\x0C"}, // a single last digit is a byte of 0..15
         {"F", "\x0F"},
-        {"G1", "G"},             // invalid pair: first character kept, second dropped
+        {"G1", "G"}, // invalid pair: first character kept, second dropped
         {"1G41", "1A"},
         {"-1", "-"},
         {" 1", " "},
@@ -49,8 +49,8 @@ TEST(SubstituteHexDigits, KeyTurnsAfterEveryDigit)
     const std::vector<Case> Cases = {
         {"00", Key16, "01"},
         {"F0", Key16, "f1"},
-        {std::string(17, '0'), Key16, "0123456789abcdef0"},      // 16 bytes turn round
-        {std::string(18, '0'), Key17, "0123456789abcdefg0"},     // 17 bytes turn round
+        {std::string(17, '0'), Key16, "0123456789abcdef0"},          // 16 bytes turn round
+        {std::string(18, '0'), Key17, "0123456789abcdefg0"},         // 17 bytes turn round
         {std::string(18, '0'), Key17 + "XYZ", "0123456789abcdefg0"}, // bytes past 17 are dropped
     };
     for (const Case& C : Cases) {
@@ -74,7 +74,8 @@ TEST(Password, EveryByteValueRoundTrips)
             const std::string Coded = EncodePassword(Plain, Key);
             ASSERT_EQ(Coded.size(), 5u);
             ASSERT_EQ(Coded[0], '_');
-            EXPECT_EQ(DecodePassword(Coded.substr(1), Key), Plain) << "byte " << B << " key " << Key;
+            EXPECT_EQ(DecodePassword(Coded.substr(1), Key), Plain)
+                << "byte " << B << " key " << Key;
         }
         const std::string Coded = EncodePassword(All, Key);
         EXPECT_EQ(Coded.size(), 1 + 4 * All.size());
@@ -94,14 +95,15 @@ TEST(ConvertPassword, Modes)
         {"secret", pmToggle, Coded},
         {Coded, pmToggle, "secret"},
         {"secret", pmEncode, Coded},
-        {"_secret", pmEncode, Coded},          // the leading underscore is dropped first
+        {"_secret", pmEncode, Coded}, // the leading underscore is dropped first
         {Coded, pmDecode, "secret"},
         {Coded.substr(1), pmDecode, "secret"}, // decoded as if it had the underscore
         {"", pmEncode, ""},
         {"secret", static_cast<TPasswordMode>(7), ""},
     };
     for (const Case& C : Cases)
-        EXPECT_EQ(ConvertPassword(C.Value, Key16, C.Mode), C.Result) << C.Value << " mode " << int(C.Mode);
+        EXPECT_EQ(ConvertPassword(C.Value, Key16, C.Mode), C.Result)
+            << C.Value << " mode " << int(C.Mode);
 }
 
 TEST(ConvertPassword, ShortKeyReportsThroughTheHook)

@@ -132,13 +132,16 @@ TEST(Cp932, ConvertsAtThePropertyBoundary)
     SetPropertyText(&Component, "Caption", "", TrailBackslash);
     EXPECT_EQ(Component.Caption, QStringLiteral(u"ソ表"));
     SetPropertyText(&Component, "Lines", "", Japanese + "\r\n" + TrailBackslash);
-    EXPECT_EQ(Component.Lines, QStringList({QStringLiteral(u"日本語テキスト"), QStringLiteral(u"ソ表")}));
+    EXPECT_EQ(Component.Lines,
+              QStringList({QStringLiteral(u"日本語テキスト"), QStringLiteral(u"ソ表")}));
 }
 
 TEST(Cp932, UnconvertibleTextIsSubstitutedNotRefused)
 {
     EXPECT_EQ(ToCp932(QStringLiteral(u"a\U0001F600b\u20ACc")), "a?b?c");
-    EXPECT_EQ(FromCp932("a\xFF" "b\x81"), QStringLiteral(u"a\uFFFDb\uFFFD"));
+    EXPECT_EQ(FromCp932("a\xFF"
+                        "b\x81"),
+              QStringLiteral(u"a\uFFFDb\uFFFD"));
     EXPECT_EQ(ToCp932(QString()), "");
 }
 
@@ -205,7 +208,8 @@ TEST_F(GridItems, WholeCollectionIsOneBlockPerItem)
 {
     const std::string Text = GetPropertyText(&Component, "Grid", "");
     EXPECT_EQ(Text, MakeTagBlock("Host", "example") + MakeTagBlock("Alt", "stored") +
-                        MakeTagBlock("Secret", EncodePassword("pw", kItemKey)) + MakeTagBlock("Path", ""));
+                        MakeTagBlock("Secret", EncodePassword("pw", kItemKey)) +
+                        MakeTagBlock("Path", ""));
 
     // Every item is written; one whose block is missing gets the empty text.
     SetPropertyText(&Component, "Grid", "", MakeTagBlock("Alt", "new alt"));

@@ -26,7 +26,10 @@ public:
             C = Pick(3) == 0 ? static_cast<char>(Pick(256)) : Special[Pick(Special.size())];
         return S;
     }
-    std::size_t Pick(std::size_t Bound) { return std::uniform_int_distribution<std::size_t>(0, Bound - 1)(FEngine); }
+    std::size_t Pick(std::size_t Bound)
+    {
+        return std::uniform_int_distribution<std::size_t>(0, Bound - 1)(FEngine);
+    }
     int Int(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FEngine); }
 
 private:
@@ -107,8 +110,9 @@ TEST(RandomInput, TagAndLineRoutines)
         // ends, holds a mark, or ends in a lone lead byte (which takes the
         // end mark's first byte as its second).
         const std::string Value = TrimLineBreaks(R.Text(10));
-        const bool LoneLead = !Value.empty() && IsLeadByte(static_cast<unsigned char>(Value.back()))
-                              && !IsTrailByte(Value, static_cast<int>(Value.size()));
+        const bool LoneLead = !Value.empty() &&
+                              IsLeadByte(static_cast<unsigned char>(Value.back())) &&
+                              !IsTrailByte(Value, static_cast<int>(Value.size()));
         std::string Copy = MakeTagBlock("K", Value);
         if (Value.find("<!--") == std::string::npos && !LoneLead) {
             ASSERT_EQ(ReadTagBlock(Copy, "K", true), Value);

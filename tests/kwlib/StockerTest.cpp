@@ -60,7 +60,8 @@ TEST(Stocker, StockNamesAreComposedOrGiven)
     TKWComponentStocker Stocker;
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Expected);
-        const int Index = Stocker.Add(&Component, Case.PropName, Case.ItemName, Case.Kind, Case.Explicit);
+        const int Index =
+            Stocker.Add(&Component, Case.PropName, Case.ItemName, Case.Kind, Case.Explicit);
         EXPECT_EQ(Index, Stocker.Count() - 1);
         EXPECT_EQ(Stocker.Item(Index).FStockName, Case.Expected);
     }
@@ -110,12 +111,17 @@ TEST(Stocker, ApplyGoesByTheNameNotTheBlock)
     };
     const TCase Cases[] = {
         {"EmptyText", "", {600, 200, 2, 2}},
-        {"AllBlocks", Block("SpinEdit1.value", "1") + Block("SpinEdit2.value", "2") + Block("SpinEdit3.value", "3") +
-                          Block("SpinEdit4.value", "4"),
+        {"AllBlocks",
+         Block("SpinEdit1.value", "1") + Block("SpinEdit2.value", "2") +
+             Block("SpinEdit3.value", "3") + Block("SpinEdit4.value", "4"),
          {1, 2, 3, 4}},
-        {"NameAbsentKeepsValue", Block("SpinEdit1.value", "11") + Block("SpinEdit4.value", "44"), {11, 200, 2, 44}},
+        {"NameAbsentKeepsValue",
+         Block("SpinEdit1.value", "11") + Block("SpinEdit4.value", "44"),
+         {11, 200, 2, 44}},
         {"NamePresentBlockMissingGivesEmpty", Block("SpinEdit1.value2", "9"), {0, 200, 2, 2}},
-        {"LineBreaksAroundValueAreTrimmed", Block("SpinEdit2.value", "\r\n600\r\n"), {600, 600, 2, 2}},
+        {"LineBreaksAroundValueAreTrimmed",
+         Block("SpinEdit2.value", "\r\n600\r\n"),
+         {600, 600, 2, 2}},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -151,9 +157,11 @@ TEST(Stocker, KindsStoreTheirFormsAndApplyBack)
     const TCase Cases[] = {
         {"Plain", skPlain, QStringLiteral("abc"), "abc"},
         {"UnnamedKindIsPlain", static_cast<TStockKind>(200), QStringLiteral("abc"), "abc"},
-        {"Password", skPassword, QStringLiteral("_pass word"), EncodePassword("_pass word", kKWDefaultPasswordKey)},
+        {"Password", skPassword, QStringLiteral("_pass word"),
+         EncodePassword("_pass word", kKWDefaultPasswordKey)},
         {"EmptyPassword", skPassword, QString(), ""},
-        {"PathFirstOccurrenceOnly", skPath, Folder + "/a;" + Folder + "/b", Marker + "/a;" + FolderText + "/b"},
+        {"PathFirstOccurrenceOnly", skPath, Folder + "/a;" + Folder + "/b",
+         Marker + "/a;" + FolderText + "/b"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -246,7 +254,8 @@ TEST_F(FileEntries, FileHoldsTheTextAndReadsBackWithCrLf)
 
 TEST_F(FileEntries, CaptureStopsAtTheFirstFileThatCannotBeWritten)
 {
-    ASSERT_TRUE(QDir().mkpath(Temp.path() + "/data/sub/blocked")); // a folder where the file should go
+    ASSERT_TRUE(
+        QDir().mkpath(Temp.path() + "/data/sub/blocked")); // a folder where the file should go
     TTestComponent Later(QStringLiteral("Later"));
     Stocker.Add(&Component, "Count", "", skPlain);
     Stocker.Add(&Component, "Caption", "", skFile, "blocked");

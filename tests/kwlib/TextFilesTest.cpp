@@ -25,9 +25,9 @@ class TextFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Dir = fs::temp_directory_path()
-              / ("kwtext-" + std::to_string(::getpid()) + "-"
-                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Dir = fs::temp_directory_path() /
+              ("kwtext-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }

@@ -33,7 +33,8 @@ TEST(IsTrailByte, ReadsFromTheFirstByte)
         {"\x81\x81\x81\x41", 2, true},  // the second lead-valued byte is a trail byte
         {"\x81\x81\x81\x41", 3, false}, // and the third starts a new character
         {"\x81\x81\x81\x41", 4, true},
-        {"\x81\x41\x81", 3, false},     // a trail byte that is no lead byte breaks the run
+        {"\x81\x41\x81", 3, false}, // a trail byte that is no lead
+                                    // byte breaks the run
         {"ab" + Lead, 3, false},
     };
     for (const Case& C : Cases)
@@ -42,7 +43,8 @@ TEST(IsTrailByte, ReadsFromTheFirstByte)
 
 TEST(IsTrailByte, IllegalIndex)
 {
-    for (const auto& [S, Index] : std::vector<std::pair<std::string, int>>{{"ab", 0}, {"ab", 3}, {"", 1}, {"ab", -1}}) {
+    for (const auto& [S, Index] :
+         std::vector<std::pair<std::string, int>>{{"ab", 0}, {"ab", 3}, {"", 1}, {"ab", -1}}) {
         try {
             IsTrailByte(S, Index);
             ADD_FAILURE() << "no exception for index " << Index;
@@ -59,9 +61,9 @@ TEST(CharPos, MatchesOnlyAtCharacterStarts)
         int Pos;
     };
     const std::vector<Case> Cases = {
-        {"_", DA, 0},                 // only on the trail byte
-        {"_", DA + "a_", 3},          // the double-byte character counts as one
-        {"_A", DA + "A", 0},          // a match that would begin on a trail byte
+        {"_", DA, 0},        // only on the trail byte
+        {"_", DA + "a_", 3}, // the double-byte character counts as one
+        {"_A", DA + "A", 0}, // a match that would begin on a trail byte
         {SO, "a" + SO, 2},
         {"bc", "abc", 2},
         {"abc", "abc", 1},
@@ -69,7 +71,7 @@ TEST(CharPos, MatchesOnlyAtCharacterStarts)
         {"c", "abc", 3},
         {"a", "", 0},
         {"", "", 0},
-        {Lead, "ab" + Lead, 3},       // a lead byte that ends S is a character
+        {Lead, "ab" + Lead, 3}, // a lead byte that ends S is a character
         {"\r\n", "x" + DA + "\r\n", 3},
     };
     for (const Case& C : Cases)
@@ -98,7 +100,7 @@ TEST(CharCopy, SelectsWholeCharacters)
         {S, 1, 2, "a" + DA},
         {S, 2, 100, DA + "b"},
         {S, 4, 1, ""},
-        {S, 0, 2, "a"},   // number 0 selects nothing, number 1 the first character
+        {S, 0, 2, "a"}, // number 0 selects nothing, number 1 the first character
         {S, -5, 3, ""},
         {S, 2, 0, ""},
         {S, 2, -1, ""},
@@ -118,8 +120,8 @@ TEST(CharInsert, BeforeCharacterOrAppended)
     };
     const std::string S = "a" + DA + "b";
     const std::vector<Case> Cases = {
-        {2, "aX" + DA + "b"}, {3, "a" + DA + "Xb"}, {4, "a" + DA + "bX"},
-        {9, "a" + DA + "bX"}, {1, "Xa" + DA + "b"}, {0, "Xa" + DA + "b"}, {-7, "Xa" + DA + "b"},
+        {2, "aX" + DA + "b"}, {3, "a" + DA + "Xb"}, {4, "a" + DA + "bX"},  {9, "a" + DA + "bX"},
+        {1, "Xa" + DA + "b"}, {0, "Xa" + DA + "b"}, {-7, "Xa" + DA + "b"},
     };
     for (const Case& C : Cases) {
         std::string T = S;
@@ -139,8 +141,8 @@ TEST(CharDelete, RemovesWholeCharacters)
     };
     const std::string S = "a" + DA + "bc";
     const std::vector<Case> Cases = {
-        {2, 1, "abc"}, {2, 2, "ac"}, {2, 100, "a"}, {5, 1, S}, {9, 1, S},
-        {0, 1, DA + "bc"}, {-3, 2, "bc"}, {2, 0, S}, {2, -1, S}, {1, INT_MAX, ""},
+        {2, 1, "abc"},     {2, 2, "ac"},  {2, 100, "a"}, {5, 1, S},  {9, 1, S},
+        {0, 1, DA + "bc"}, {-3, 2, "bc"}, {2, 0, S},     {2, -1, S}, {1, INT_MAX, ""},
     };
     for (const Case& C : Cases) {
         std::string T = S;
@@ -158,13 +160,9 @@ TEST(CutToken, CutsAtTheFirstDelimiterOutsideDoubleByteCharacters)
         std::string S, Delimiters, Token, Rest;
     };
     const std::vector<Case> Cases = {
-        {DA + "x_y", "_", DA + "x", "y"},   // the '_' inside the double-byte character stays
-        {SO + "\\", "\\", SO, ""},
-        {"abc", "_", "abc", ""},
-        {"", "_", "", ""},
-        {"_abc", "_", "", "abc"},
-        {"a,b;c", ";,", "a", "b;c"},
-        {"abc", "", "abc", ""},
+        {DA + "x_y", "_", DA + "x", "y"}, // the '_' inside the double-byte character stays
+        {SO + "\\", "\\", SO, ""},        {"abc", "_", "abc", ""},     {"", "_", "", ""},
+        {"_abc", "_", "", "abc"},         {"a,b;c", ";,", "a", "b;c"}, {"abc", "", "abc", ""},
         {"a\tb", "\t", "a", "b"},
     };
     for (const Case& C : Cases) {
@@ -195,8 +193,9 @@ TEST(SameTextIgnoreCase, FoldsLettersOfWholeCharactersOnly)
         {"ab", "abc", false},
         {"\x82\x81\x82\x9A", "\x82\x60\x82\x79", true}, // full-width a z / A Z
         {"\x83\xBF", "\x83\x9F", true},                 // Greek alpha
-        {"\x84\x70\x84\x80\x84\x91", "\x84\x40\x84\x4F\x84\x60", true}, // Cyrillic, around the 0x7F gap
-        {"\x83\x61", "\x83\x41", false},                // different characters whose trail bytes are a / A
+        {"\x84\x70\x84\x80\x84\x91", "\x84\x40\x84\x4F\x84\x60",
+         true},                          // Cyrillic, around the 0x7F gap
+        {"\x83\x61", "\x83\x41", false}, // different characters whose trail bytes are a / A
         {"a\x83", "A\x83", true},
         {"", "", true},
     };
@@ -222,11 +221,12 @@ TEST(ReadTagBlock, FindsReadsAndCuts)
     const std::vector<Case> Cases = {
         {"empty value", MakeTagBlock("K", ""), "K", "", ""},
         {"surrounded", "pre" + MakeTagBlock("K", "v") + "post", "K", "v", "prepost"},
-        {"CR LF pairs trimmed, inner kept", MakeTagBlock("K", "\r\n\r\nl1\r\nl2\r\n"), "K", "l1\r\nl2", ""},
+        {"CR LF pairs trimmed, inner kept", MakeTagBlock("K", "\r\n\r\nl1\r\nl2\r\n"), "K",
+         "l1\r\nl2", ""},
         {"lone LF and CR kept", MakeTagBlock("K", "\nv\r"), "K", "\nv\r", ""},
         {"key A beside key AB", AB + MakeTagBlock("A", "a"), "A", "a", AB},
-        {"first start pairs with first end", MakeTagBlock("K", "1") + MakeTagBlock("K", "2"), "K", "1",
-         MakeTagBlock("K", "2")},
+        {"first start pairs with first end", MakeTagBlock("K", "1") + MakeTagBlock("K", "2"), "K",
+         "1", MakeTagBlock("K", "2")},
         {"misordered", "<!--/K-->x<!--K-->", "K", "", "<!--/K-->x<!--K-->"},
         {"missing", "<!--K-->x", "K", "", "<!--K-->x"},
         {"double-byte key and value", "x" + MakeTagBlock(DA, SO + DA), DA, SO + DA, "x"},
@@ -305,7 +305,8 @@ TEST(TrimLineBreaks, WholeCrLfPairsAtTheEndsOnly)
         {"\nab\n", "\nab\n", "\nab\n", "\nab\n"},
         {"\rab\r", "\rab\r", "\rab\r", "\rab\r"},
         {"\r\r\nab\n\r\n", "\r\r\nab\n\r\n", "\r\r\nab\n", "\r\r\nab\n"},
-        {"\x81\r\n", "\x81\r\n", "\x81\r\n", "\x81\r\n"},   // the CR is the second byte of a character
+        {"\x81\r\n", "\x81\r\n", "\x81\r\n",
+         "\x81\r\n"}, // the CR is the second byte of a character
         {"\x81\x81\r\n", "\x81\x81\r\n", "\x81\x81", "\x81\x81"},
         {"", "", "", ""},
     };

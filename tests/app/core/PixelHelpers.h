@@ -18,6 +18,9 @@ inline QImage CoordinatePicture(int width, int height)
     return image;
 }
 
-inline QRgb PictureColorAt(int x, int y) { return qRgb(x & 0xFF, y & 0xFF, 0x80); }
+inline QRgb PictureColorAt(int x, int y)
+{
+    return qRgb(x & 0xFF, y & 0xFF, 0x80);
+}
 
 inline constexpr QRgb White = 0xFFFFFFFF;

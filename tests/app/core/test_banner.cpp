@@ -29,7 +29,10 @@ struct TCutCase {
     QRect Rect;
 };
 
-void PrintTo(const TCutCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TCutCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class CutBannerPixels : public testing::TestWithParam<TCutCase> {};
 
@@ -79,16 +82,17 @@ TEST_P(CutBannerPixels, PaintOfEachQuarterMatchesToImage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CutBannerPixels,
-    testing::Values(TCutCase{"Inside", {40, 30}, {5, 7, 20, 10}},
-                    TCutCase{"WholePicture", {40, 30}, {0, 0, 40, 30}},
-                    TCutCase{"NegativeCorner", {40, 30}, {-6, -4, 20, 10}},
-                    TCutCase{"PastBottomRight", {40, 30}, {30, 25, 20, 10}},
-                    TCutCase{"LargerThanPicture", {10, 8}, {-3, -2, 20, 15}},
-                    TCutCase{"EntirelyOutside", {10, 8}, {50, -40, 6, 4}},
-                    TCutCase{"OneColumnShort", {599, 20}, {0, 0, 600, 20}}),
-    [](const testing::TestParamInfo<TCutCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CutBannerPixels,
+                         testing::Values(TCutCase{"Inside", {40, 30}, {5, 7, 20, 10}},
+                                         TCutCase{"WholePicture", {40, 30}, {0, 0, 40, 30}},
+                                         TCutCase{"NegativeCorner", {40, 30}, {-6, -4, 20, 10}},
+                                         TCutCase{"PastBottomRight", {40, 30}, {30, 25, 20, 10}},
+                                         TCutCase{"LargerThanPicture", {10, 8}, {-3, -2, 20, 15}},
+                                         TCutCase{"EntirelyOutside", {10, 8}, {50, -40, 6, 4}},
+                                         TCutCase{"OneColumnShort", {599, 20}, {0, 0, 600, 20}}),
+                         [](const testing::TestParamInfo<TCutCase>& info) {
+                             return info.param.Name;
+                         });
 
 TEST(Banner, NullPictureGivesWhiteBannerOfTheBannerSize)
 {
@@ -118,7 +122,7 @@ TEST(Banner, KeepsItsPixelsWhenThePictureIsChangedOrReplaced)
     const TBanner banner = CutBanner(picture, 2, 3, 5, 5);
     const QImage before = banner.ToImage();
 
-    picture.fill(Qt::black);       // painting on the working picture detaches it
+    picture.fill(Qt::black);                      // painting on the working picture detaches it
     picture = QImage(1, 1, QImage::Format_RGB32); // a new picture replaces it
 
     EXPECT_EQ(banner.ToImage(), before);

@@ -25,7 +25,10 @@ struct TGridCase {
     std::vector<QPoint> Origins;
 };
 
-void PrintTo(const TGridCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TGridCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class GridPlan : public testing::TestWithParam<TGridCase> {};
 
@@ -44,14 +47,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GridPlan,
     testing::Values(
         // Every column but the first starts one pixel left of its multiple of the step.
-        TGridCase{"ThreeByTwo", {1000, 500}, {600, 200}, 3, 2, 200, 300,
+        TGridCase{"ThreeByTwo",
+                  {1000, 500},
+                  {600, 200},
+                  3,
+                  2,
+                  200,
+                  300,
                   {{0, 0}, {199, 0}, {399, 0}, {0, 299}, {199, 299}, {399, 299}}},
-        TGridCase{"PictureIsTheBanner", {600, 200}, {600, 200}, 2, 2, 0, 0,
+        TGridCase{"PictureIsTheBanner",
+                  {600, 200},
+                  {600, 200},
+                  2,
+                  2,
+                  0,
+                  0,
                   {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
         // (599 - 600) / 2 truncates toward zero: step 0, the grid is cut.
-        TGridCase{"OnePixelNarrowThreeColumns", {599, 200}, {600, 200}, 3, 2, 0, 0,
+        TGridCase{"OnePixelNarrowThreeColumns",
+                  {599, 200},
+                  {600, 200},
+                  3,
+                  2,
+                  0,
+                  0,
                   {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-        TGridCase{"StepOfOneLosesThePixelOnlyAfterTheFirst", {7, 3}, {5, 3}, 3, 2, 1, 0,
+        TGridCase{"StepOfOneLosesThePixelOnlyAfterTheFirst",
+                  {7, 3},
+                  {5, 3},
+                  3,
+                  2,
+                  1,
+                  0,
                   {{0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {1, 0}}},
         // 0 columns: (500 - 600) / -1 = 100, a valid step, but no column to cut.
         TGridCase{"ZeroColumnsCutsNothing", {500, 500}, {600, 200}, 0, 3, 100, 150, {}},

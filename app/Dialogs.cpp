@@ -33,6 +33,16 @@ QString OpenFilter()
     return filters.join(QStringLiteral(";;"));
 }
 
+// The dialog opens in the folder of the last name, with that name selected.
+void StartFrom(QFileDialog& dialog, const QString& lastName)
+{
+    if (lastName.isEmpty())
+        return;
+    const QFileInfo last(lastName);
+    dialog.setDirectory(last.absolutePath());
+    dialog.selectFile(last.fileName());
+}
+
 const QStringList SaveFilters = {QStringLiteral("JPEG イメージファイル (*.jpg)"),
                                  QStringLiteral("ビットマップ (*.bmp)")};
 
@@ -50,11 +60,7 @@ bool TOpenPictureDialog::Execute(QWidget* parent)
     QFileDialog dialog(parent, QStringLiteral("開く"), QString(), OpenFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!FileName.isEmpty()) {
-        const QFileInfo last(FileName);
-        dialog.setDirectory(last.absolutePath());
-        dialog.selectFile(last.fileName());
-    }
+    StartFrom(dialog, FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();
@@ -78,11 +84,7 @@ bool TSavePictureDialog::Execute(QWidget* parent)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (FilterIndex >= 1 && FilterIndex <= SaveFilters.size())
         dialog.selectNameFilter(SaveFilters.at(FilterIndex - 1));
-    if (!FileName.isEmpty()) {
-        const QFileInfo last(FileName);
-        dialog.setDirectory(last.absolutePath());
-        dialog.selectFile(last.fileName());
-    }
+    StartFrom(dialog, FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();

@@ -6,6 +6,7 @@
 #include "main.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,6 +45,27 @@ protected:
         SetMessageBoxHook({});
     }
 
+    // Loads the picture the way the open command does, from a bitmap file.
+    void Load(const QImage& picture)
+    {
+        const QString path = Dir.filePath(QStringLiteral("picture.bmp"));
+        ASSERT_TRUE(picture.save(path, "BMP"));
+        form1->LoadPicture(path);
+        ASSERT_EQ(form1->SourceBitmap().size(), picture.size());
+    }
+
+    // The texts of the error boxes shown so far.
+    std::vector<QString> ErrorTexts() const
+    {
+        std::vector<QString> texts;
+        for (const TMessageRequest& box : Boxes)
+            if (box.Kind == TMessageKind::Error)
+                texts.push_back(box.Text);
+        return texts;
+    }
+
+    // A folder of the test's own for the files it writes.
+    QTemporaryDir Dir;
     // Every test has a settings file of its own, which starts out missing.
     QTemporaryDir SettingsDir;
     std::unique_ptr<TForm1> form1;

@@ -21,14 +21,6 @@ const QString TooSmall = QStringLiteral("画像サイズが小さいです");
 
 class Banners : public AppFixture {
 protected:
-    // Loads the picture the way the open command does, from a bitmap file.
-    void Load(const QImage& picture)
-    {
-        const QString path = Dir.filePath(QStringLiteral("picture.bmp"));
-        ASSERT_TRUE(picture.save(path, "BMP"));
-        form1->LoadPicture(path);
-        ASSERT_EQ(form1->SourceBitmap().size(), picture.size());
-    }
 
     // Puts the frame over picture point (x, y) of the scrolled view and clicks a cut button.
     void CutAt(int x, int y, bool store)
@@ -75,7 +67,6 @@ protected:
         form1->show();
     }
 
-    QTemporaryDir Dir;
 };
 
 TEST_F(Banners, CutTakesScrollPlusFramePositionAndTheSizeFromTheBoxes)

@@ -64,14 +64,6 @@ protected:
         return {form1->ScrollBox1->HorzRange(), form1->ScrollBox1->VertRange()};
     }
 
-    std::vector<QString> ErrorTexts() const
-    {
-        std::vector<QString> texts;
-        for (const TMessageRequest& box : Boxes)
-            if (box.Kind == TMessageKind::Error)
-                texts.push_back(box.Text);
-        return texts;
-    }
 
     void Drop(const QStringList& paths)
     {
@@ -89,7 +81,6 @@ protected:
         QApplication::processEvents();
     }
 
-    QTemporaryDir Dir;
 };
 
 TEST_F(Loading, OpenCommandLoadsAtFullSizeAndStartsFromTheLastName)

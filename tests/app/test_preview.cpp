@@ -17,21 +17,7 @@ namespace {
 
 class Preview : public AppFixture {
 protected:
-    void Load(const QImage& picture)
-    {
-        const QString path = Dir.filePath(QStringLiteral("picture.bmp"));
-        ASSERT_TRUE(picture.save(path, "BMP"));
-        form1->LoadPicture(path);
-    }
 
-    std::vector<QString> ErrorTexts() const
-    {
-        std::vector<QString> texts;
-        for (const TMessageRequest& box : Boxes)
-            if (box.Kind == TMessageKind::Error)
-                texts.push_back(box.Text);
-        return texts;
-    }
 
     static QImage WhiteImage(int width, int height)
     {
@@ -40,7 +26,6 @@ protected:
         return image;
     }
 
-    QTemporaryDir Dir;
 };
 
 TEST_F(Preview, CreatedHiddenBetweenTheOtherWindowsWithItsToolBarAndPages)

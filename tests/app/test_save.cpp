@@ -123,7 +123,6 @@ protected:
         }
     }
 
-    QTemporaryDir Dir;
     QImage Banner;
     std::vector<std::pair<QString, int>> Offered;
     bool Confirm = true;

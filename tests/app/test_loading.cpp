@@ -4,6 +4,7 @@
 #include "ImageView.h"
 #include "JpegCodec.h"
 #include "ScrollBox.h"
+#include "SpinEdit.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
 
@@ -234,6 +235,34 @@ TEST_F(Loading, SmallerPicturePullsTheScrollPositionsBackAndTheFrameStaysOnThePi
               framePicturePos);
     // The view shows the picture from its origin wherever the content is scrolled.
     EXPECT_EQ(form1->Image1->pos(), QPoint(-box->HorzPosition(), -box->VertPosition()));
+}
+
+TEST_F(Loading, LoadingWhileBannersAreStoredAsksWhetherToClearThem)
+{
+    form1->LoadPicture(WriteJpeg(QStringLiteral("first.jpg"), 900, 600));
+    form1->ToolButton3->click();
+    form1->ToolButton3->click();
+    ASSERT_EQ(form1->Banners().Count(), 2);
+    ASSERT_TRUE(form3->isVisible());
+    Boxes.clear();
+
+    Answers = {TModalResult::No};
+    form1->LoadPicture(WriteJpeg(QStringLiteral("second.jpg"), 700, 500));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, QStringLiteral("登録した画像をクリアしますか？"));
+    EXPECT_EQ(form1->Banners().Count(), 2);
+    EXPECT_TRUE(form1->SpinEdit5->isEnabled());
+    EXPECT_TRUE(form3->isVisible());
+    EXPECT_EQ(form1->SourceBitmap().size(), QSize(700, 500));
+
+    Answers = {TModalResult::Yes};
+    form1->LoadPicture(WriteJpeg(QStringLiteral("third.jpg"), 640, 480));
+    EXPECT_EQ(form1->Banners().Count(), 0);
+    EXPECT_FALSE(form1->SpinEdit5->isEnabled());
+    EXPECT_FALSE(form1->tbIncPhotoNo->isEnabled());
+    EXPECT_FALSE(form3->isVisible());
+    EXPECT_TRUE(form3->Image1->Picture().IsEmpty());
+    EXPECT_EQ(form1->SourceBitmap().size(), QSize(640, 480));
 }
 
 } // namespace

@@ -6,15 +6,15 @@
 #include "BannerStore.h"
 #include "CutGeometry.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #ifdef BANNERCUT_WITH_MAGICK
@@ -38,13 +38,6 @@ const QImage& Picture()
         return image;
     }();
     return picture;
-}
-
-double PeakRssMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
 }
 
 // The process's peak with the picture made and nothing cut yet.
@@ -132,38 +125,20 @@ void Materialise20x20_ImageMagick1Thread(benchmark::State& state)
 BENCHMARK(Materialise20x20_ImageMagick1Thread)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
-// Prints the usual console table, then ImageMagick's time over bannercore's for the tiles.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                FTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
+// ImageMagick's time over bannercore's for the same tiles.
+void PrintRatios(const TTimingReporter& reporter)
+{
+    const auto ours = reporter.RealTime("Materialise20x20_bannercore");
+    if (!ours)
+        return;
+    for (const char* reference :
+         {"Materialise20x20_ImageMagick", "Materialise20x20_ImageMagick1Thread"}) {
+        if (const auto theirs = reporter.RealTime(reference))
+            std::printf("400 tiles of 600 x 200 (real time): bannercore %.2f ms, %s %.2f ms, "
+                        "ratio %.2f\n",
+                        *ours, reference, *theirs, *theirs / *ours);
     }
-
-    void PrintRatios() const
-    {
-        const auto ours = FTimes.find("Materialise20x20_bannercore");
-        if (ours == FTimes.end() || ours->second <= 0)
-            return;
-        for (const char* reference :
-             {"Materialise20x20_ImageMagick", "Materialise20x20_ImageMagick1Thread"}) {
-            const auto theirs = FTimes.find(reference);
-            if (theirs != FTimes.end())
-                std::printf("400 tiles of 600 x 200 (real time): bannercore %.2f ms, %s %.2f ms, "
-                            "ratio %.2f\n",
-                            ours->second, reference, theirs->second, theirs->second / ours->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> FTimes;
-};
+}
 
 } // namespace
 
@@ -177,11 +152,10 @@ int main(int argc, char** argv)
     BaselineRssMiB = PeakRssMiB();
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TRatioReporter reporter(isatty(STDOUT_FILENO) ? TRatioReporter::OO_ColorTabular
-                                                  : TRatioReporter::OO_Tabular);
+    TTimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

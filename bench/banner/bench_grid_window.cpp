@@ -14,6 +14,8 @@
 #include "SpinEdit.h"
 #include "main.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,11 +23,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -34,13 +34,6 @@ namespace {
 constexpr QSize PictureSize(6000, 4000);
 constexpr QSize BannerSize(600, 200);
 constexpr int GridCount = 999;
-
-double PeakRssMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
-}
 
 // The process's peak once the windows exist and the picture is loaded.
 double BaselineRssMiB = 0;
@@ -114,35 +107,18 @@ void GridCut999_bannercore(benchmark::State& state)
 }
 BENCHMARK(GridCut999_bannercore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the usual console table, then the window's time over bannercore's.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                FTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintSummary() const
-    {
-        const auto window = FTimes.find("GridCut999_Window");
-        const auto bare = FTimes.find("GridCut999_bannercore");
-        if (window != FTimes.end() && bare != FTimes.end() && bare->second > 0)
-            std::printf("999 x 999 grid (real time): window %.0f ms, bannercore %.0f ms, "
-                        "ratio %.1f\n",
-                        window->second, bare->second, window->second / bare->second);
-        std::printf("peak resident memory: %.0f MiB (%.0f MiB before the first grid)\n",
-                    PeakRssMiB(), BaselineRssMiB);
-    }
-
-private:
-    std::map<std::string, double> FTimes;
-};
+// The window's time over bannercore's, and the peak memory.
+void PrintSummary(const TTimingReporter& reporter)
+{
+    const auto window = reporter.RealTime("GridCut999_Window");
+    const auto bare = reporter.RealTime("GridCut999_bannercore");
+    if (window && bare)
+        std::printf("999 x 999 grid (real time): window %.0f ms, bannercore %.0f ms, "
+                    "ratio %.1f\n",
+                    *window, *bare, *window / *bare);
+    std::printf("peak resident memory: %.0f MiB (%.0f MiB before the first grid)\n", PeakRssMiB(),
+                BaselineRssMiB);
+}
 
 } // namespace
 
@@ -177,11 +153,10 @@ int main(int argc, char** argv)
     }
     BaselineRssMiB = PeakRssMiB();
 
-    TRatioReporter reporter(isatty(STDOUT_FILENO) ? TRatioReporter::OO_ColorTabular
-                                                  : TRatioReporter::OO_Tabular);
+    TTimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
-    reporter.PrintSummary();
+    PrintSummary(reporter);
     benchmark::Shutdown();
 
     form3.reset();

@@ -19,6 +19,20 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        InstallAnswers();
+        SettingsFile = SettingsDir.filePath(QStringLiteral("bannercut.ini"));
+        StartWindows();
+    }
+
+    void TearDown() override
+    {
+        StopWindows();
+        TForm1::SetSettingsFileName({});
+        SetMessageBoxHook({});
+    }
+
+    void InstallAnswers()
+    {
         SetApplicationTitle(QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号"));
         SetMessageBoxHook([this](const TMessageRequest& request) {
             Boxes.push_back(request);
@@ -28,7 +42,12 @@ protected:
             Answers.erase(Answers.begin());
             return answer;
         });
-        TForm1::SetSettingsFileName(SettingsDir.filePath(QStringLiteral("bannercut.ini")));
+    }
+
+    // Creates the windows in the entry's order, restoring what SettingsFile holds.
+    void StartWindows()
+    {
+        TForm1::SetSettingsFileName(SettingsFile);
         form1 = std::make_unique<TForm1>();
         form2 = std::make_unique<TForm2>();
         form3 = std::make_unique<TForm3>();
@@ -37,12 +56,19 @@ protected:
         QApplication::processEvents();
     }
 
-    void TearDown() override
+    // Destroys the windows in the reverse order, as at the end of the program.
+    void StopWindows()
     {
         form3.reset();
         form2.reset();
         form1.reset();
-        SetMessageBoxHook({});
+    }
+
+    // As at a new start of the program.
+    void RestartWindows()
+    {
+        StopWindows();
+        StartWindows();
     }
 
     // Loads the picture the way the open command does, from a bitmap file.
@@ -68,6 +94,7 @@ protected:
     QTemporaryDir Dir;
     // Every test has a settings file of its own, which starts out missing.
     QTemporaryDir SettingsDir;
+    QString SettingsFile;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm3> form3;

@@ -21,7 +21,6 @@ const QString TooSmall = QStringLiteral("画像サイズが小さいです");
 
 class Banners : public AppFixture {
 protected:
-
     // Puts the frame over picture point (x, y) of the scrolled view and clicks a cut button.
     void CutAt(int x, int y, bool store)
     {
@@ -53,20 +52,6 @@ protected:
         EXPECT_EQ(form1->tbIncPhotoNo->isEnabled(), box);
         return box;
     }
-
-    // Destroys the windows and builds them again, as at a new start of the program.
-    void RestartWindows()
-    {
-        form3.reset();
-        form2.reset();
-        form1.reset();
-        form1 = std::make_unique<TForm1>();
-        form2 = std::make_unique<TForm2>();
-        form3 = std::make_unique<TForm3>();
-        form1->RestoreSettings();
-        form1->show();
-    }
-
 };
 
 TEST_F(Banners, CutTakesScrollPlusFramePositionAndTheSizeFromTheBoxes)

@@ -65,7 +65,6 @@ protected:
         return {form1->ScrollBox1->HorzRange(), form1->ScrollBox1->VertRange()};
     }
 
-
     void Drop(const QStringList& paths)
     {
         QList<QUrl> urls;
@@ -81,7 +80,6 @@ protected:
         QApplication::sendEvent(form1.get(), &drop);
         QApplication::processEvents();
     }
-
 };
 
 TEST_F(Loading, OpenCommandLoadsAtFullSizeAndStartsFromTheLastName)

@@ -17,15 +17,12 @@ namespace {
 
 class Preview : public AppFixture {
 protected:
-
-
     static QImage WhiteImage(int width, int height)
     {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::white);
         return image;
     }
-
 };
 
 TEST_F(Preview, CreatedHiddenBetweenTheOtherWindowsWithItsToolBarAndPages)
@@ -77,14 +74,7 @@ TEST_F(Preview, BoundsAreStoredAndRestoredLikeTheOtherWindows)
 {
     form2->setGeometry(210, 120, 500, 300);
     ASSERT_TRUE(form1->close());
-    form3.reset();
-    form2.reset();
-    form1.reset();
-
-    form1 = std::make_unique<TForm1>();
-    form2 = std::make_unique<TForm2>();
-    form3 = std::make_unique<TForm3>();
-    form1->RestoreSettings();
+    RestartWindows();
     EXPECT_EQ(form2->geometry(), QRect(210, 120, 500, 300));
     EXPECT_FALSE(form2->isVisible());
 }

@@ -1,67 +1,32 @@
-#include "BannerPreview.h"
-#include "ImageShot.h"
-#include "Prompts.h"
+#include "AppFixture.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
 #include "TrackBox.h"
-#include "main.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 // Starts and ends the program's windows the way the entry does, against one settings file.
-class Restart : public ::testing::Test {
+class Restart : public AppFixture {
 protected:
     void SetUp() override
     {
-        SetMessageBoxHook([](const TMessageRequest&) { return TModalResult::OK; });
+        InstallAnswers();
         SettingsFile = Dir.filePath(QStringLiteral("bannercut.ini"));
     }
-    void TearDown() override
-    {
-        Stop();
-        TForm1::SetSettingsFileName({});
-        SetMessageBoxHook({});
-    }
 
-    void Start()
-    {
-        TForm1::SetSettingsFileName(SettingsFile);
-        form1 = std::make_unique<TForm1>();
-        form2 = std::make_unique<TForm2>();
-        form3 = std::make_unique<TForm3>();
-        form1->RestoreSettings();
-        form1->show();
-        QApplication::processEvents();
-    }
     bool Close()
     {
         const bool closed = form1->close();
-        Stop();
+        StopWindows();
         return closed;
     }
-    void Stop()
-    {
-        form3.reset();
-        form2.reset();
-        form1.reset();
-    }
-
-    QTemporaryDir Dir;
-    QString SettingsFile;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm3> form3;
 };
 
 TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
 {
-    Start();
+    StartWindows();
     EXPECT_EQ(form1->SpinEdit1->Value(), 600);
     EXPECT_EQ(form1->SpinEdit2->Value(), 200);
     EXPECT_EQ(form1->SpinEdit3->Value(), 2);
@@ -87,7 +52,7 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
 
 TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)
 {
-    Start();
+    StartWindows();
     form1->SpinEdit1->SetValue(640);
     form1->SpinEdit2->SetValue(150);
     form1->SpinEdit3->SetValue(5);
@@ -97,7 +62,7 @@ TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)
     form3->setGeometry(300, 200, 400, 180);
     ASSERT_TRUE(Close());
 
-    Start();
+    StartWindows();
     EXPECT_EQ(form1->SpinEdit1->Value(), 640);
     EXPECT_EQ(form1->SpinEdit2->Value(), 150);
     EXPECT_EQ(form1->SpinEdit3->Value(), 5);
@@ -115,7 +80,7 @@ TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)
 TEST_F(Restart, ASettingsFileThatCannotBeWrittenStillLetsTheWindowClose)
 {
     SettingsFile = Dir.filePath(QStringLiteral("missing-folder/bannercut.ini"));
-    Start();
+    StartWindows();
     form1->SpinEdit1->SetValue(321);
     EXPECT_TRUE(Close());
     EXPECT_FALSE(QFile::exists(SettingsFile));
@@ -128,7 +93,7 @@ TEST_F(Restart, OddSettingsFileLeavesTheDesignValues)
     file.write("<!--SpinEdit1.value\t_Props_\t-->abc<!--/SpinEdit1.value\t_Props_\t-->\r\n"
                "\x81\x82\x83 garbage \0 bytes\r\nForm1=x\ty\r\n");
     file.close();
-    Start();
+    StartWindows();
     EXPECT_EQ(form1->SpinEdit2->Value(), 200);
     EXPECT_EQ(form1->SpinEdit3->Value(), 2);
     EXPECT_EQ(form1->size(), QSize(755, 415));

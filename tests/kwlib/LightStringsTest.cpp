@@ -1,6 +1,7 @@
 // TLightStrings: storage, name-value access, text and comma forms, files and streams.
 
 #include "LightStr.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -278,29 +279,7 @@ TEST(LightStrings, CommaTextOfLongItemsIsWhole)
 
 // --- files and streams -------------------------------------------------------------------
 
-class LightStringsFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Dir = fs::temp_directory_path() /
-              ("kwlist-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-    std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
-    static void Write(const std::string& Path, const std::string& Bytes)
-    {
-        std::ofstream(Path, std::ios::binary) << Bytes;
-    }
-    static std::string Read(const std::string& Path)
-    {
-        std::ifstream In(Path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-    }
-    fs::path Dir;
-};
+using LightStringsFiles = TempFolderTest;
 
 TEST_F(LightStringsFiles, LoadFromFileLineRules)
 {

@@ -1,6 +1,7 @@
 // Loading and saving whole text files, and replacing files safely.
 
 #include "KWTextUtils.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,41 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TextFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Dir = fs::temp_directory_path() /
-              ("kwtext-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
-    std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
-
-    static void Write(const std::string& Path, const std::string& Bytes)
-    {
-        std::ofstream(Path, std::ios::binary) << Bytes;
-    }
-    static std::string Read(const std::string& Path)
-    {
-        std::ifstream In(Path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-    }
-    // Names in the folder, to see that no temporary file is left behind.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> Names;
-        for (const auto& Entry : fs::directory_iterator(Dir))
-            Names.push_back(Entry.path().filename().string());
-        std::sort(Names.begin(), Names.end());
-        return Names;
-    }
-
-    fs::path Dir;
-};
+using TextFiles = TempFolderTest;
 
 TEST_F(TextFiles, LoadEndsEveryLineWithCrLf)
 {

@@ -4,10 +4,13 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
-  libjpeg62-turbo-dev
+  qt6-image-formats-plugins qt6-svg-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev file
   fonts-noto-cjk
   xvfb xauth
 )

@@ -1,12 +1,12 @@
 #include "CommandLine.h"
 
 #include "BannerError.h"
-#include "BmpCodec.h"
 #include "CutGeometry.h"
 #include "FileWriting.h"
 #include "ImagingError.h"
 #include "ImagingLimits.h"
 #include "JpegCodec.h"
+#include "PictureLoader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -73,7 +73,7 @@ struct TOptions {
             "画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。"));
         parser.addOptions({Grid, Cut, Size, Format, Out, Help, Version});
         parser.addPositionalArgument(QStringLiteral("PICTURE"),
-                                     QStringLiteral("切り取る画像 (JPEG または BMP)。"),
+                                     QStringLiteral("切り取る画像 (JPEG、BMP、PNG など)。"),
                                      QStringLiteral("[PICTURE]"));
     }
 };
@@ -163,17 +163,6 @@ bool IsJpegName(const QString& path)
     return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg");
 }
 
-QImage LoadPicture(const QString& path)
-{
-    if (IsJpegName(path))
-        return DecodeJpegFile(path);
-    if (QFileInfo(path).suffix().toLower() == QLatin1String("bmp"))
-        return LoadBmpFile(path);
-    throw EImagingError(
-        (path + QStringLiteral("\r\n読み込めるのは JPEG (.jpg .jpeg) と BMP (.bmp) の画像です。"))
-            .toStdString());
-}
-
 int RunGrid(const TCommandLine& request)
 {
     const QString& picturePath = request.Pictures.constFirst();
@@ -182,7 +171,7 @@ int RunGrid(const TCommandLine& request)
         PrintError(QStringLiteral("保存先のフォルダー \"%1\" がありません。").arg(request.Out));
         return 1;
     }
-    const QImage picture = LoadPicture(picturePath);
+    const QImage picture = LoadPictureFile(picturePath);
     const TGridPlan plan = PlanGrid(picture.size(), request.Size, request.Columns, request.Rows);
     if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
         PrintError(QString::fromUtf8(PictureTooSmallMessage));
@@ -219,7 +208,7 @@ int RunCut(const TCommandLine& request)
     const TBanner banner = IsJpegName(picturePath)
                                ? TBanner(DecodeJpegRegion(picturePath, rect),
                                          QRect(QPoint(0, 0), rect.size()))
-                               : CutBanner(LoadPicture(picturePath), rect.x(), rect.y(),
+                               : CutBanner(LoadPictureFile(picturePath), rect.x(), rect.y(),
                                            rect.width(), rect.height());
     SaveBytesToFile(EncodeBanner(banner, request.Format), request.Out);
     return 0;

@@ -3,6 +3,7 @@
 #include "FileWriting.h"
 #include "ImagingError.h"
 #include "ImagingLimits.h"
+#include "PictureMemory.h"
 
 #include <QFile>
 
@@ -15,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <jerror.h>
@@ -241,39 +241,6 @@ QString PixelSizeText(qint64 width, qint64 height)
     return QStringLiteral("%1 × %2 ピクセル").arg(width).arg(height);
 }
 
-// Pixel memory for a large picture gets a mapping of its own, marked for huge
-// pages where the kernel offers them on request: the decoder then touches a
-// few dozen 2 MB pages instead of tens of thousands of 4 kB pages, which saves
-// a noticeable part of a large decode. The mapping goes when the last QImage
-// sharing it does.
-QImage NewRgb32Image(int width, int height)
-{
-    constexpr std::size_t kOwnMappingFrom = std::size_t(8) << 20;
-    const qsizetype stride = qsizetype(width) * 4;
-    const std::size_t bytes = std::size_t(stride) * std::size_t(height);
-    if (bytes < kOwnMappingFrom)
-        return QImage(width, height, QImage::Format_RGB32);
-    void* pixels =
-        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pixels == MAP_FAILED)
-        return QImage();
-#ifdef MADV_HUGEPAGE
-    ::madvise(pixels, bytes, MADV_HUGEPAGE);
-#endif
-    struct Mapping {
-        void* pixels;
-        std::size_t bytes;
-    };
-    auto* mapping = new Mapping{pixels, bytes};
-    auto release = [](void* info) {
-        auto* m = static_cast<Mapping*>(info);
-        ::munmap(m->pixels, m->bytes);
-        delete m;
-    };
-    return QImage(static_cast<uchar*>(pixels), width, height, stride, QImage::Format_RGB32, release,
-                  mapping);
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -342,7 +309,7 @@ QImage DecodeJpegFile(const QString& path)
         RaiseDecodeFailure(path, decoder->error);
 
     QImage image =
-        NewRgb32Image(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+        NewPictureImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     if (image.isNull())
         RaiseDecodeFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
                                      .arg(PixelSizeText(width, height)));

@@ -1,19 +1,19 @@
 #include "main.h"
 
 #include "BannerPreview.h"
-#include "BmpCodec.h"
+#include "BusyCursor.h"
 #include "ErrorDisplay.h"
 #include "FileNames.h"
 #include "Icons.h"
 #include "ImageShot.h"
 #include "ImageView.h"
-#include "JpegCodec.h"
 #include "KWIniFile.h"
 #include "KWUtility.h"
-#include "PictureSize.h"
+#include "PictureLoader.h"
 #include "Prompts.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
+#include "StatusLine.h"
 #include "ToolBar.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
@@ -127,6 +127,9 @@ void TForm1::CreateControls()
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     layout->addWidget(ScrollBox1, 1);
+    StatusLine1 = new TStatusLine(this);
+    StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
+    layout->addWidget(StatusLine1);
 
     Image1 = new TImageView(ScrollBox1->Client());
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -182,6 +185,7 @@ void TForm1::ConnectHandlers()
     connect(ToolButton8, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton8Click(); }); });
     ConnectBannerHandlers();
+    ConnectKeyboard();
     qApp->installEventFilter(this);
 }
 
@@ -189,7 +193,9 @@ void TForm1::RestoreSettings()
 {
     for (TSpinEdit* edit : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4})
         FIniFile->AddComponent(edit, "value", skPlain, {});
+    RegisterRememberedSettings();
     FIniFile->LoadFromFile();
+    ApplyRememberedSettings();
     for (QWidget* form : AllWindows())
         FIniFile->RestoreFormBounds(form, false);
     tbDecPhotoNo->setEnabled(false);
@@ -199,9 +205,7 @@ void TForm1::RestoreSettings()
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
-    for (QWidget* form : AllWindows())
-        FIniFile->StoreFormBounds(form);
-    FIniFile->SaveToFile();
+    FIniFile->StoreAllAndSave(AllWindows());
     CanClose = true;
 }
 
@@ -227,6 +231,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (FilterKeysAndFrame(watched, event))
+        return true;
     // The wheel scrolls the picture wherever the pointer is in this window.
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
@@ -299,19 +305,18 @@ void TForm1::LoadPicture(const QString& FileName)
         }
     }
     OpenPictureDialog1.FileName = FileName;
-    const QString ext = ExtractFileExt(FileName).toLower();
-    // A decoder that fails throws before the working picture is touched.
-    if (ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpg"))
-        FSourceBitmap = DecodeJpegFile(FileName);
-    else if (ext == QLatin1String(".bmp"))
-        FSourceBitmap = LoadBmpFile(FileName);
-
-    int width = 0;
-    int height = 0;
-    ReadPictureSize(QFile::encodeName(FileName).toStdString(), width, height);
-    ScrollBox1->SetVertRange(height);
-    ScrollBox1->SetHorzRange(width);
+    // The new picture is decoded and checked against its probed size before anything
+    // changes: a failure leaves the working picture, the view and the ranges as they were.
+    QImage picture;
+    {
+        TBusyCursor busy;
+        picture = LoadPictureFile(FileName);
+    }
+    FSourceBitmap = picture;
+    ScrollBox1->SetVertRange(picture.height());
+    ScrollBox1->SetHorzRange(picture.width());
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
+    StatusLine1->SetPicture(FileName, FSourceBitmap.size());
 }
 
 void TForm1::WMDropFiles(const QStringList& FileNames)

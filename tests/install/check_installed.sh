@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks an installed tree: check_installed.sh install BUILD-DIR | package SOURCE-DIR PACKAGE-BUILD-DIR
+# Checks an installed tree: check_installed.sh install VERSION BUILD-DIR | package VERSION SOURCE-DIR PACKAGE-BUILD-DIR
 #   install: cmake --install of BUILD-DIR into a scratch prefix;
 #   package: the Debian package from scripts/package.sh, unpacked with dpkg -x.
 # Then: the expected files are there (and nothing unexpected), the desktop entry and
@@ -8,6 +8,8 @@
 # settings in that user's ~/.config/bannercut/.
 set -euo pipefail
 mode=$1
+expected_version=$2
+shift
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
@@ -50,6 +52,10 @@ for size in 16 32 48 64 128 256; do
     { echo "icon ${size}x${size} has the wrong size"; exit 1; }
 done
 
+
+# The installed program runs (no display needed for the version).
+version=$(env -i PATH=/usr/bin:/bin "$root/bin/bannercut" --version)
+[ "$version" = "bannercut $expected_version" ] || { echo "--version printed: $version"; exit 1; }
 
 # An ordinary user cannot write the program's folder, so the settings go to the
 # user's config folder, made at start.

@@ -1,9 +1,10 @@
 # A quicker first build, applied to every target once all folders are read: the
 # common Qt and standard headers are precompiled once per kind of target and reused
-# by all the others of that kind (BANNERCUT_PCH=OFF turns it off). Unity builds are
+# by all the others of that kind (-DBANNERCUT_PCH=ON; off by default until its first-build
+# time has been measured on a quiet machine). Unity builds are
 # not used: the test files keep their own helpers of the same names (ResizeCase,
 # Write ...) in anonymous namespaces, which clash when files are compiled together.
-option(BANNERCUT_PCH "Precompile the common Qt and standard headers" ON)
+option(BANNERCUT_PCH "Precompile the common Qt and standard headers" OFF)
 
 set(_std_headers <algorithm> <cstdint> <functional> <memory> <optional> <string> <vector>)
 set(_gui_headers <QByteArray> <QColor> <QDir> <QFile> <QFileInfo> <QImage> <QObject> <QPainter>

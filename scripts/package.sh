@@ -8,4 +8,4 @@ scripts/build.sh "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DBANNERCUT_TESTS=OFF -DBANNERCUT_BENCH=OFF >&2
 rm -f "$dir"/bannercut_*.deb
 (cd "$dir" && cpack -G DEB >&2)
-ls "$PWD/$dir"/bannercut_*.deb
+(cd "$dir" && ls "$PWD"/bannercut_*.deb)

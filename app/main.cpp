@@ -10,6 +10,7 @@
 #include "JpegCodec.h"
 #include "KWIniFile.h"
 #include "KWUtility.h"
+#include "Overview.h"
 #include "PictureSize.h"
 #include "Prompts.h"
 #include "ScrollBox.h"
@@ -71,6 +72,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
+    FOverview.reset();
     // FormDestroy, in this order: the store with every banner, the working picture,
     // the utility object and the settings file object.
     qApp->removeEventFilter(this);
@@ -120,6 +122,8 @@ void TForm1::CreateControls()
     AddSeparator(bar, false);
     ToolButton9 =
         AddToolButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
+    tbOverview = AddToolButton(bar, "tbOverview", 0, 30, QStringLiteral("全体表示"));
+    tbFindFrame = AddToolButton(bar, "tbFindFrame", 0, 31, QStringLiteral("選択枠を表示"));
     ToolButton13 = AddToolButton(bar, "ToolButton13", 0, 19, QStringLiteral("選択枠の色を変更"));
     AddSeparator(bar, false);
     ToolButton8 = AddToolButton(bar, "ToolButton8", 0, 14, QStringLiteral("このツールについて"));
@@ -142,7 +146,8 @@ void TForm1::CreateControls()
     TrackBox1->SetTrackSizeEnable(true);
     TrackBox1->raise();
 
-    resize(755, 415);
+    // The design width, or more when the tool bar's Japanese labels need it.
+    resize(std::max(755, ToolBar1->sizeHint().width()), 415);
     ScrollBox1->SetFillWidget(Image1);
 }
 
@@ -182,6 +187,7 @@ void TForm1::ConnectHandlers()
     connect(ToolButton8, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton8Click(); }); });
     ConnectBannerHandlers();
+    ConnectOverview();
     qApp->installEventFilter(this);
 }
 
@@ -192,6 +198,8 @@ void TForm1::RestoreSettings()
     FIniFile->LoadFromFile();
     for (QWidget* form : AllWindows())
         FIniFile->RestoreFormBounds(form, false);
+    // An older settings file has no bounds for the overview: it is placed when first needed.
+    FOverview->SetPlaced(!FIniFile->ReadString(FOverview->objectName().toStdString() + ".Pos").empty());
     tbDecPhotoNo->setEnabled(false);
     tbIncPhotoNo->setEnabled(false);
     SpinEdit5->setEnabled(false);
@@ -199,6 +207,7 @@ void TForm1::RestoreSettings()
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
+    FOverview->EnsurePlaced();
     for (QWidget* form : AllWindows())
         FIniFile->StoreFormBounds(form);
     FIniFile->SaveToFile();
@@ -207,12 +216,13 @@ void TForm1::FormCloseQuery(bool& CanClose)
 
 std::vector<QWidget*> TForm1::AllWindows()
 {
-    // The three windows in creation order: main, preview, display.
+    // The windows in creation order: main, preview, display, then the overview.
     std::vector<QWidget*> forms{this};
     if (Form2)
         forms.push_back(Form2);
     if (Form3)
         forms.push_back(Form3);
+    forms.push_back(FOverview.get());
     return forms;
 }
 
@@ -312,6 +322,7 @@ void TForm1::LoadPicture(const QString& FileName)
     ScrollBox1->SetVertRange(height);
     ScrollBox1->SetHorzRange(width);
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
+    FOverview->SetPicture(FSourceBitmap);
 }
 
 void TForm1::WMDropFiles(const QStringList& FileNames)

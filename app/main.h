@@ -18,6 +18,7 @@ class TToolButton;
 class TTrackBox;
 class TKWIniFile;
 class TKWUtility;
+class TOverviewForm;
 
 // The main window: the tool bar and the picture view with the selection frame.
 class TForm1 : public QWidget {
@@ -61,6 +62,10 @@ public:
     void SpinEdit5Change();
     // Saving the shown banner.
     void ToolButton12Click();
+    // The overview window and finding the frame (mainOverview.cpp).
+    void tbOverviewClick();
+    void tbFindFrameClick();
+    TOverviewForm* Overview() const { return FOverview.get(); }
 
     const QImage& SourceBitmap() const { return FSourceBitmap; }
     const TBannerStore& Banners() const { return FBanners; }
@@ -83,6 +88,8 @@ public:
     TToolButton* tbIncPhotoNo = nullptr;
     TToolButton* ToolButton15 = nullptr;
     TToolButton* ToolButton9 = nullptr;
+    TToolButton* tbOverview = nullptr;
+    TToolButton* tbFindFrame = nullptr;
     TToolButton* ToolButton13 = nullptr;
     TToolButton* ToolButton8 = nullptr;
     TScrollBox* ScrollBox1 = nullptr;
@@ -107,12 +114,14 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void ConnectBannerHandlers(); // mainBanners.cpp
+    void ConnectOverview();       // mainOverview.cpp
     void FormCreate();
     std::vector<QWidget*> AllWindows();
     void BringToFront();
 
     std::unique_ptr<TKWUtility> FUtility;
     std::unique_ptr<TKWIniFile> FIniFile;
+    std::unique_ptr<TOverviewForm> FOverview;
     QImage FSourceBitmap;
     TBannerStore FBanners;
     bool FSyncing = false;

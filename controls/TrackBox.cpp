@@ -35,6 +35,7 @@ void TTrackBox::SetTrackColor(const QColor& value)
         return;
     FTrackColor = value;
     update();
+    emit TrackColorChanged(value);
 }
 
 void TTrackBox::SetTrackLineVisible(bool value)
@@ -178,6 +179,12 @@ void TTrackBox::mouseReleaseEvent(QMouseEvent* event)
     FTrackMode = Idle;
     FZone = NoZone;
     event->accept();
+}
+
+void TTrackBox::DragMoveBy(QPoint delta)
+{
+    ApplyBounds(MoveStep(CurrentBounds(), delta, QPoint(0, 0)));
+    DoTrackChange(false);
 }
 
 void TTrackBox::DoTrackChange(bool SZf)

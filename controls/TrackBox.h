@@ -38,8 +38,13 @@ public:
     void SetWidth(int value);
     void SetHeight(int value);
 
+    // A move step that does not come from this frame's own drag (the overview's frame
+    // rectangle): moves the frame by `delta` and notifies as a move step of a drag does.
+    void DragMoveBy(QPoint delta);
+
 signals:
     void OnTrackChange(QObject* Sender, bool SZf);
+    void TrackColorChanged(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -31,7 +31,8 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_EQ(form1->SpinEdit2->Value(), 200);
     EXPECT_EQ(form1->SpinEdit3->Value(), 2);
     EXPECT_EQ(form1->SpinEdit4->Value(), 2);
-    EXPECT_EQ(form1->size(), QSize(755, 415));
+    EXPECT_EQ(form1->height(), 415);
+    EXPECT_GE(form1->width(), 755);
     EXPECT_FALSE(QFile::exists(SettingsFile));
     EXPECT_TRUE(Close());
 
@@ -43,10 +44,11 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_TRUE(
         text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
     EXPECT_TRUE(text.startsWith("Form1.Pos="));
-    // Six lines: the three bounds, then the sections with the four blocks.
-    EXPECT_EQ(text.count("\r\n"), 6);
+    // Seven lines: the four windows' bounds, then the sections with the four blocks.
+    EXPECT_EQ(text.count("\r\n"), 7);
     EXPECT_TRUE(text.contains("\r\nForm2.Pos="));
     EXPECT_TRUE(text.contains("\r\nForm3.Pos="));
+    EXPECT_TRUE(text.contains("\r\nFormOverview.Pos="));
     EXPECT_TRUE(text.endsWith("\r\n"));
 }
 
@@ -96,7 +98,8 @@ TEST_F(Restart, OddSettingsFileLeavesTheDesignValues)
     StartWindows();
     EXPECT_EQ(form1->SpinEdit2->Value(), 200);
     EXPECT_EQ(form1->SpinEdit3->Value(), 2);
-    EXPECT_EQ(form1->size(), QSize(755, 415));
+    EXPECT_EQ(form1->height(), 415);
+    EXPECT_GE(form1->width(), 755);
 }
 
 } // namespace

@@ -214,7 +214,7 @@ void TOverviewView::mouseMoveEvent(QMouseEvent* event)
         const QPoint wanted(int(std::lround(moved.x())), int(std::lround(moved.y())));
         const QPoint step = wanted - FMovedBy;
         FMovedBy = wanted;
-        FFrame->DragMoveBy(step);
+        FFrame->MoveBy(step.x(), step.y());
         const QRect view(QPoint(FView->HorzPosition(), FView->VertPosition()),
                          FView->Client()->size());
         ScrollMainViewTo(ShowWithLeastScroll(PictureFrameRect(), view));

@@ -14,6 +14,7 @@
 #include "Prompts.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
+#include "StatusLine.h"
 #include "ToolBar.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
@@ -130,6 +131,9 @@ void TForm1::CreateControls()
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     layout->addWidget(ScrollBox1, 1);
+    StatusLine1 = new TStatusLine(this);
+    StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
+    layout->addWidget(StatusLine1);
 
     Image1 = new TImageView(ScrollBox1->Client());
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -187,6 +191,7 @@ void TForm1::ConnectHandlers()
             [this] { Guarded([this] { ToolButton8Click(); }); });
     ConnectBannerHandlers();
     ConnectOverview();
+    ConnectKeyboard();
     qApp->installEventFilter(this);
 }
 
@@ -194,7 +199,9 @@ void TForm1::RestoreSettings()
 {
     for (TSpinEdit* edit : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4})
         FIniFile->AddComponent(edit, "value", skPlain, {});
+    RegisterRememberedSettings();
     FIniFile->LoadFromFile();
+    ApplyRememberedSettings();
     for (QWidget* form : AllWindows())
         FIniFile->RestoreFormBounds(form, false);
     // An older settings file has no bounds for the overview: it is placed when first needed.
@@ -236,6 +243,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (FilterKeysAndFrame(watched, event))
+        return true;
     // The wheel scrolls the picture wherever the pointer is in this window.
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
@@ -320,6 +329,7 @@ void TForm1::LoadPicture(const QString& FileName)
     ScrollBox1->SetHorzRange(picture.width());
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
     FOverview->SetPicture(FSourceBitmap);
+    StatusLine1->SetPicture(FileName, FSourceBitmap.size());
 }
 
 void TForm1::WMDropFiles(const QStringList& FileNames)

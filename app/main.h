@@ -14,6 +14,7 @@ class QToolBar;
 class TImageView;
 class TScrollBox;
 class TSpinEdit;
+class TStatusLine;
 class TToolButton;
 class TTrackBox;
 class TKWIniFile;
@@ -67,6 +68,13 @@ public:
     void tbFindFrameClick();
     TOverviewForm* Overview() const { return FOverview.get(); }
 
+    // Keyboard, clipboard, status line and remembered settings (mainKeyboard.cpp).
+    // Moves the frame by an arrow key (Shift: 10 pixels); false for any other key.
+    bool NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers);
+    // Scrolls the view so that the frame's near edges are in sight.
+    void KeepFrameInSight();
+    void UpdateStatusFrame();
+
     const QImage& SourceBitmap() const { return FSourceBitmap; }
     const TBannerStore& Banners() const { return FBanners; }
 
@@ -95,6 +103,7 @@ public:
     TScrollBox* ScrollBox1 = nullptr;
     TImageView* Image1 = nullptr;
     TTrackBox* TrackBox1 = nullptr;
+    TStatusLine* StatusLine1 = nullptr;
 
     TOpenPictureDialog OpenPictureDialog1;
     TSavePictureDialog SavePictureDialog1;
@@ -115,6 +124,10 @@ private:
     void ConnectHandlers();
     void ConnectBannerHandlers(); // mainBanners.cpp
     void ConnectOverview();       // mainOverview.cpp
+    void ConnectKeyboard();       // mainKeyboard.cpp
+    bool FilterKeysAndFrame(QObject* watched, QEvent* event);
+    void RegisterRememberedSettings();
+    void ApplyRememberedSettings();
     void FormCreate();
     std::vector<QWidget*> AllWindows();
     void BringToFront();

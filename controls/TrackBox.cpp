@@ -109,6 +109,12 @@ void TTrackBox::ApplyBounds(const Bounds& bounds)
     setGeometry(bounds.left, bounds.top, ShownSize(bounds.width), ShownSize(bounds.height));
 }
 
+void TTrackBox::MoveBy(int dx, int dy)
+{
+    ApplyBounds(MoveStep(CurrentBounds(), QPoint(dx, dy), QPoint(0, 0)));
+    DoTrackChange(false);
+}
+
 void TTrackBox::paintEvent(QPaintEvent*)
 {
     // Drawn over whatever lies below; nothing is erased first.
@@ -179,12 +185,6 @@ void TTrackBox::mouseReleaseEvent(QMouseEvent* event)
     FTrackMode = Idle;
     FZone = NoZone;
     event->accept();
-}
-
-void TTrackBox::DragMoveBy(QPoint delta)
-{
-    ApplyBounds(MoveStep(CurrentBounds(), delta, QPoint(0, 0)));
-    DoTrackChange(false);
 }
 
 void TTrackBox::DoTrackChange(bool SZf)

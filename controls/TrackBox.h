@@ -38,9 +38,9 @@ public:
     void SetWidth(int value);
     void SetHeight(int value);
 
-    // A move step that does not come from this frame's own drag (the overview's frame
-    // rectangle): moves the frame by `delta` and notifies as a move step of a drag does.
-    void DragMoveBy(QPoint delta);
+    // A keyboard move: the frame moves by (dx, dy) through the same step as a mouse
+    // drag, and notifies OnTrackChange (SZf false) once, as a drag step does.
+    void MoveBy(int dx, int dy);
 
 signals:
     void OnTrackChange(QObject* Sender, bool SZf);

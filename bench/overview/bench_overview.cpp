@@ -89,7 +89,7 @@ void FrameMove(benchmark::State& state)
     QPoint step(37, 23);
     const int scaled = Setup->overview->View->ScaleCount();
     for (auto _ : state) {
-        Setup->frame->DragMoveBy(step);
+        Setup->frame->MoveBy(step.x(), step.y());
         if (WholeWindow)
             Setup->overview->View->repaint();
         else

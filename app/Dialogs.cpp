@@ -44,7 +44,8 @@ void StartFrom(QFileDialog& dialog, const QString& lastName)
 }
 
 const QStringList SaveFilters = {QStringLiteral("JPEG イメージファイル (*.jpg)"),
-                                 QStringLiteral("ビットマップ (*.bmp)")};
+                                 QStringLiteral("ビットマップ (*.bmp)"),
+                                 QStringLiteral("PNG イメージファイル (*.png)")};
 
 } // namespace
 

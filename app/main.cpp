@@ -18,6 +18,7 @@
 #include "ToolButton.h"
 #include "TrackBox.h"
 #include "WheelRule.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -190,8 +191,13 @@ void TForm1::RestoreSettings()
     for (TSpinEdit* edit : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4})
         FIniFile->AddComponent(edit, "value", skPlain, {});
     FIniFile->LoadFromFile();
-    for (QWidget* form : AllWindows())
+    for (QWidget* form : AllWindows()) {
+        // The settings file keeps each window's bounds under "<name>.Pos".
+        const bool stored =
+            !FIniFile->ReadString(form->objectName().toStdString() + ".Pos").empty();
         FIniFile->RestoreFormBounds(form, false);
+        PlaceWindowOnScreen(form, stored);
+    }
     tbDecPhotoNo->setEnabled(false);
     tbIncPhotoNo->setEnabled(false);
     SpinEdit5->setEnabled(false);

@@ -7,11 +7,13 @@
 #include "CutGeometry.h"
 #include "ErrorDisplay.h"
 #include "FileNames.h"
+#include "FileWriting.h"
 #include "ImageShot.h"
 #include "ImageView.h"
 #include "JpegCodec.h"
 #include "Prompts.h"
 #include "Saturated.h"
+#include "SaveTarget.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
 #include "ToolButton.h"
@@ -230,24 +232,24 @@ void TForm1::ToolButton12Click()
     }
     if (!SavePictureDialog1.Execute(this))
         return;
-    QString fileName = SavePictureDialog1.FileName;
-    QString ext = ExtractFileExt(fileName);
-    if (ext.isEmpty()) {
-        if (SavePictureDialog1.FilterIndex == 1)
-            ext = QStringLiteral(".jpg");
-        else if (SavePictureDialog1.FilterIndex == 2)
-            ext = QStringLiteral(".bmp");
-        fileName += ext;
-        // The dialog offers the extended name next time.
-        SavePictureDialog1.FileName = fileName;
-    }
-    if (QFileInfo::exists(fileName) && ConfirmDeclined(OverwriteQuestion))
+    const TSaveTarget target =
+        ResolveSaveTarget(SavePictureDialog1.FileName, SavePictureDialog1.FilterIndex);
+    // The dialog offers the extended name next time.
+    SavePictureDialog1.FileName = target.FileName;
+    if (QFileInfo::exists(target.FileName) && ConfirmDeclined(OverwriteQuestion))
         return;
-    // The format follows ".jpg" only: any other extension, ".jpeg" too, gets a bitmap.
-    // Both writers replace the file only once it is written whole.
+    // Every writer replaces the file only once it is written whole.
+    TBusyCursor busy;
     const QImage image = shown.ToImage();
-    if (ext.toLower() == QLatin1String(".jpg"))
-        SaveJpegFile(image, fileName, 100);
-    else
-        SaveBmpFile(image, fileName);
+    switch (target.Format) {
+    case TBannerFormat::Jpeg:
+        SaveJpegFile(image, target.FileName, 100);
+        break;
+    case TBannerFormat::Bmp:
+        SaveBmpFile(image, target.FileName);
+        break;
+    case TBannerFormat::Png:
+        SaveImageToFile(image, target.FileName, "png");
+        break;
+    }
 }

@@ -3,6 +3,7 @@
 #include "SpinEdit.h"
 #include "TrackBox.h"
 
+#include <algorithm>
 #include <QFile>
 
 namespace {
@@ -31,7 +32,8 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_EQ(form1->SpinEdit2->Value(), 200);
     EXPECT_EQ(form1->SpinEdit3->Value(), 2);
     EXPECT_EQ(form1->SpinEdit4->Value(), 2);
-    EXPECT_EQ(form1->size(), QSize(755, 415));
+    // The design size, or as wide as the tool bar when that is wider in this font.
+    EXPECT_EQ(form1->size(), QSize(std::max(755, form1->minimumWidth()), 415));
     EXPECT_FALSE(QFile::exists(SettingsFile));
     EXPECT_TRUE(Close());
 
@@ -96,7 +98,8 @@ TEST_F(Restart, OddSettingsFileLeavesTheDesignValues)
     StartWindows();
     EXPECT_EQ(form1->SpinEdit2->Value(), 200);
     EXPECT_EQ(form1->SpinEdit3->Value(), 2);
-    EXPECT_EQ(form1->size(), QSize(755, 415));
+    // The design size, or as wide as the tool bar when that is wider in this font.
+    EXPECT_EQ(form1->size(), QSize(std::max(755, form1->minimumWidth()), 415));
 }
 
 } // namespace

@@ -125,3 +125,71 @@ TEST_F(Windows, EveryCommandCanBeClickedAtTheNarrowestWidth)
 }
 
 } // namespace
+
+#include "WindowPlacement.h"
+
+#include <QFile>
+#include <QScreen>
+
+namespace {
+
+TEST(WindowPlacement, FramesOffTheScreensArePulledOntoTheOneHoldingMostOfThem)
+{
+    const QRect left(0, 0, 1920, 1080);
+    const QRect right(1920, 0, 1280, 1024);
+    const QList<QRect> two{left, right};
+    struct Case {
+        const char* what;
+        QRect frame;
+        QList<QRect> screens;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"inside: kept", {100, 100, 800, 600}, two, {100, 100, 800, 600}},
+        {"across both screens: kept", {1500, 100, 800, 600}, two, {1500, 100, 800, 600}},
+        {"title bar above the top", {100, -20, 800, 600}, two, {100, 0, 800, 600}},
+        {"mostly on the right screen, below it", {2000, 900, 800, 600}, two, {2000, 424, 800, 600}},
+        {"on a monitor unplugged to the right", {3400, 200, 800, 600}, two, {2400, 200, 800, 600}},
+        {"far to the left", {-5000, 300, 800, 600}, two, {0, 300, 800, 600}},
+        {"larger than the screen it is on", {1900, -50, 1500, 1200}, two, {1920, 0, 1280, 1024}},
+        {"screen not at the origin (a panel on top)",
+         {0, 0, 800, 600},
+         {{0, 30, 1920, 1050}},
+         {0, 30, 800, 600}},
+        {"no screens known", {-5000, 0, 10, 10}, {}, {-5000, 0, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FitFrameOnScreens(c.frame, c.screens), c.fitted);
+    }
+}
+
+TEST_F(Windows, FirstStartPutsTheWholeFrameAtTheDesignOrigin)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form1->frameGeometry().topLeft(), screen.topLeft());
+    EXPECT_GT(form1->geometry().top(), form1->frameGeometry().top()); // the title bar shows
+}
+
+TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
+{
+    // As a monitor unplugged since the last run would leave them.
+    form1->setGeometry(5000, 3000, 860, 420);
+    form3->setGeometry(-900, 40, 4000, 3000);
+    bool canClose = false;
+    form1->FormCloseQuery(canClose);
+    RestartWindows();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget* window :
+         {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(form3.get())}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame.topLeft())) << frame.x() << ", " << frame.y();
+        EXPECT_LE(frame.height(), screen.height());
+        EXPECT_LE(frame.right(), screen.right());
+    }
+    // A size that fits is kept.
+    EXPECT_EQ(form1->size(), QSize(860, 420));
+}
+
+} // namespace

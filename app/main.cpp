@@ -13,6 +13,7 @@
 #include "Prompts.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
+#include "StatusLine.h"
 #include "ToolBar.h"
 #include "ToolBarFit.h"
 #include "ToolButton.h"
@@ -127,6 +128,9 @@ void TForm1::CreateControls()
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     layout->addWidget(ScrollBox1, 1);
+    StatusLine1 = new TStatusLine(this);
+    StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
+    layout->addWidget(StatusLine1);
 
     Image1 = new TImageView(ScrollBox1->Client());
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -183,6 +187,7 @@ void TForm1::ConnectHandlers()
     connect(ToolButton8, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton8Click(); }); });
     ConnectBannerHandlers();
+    ConnectKeyboard();
     qApp->installEventFilter(this);
 }
 
@@ -190,7 +195,9 @@ void TForm1::RestoreSettings()
 {
     for (TSpinEdit* edit : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4})
         FIniFile->AddComponent(edit, "value", skPlain, {});
+    RegisterRememberedSettings();
     FIniFile->LoadFromFile();
+    ApplyRememberedSettings();
     for (QWidget* form : AllWindows()) {
         // The settings file keeps each window's bounds under "<name>.Pos".
         const bool stored =
@@ -233,6 +240,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (FilterKeysAndFrame(watched, event))
+        return true;
     // The wheel scrolls the picture wherever the pointer is in this window.
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
@@ -320,6 +329,7 @@ void TForm1::LoadPicture(const QString& FileName)
     ScrollBox1->SetVertRange(picture.height());
     ScrollBox1->SetHorzRange(picture.width());
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
+    StatusLine1->SetPicture(FileName, FSourceBitmap.size());
 }
 
 void TForm1::WMDropFiles(const QStringList& FileNames)

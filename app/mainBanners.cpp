@@ -16,6 +16,7 @@
 #include "SaveTarget.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
+#include "StatusLine.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
 
@@ -117,6 +118,7 @@ void TForm1::UpdateBannerNavigation()
     // With an empty store the range 1..0 clamps to 1. When the text changes, the
     // box's change event shows the last stored banner.
     SpinEdit5->SetValue(count);
+    StatusLine1->SetBannerCount(count);
 }
 
 void TForm1::ShowBanner(int Index)
@@ -252,4 +254,5 @@ void TForm1::ToolButton12Click()
         SaveImageToFile(image, target.FileName, "png");
         break;
     }
+    StatusLine1->ShowSaved(target.FileName);
 }

@@ -95,8 +95,12 @@ QRect FitFrameOnScreens(const QRect& frame, const QList<QRect>& screens)
 
 void PlaceWindowOnScreen(QWidget* window, bool restored)
 {
-    const QMargins margins = FrameMargins(window);
     const QRect client = window->geometry();
+    // Restored bounds that were on the screens when they were stored stay exactly as
+    // they were; the frame is only guessed before the window is shown.
+    if (restored && FitFrameOnScreens(client, AvailableScreens()) == client)
+        return;
+    const QMargins margins = FrameMargins(window);
     const QRect frame = restored ? client.marginsAdded(margins)
                                  : QRect(client.topLeft(), client.size().grownBy(margins));
     const QRect fitted = FitFrameOnScreens(frame, AvailableScreens());

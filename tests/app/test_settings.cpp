@@ -139,7 +139,8 @@ TEST_F(Restart, AnOlderSettingsFileWithoutTheNewBlocksStillLoads)
     file.close();
     StartWindows();
     EXPECT_EQ(form1->SpinEdit1->Value(), 640);
-    EXPECT_EQ(form1->geometry(), QRect(10, 20, 800, 450));
+    // The stored bounds, as wide as the tool bar at least.
+    EXPECT_EQ(form1->geometry(), QRect(10, 20, std::max(800, form1->minimumWidth()), 450));
     EXPECT_TRUE(form1->OpenPictureDialog1.InitialDir().isEmpty());
     EXPECT_TRUE(form1->SavePictureDialog1.InitialDir().isEmpty());
     // A filter the dialog does not have falls back to the first.

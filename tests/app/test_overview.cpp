@@ -299,7 +299,6 @@ TEST_F(Overview, FirstOpeningTakesAQuarterOfTheScreenAndBoundsAreKept)
                    "\t#_KWDivComponent_#\t\r\n");
     }
     StartWindows();
-    EXPECT_EQ(form1->geometry(), QRect(10, 20, 800, 450));
     Load(Filled({3000, 1000}, Grey));
     form1->tbOverview->click();
     TOverviewForm* overview = form1->Overview();

@@ -9,14 +9,18 @@
 #include "ImageView.h"
 #include "KWIniFile.h"
 #include "KWUtility.h"
+#include "Overview.h"
 #include "PictureLoader.h"
 #include "Prompts.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
 #include "StatusLine.h"
 #include "ToolBar.h"
+#include "ToolBarFit.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
+#include "WheelRule.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -49,8 +53,6 @@ const QString AboutFirstLine =
 const QString AboutSecondLine =
     QString(6, QChar(0x3000)) + QStringLiteral("By Sorakumo with Qt %1.").arg(QT_VERSION_MAJOR);
 
-constexpr int WheelStep = 30;
-
 void AddSeparator(QToolBar* bar, bool enabled)
 {
     QAction* separator = bar->addSeparator();
@@ -71,6 +73,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
+    FOverview.reset();
     // FormDestroy, in this order: the store with every banner, the working picture,
     // the utility object and the settings file object.
     qApp->removeEventFilter(this);
@@ -96,23 +99,23 @@ void TForm1::CreateControls()
     ToolButton12 = AddToolButton(bar, "ToolButton12", 0, 15, QStringLiteral("画像を保存"));
     AddSeparator(bar, true);
     Label3 = AddToolLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
-    SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", 65, 600, 0, 0);
-    SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", 65, 200, 0, 0);
+    SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", TDigits{5}, 600, 0, 0);
+    SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", TDigits{5}, 200, 0, 0);
     ToolButton2 = AddToolButton(bar, "ToolButton2", 0, 12,
                                 QStringLiteral("バナー倉庫に登録しないで切り取り"));
     ToolButton3 =
         AddToolButton(bar, "ToolButton3", 1, 11, QStringLiteral("切り取ってバナー倉庫に登録する"));
     AddSeparator(bar, true);
     Label2 = AddToolLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
-    SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", 45, 2, 2, 999);
-    SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", 45, 2, 2, 999);
+    SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, 2, 999);
+    SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, 2, 999);
     ToolButton6 = AddToolButton(bar, "ToolButton6", 0, 13,
                                 QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
     ToolButton14 =
         AddToolButton(bar, "ToolButton14", 0, 20, QStringLiteral("登録画像をクリアする"));
     AddSeparator(bar, true);
     tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17, QStringLiteral("前の登録画像を表示"));
-    SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", 45, 1, 1, 1);
+    SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", TDigits{7}, 1, 1, 1);
     SpinEdit5->setEnabled(false);
     tbIncPhotoNo = AddToolButton(bar, "tbIncPhotoNo", 1, 16, QStringLiteral("次の登録画像を表示"));
     tbIncPhotoNo->setEnabled(false);
@@ -120,6 +123,8 @@ void TForm1::CreateControls()
     AddSeparator(bar, false);
     ToolButton9 =
         AddToolButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
+    tbOverview = AddToolButton(bar, "tbOverview", 0, 30, QStringLiteral("全体表示"));
+    tbFindFrame = AddToolButton(bar, "tbFindFrame", 0, 31, QStringLiteral("選択枠を表示"));
     ToolButton13 = AddToolButton(bar, "ToolButton13", 0, 19, QStringLiteral("選択枠の色を変更"));
     AddSeparator(bar, false);
     ToolButton8 = AddToolButton(bar, "ToolButton8", 0, 14, QStringLiteral("このツールについて"));
@@ -147,6 +152,7 @@ void TForm1::CreateControls()
 
     resize(755, 415);
     ScrollBox1->SetFillWidget(Image1);
+    KeepToolBarWhole(this, ToolBar1);
 }
 
 void TForm1::FormCreate()
@@ -185,6 +191,7 @@ void TForm1::ConnectHandlers()
     connect(ToolButton8, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton8Click(); }); });
     ConnectBannerHandlers();
+    ConnectOverview();
     ConnectKeyboard();
     qApp->installEventFilter(this);
 }
@@ -196,8 +203,15 @@ void TForm1::RestoreSettings()
     RegisterRememberedSettings();
     FIniFile->LoadFromFile();
     ApplyRememberedSettings();
-    for (QWidget* form : AllWindows())
+    for (QWidget* form : AllWindows()) {
+        // The settings file keeps each window's bounds under "<name>.Pos".
+        const bool stored =
+            !FIniFile->ReadString(form->objectName().toStdString() + ".Pos").empty();
         FIniFile->RestoreFormBounds(form, false);
+        PlaceWindowOnScreen(form, stored);
+    }
+    // An older settings file has no bounds for the overview: it is placed when first needed.
+    FOverview->SetPlaced(!FIniFile->ReadString(FOverview->objectName().toStdString() + ".Pos").empty());
     tbDecPhotoNo->setEnabled(false);
     tbIncPhotoNo->setEnabled(false);
     SpinEdit5->setEnabled(false);
@@ -205,18 +219,20 @@ void TForm1::RestoreSettings()
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
+    FOverview->EnsurePlaced();
     FIniFile->StoreAllAndSave(AllWindows());
     CanClose = true;
 }
 
 std::vector<QWidget*> TForm1::AllWindows()
 {
-    // The three windows in creation order: main, preview, display.
+    // The windows in creation order: main, preview, display, then the overview.
     std::vector<QWidget*> forms{this};
     if (Form2)
         forms.push_back(Form2);
     if (Form3)
         forms.push_back(Form3);
+    forms.push_back(FOverview.get());
     return forms;
 }
 
@@ -237,7 +253,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
-        Guarded([&] { FormMouseWheel(wheel->angleDelta().y()); });
+        const TWheelScroll scroll = WheelScroll(wheel->angleDelta(), wheel->modifiers());
+        if (scroll.Orientation == Qt::Horizontal)
+            ScrollBox1->SetHorzPosition(ScrollBox1->HorzPosition() + scroll.Step);
+        else
+            Guarded([&] { FormMouseWheel(wheel->angleDelta().y()); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -245,8 +265,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::FormMouseWheel(int WheelDelta)
 {
-    const int step = WheelDelta > 0 ? -WheelStep : WheelStep;
-    ScrollBox1->SetVertPosition(ScrollBox1->VertPosition() + step);
+    ScrollBox1->SetVertPosition(ScrollBox1->VertPosition() +
+                                WheelScroll(QPoint(0, WheelDelta), Qt::NoModifier).Step);
 }
 
 void TForm1::Image1DblClick()
@@ -316,6 +336,7 @@ void TForm1::LoadPicture(const QString& FileName)
     ScrollBox1->SetVertRange(picture.height());
     ScrollBox1->SetHorzRange(picture.width());
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
+    FOverview->SetPicture(FSourceBitmap);
     StatusLine1->SetPicture(FileName, FSourceBitmap.size());
 }
 

@@ -6,3 +6,4 @@ scripts/install-deps.sh --bench
 scripts/bench-imaging.sh
 scripts/bench-banner.sh
 scripts/bench-export.sh
+scripts/bench-overview.sh

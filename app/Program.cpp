@@ -1,5 +1,7 @@
-// The program entry: the application object, the three windows and the event loop.
+// The program entry: the command line's batch work without any window, or the
+// application object, the three windows and the event loop.
 #include "BannerPreview.h"
+#include "CommandLine.h"
 #include "Cp932.h"
 #include "ErrorDisplay.h"
 #include "ImageShot.h"
@@ -9,6 +11,7 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 #include <cfenv>
 #include <memory>
@@ -16,13 +19,13 @@
 namespace {
 
 // Qt's own dialogs and buttons speak Japanese like the rest of the program.
-void InstallJapanese(QApplication& app)
+void InstallJapanese(QCoreApplication& app)
 {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+        QCoreApplication::installTranslator(translator);
 }
 
 } // namespace
@@ -31,6 +34,18 @@ int main(int argc, char** argv)
 {
     // Floating-point faults give infinities or NaNs; they never trap.
     fedisableexcept(FE_ALL_EXCEPT);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const TCommandLine request = ParseCommandLine(arguments);
+    if (request.Mode != TCommandLine::TMode::Window) {
+        // No window, so no display is needed.
+        QCoreApplication app(argc, argv);
+        InstallJapanese(app);
+        // Read again now that Qt's own messages speak Japanese.
+        return RunCommandLine(ParseCommandLine(arguments));
+    }
 
     TApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
@@ -48,6 +63,11 @@ int main(int argc, char** argv)
     Guarded([&] { form1->RestoreSettings(); });
 
     form1->show();
+    // Files given on the command line ("open with") arrive as if dropped on the window.
+    // Once the window is up, so that any question or message shows over it.
+    if (!request.Pictures.isEmpty())
+        QTimer::singleShot(0, form1.get(),
+                           [&] { Guarded([&] { form1->WMDropFiles(request.Pictures); }); });
     const int result = app.exec();
     form3.reset();
     form2.reset();

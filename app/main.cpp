@@ -1,16 +1,15 @@
 #include "main.h"
 
 #include "BannerPreview.h"
-#include "BmpCodec.h"
+#include "BusyCursor.h"
 #include "ErrorDisplay.h"
 #include "FileNames.h"
 #include "Icons.h"
 #include "ImageShot.h"
 #include "ImageView.h"
-#include "JpegCodec.h"
 #include "KWIniFile.h"
 #include "KWUtility.h"
-#include "PictureSize.h"
+#include "PictureLoader.h"
 #include "Prompts.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
@@ -299,18 +298,16 @@ void TForm1::LoadPicture(const QString& FileName)
         }
     }
     OpenPictureDialog1.FileName = FileName;
-    const QString ext = ExtractFileExt(FileName).toLower();
-    // A decoder that fails throws before the working picture is touched.
-    if (ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpg"))
-        FSourceBitmap = DecodeJpegFile(FileName);
-    else if (ext == QLatin1String(".bmp"))
-        FSourceBitmap = LoadBmpFile(FileName);
-
-    int width = 0;
-    int height = 0;
-    ReadPictureSize(QFile::encodeName(FileName).toStdString(), width, height);
-    ScrollBox1->SetVertRange(height);
-    ScrollBox1->SetHorzRange(width);
+    // The new picture is decoded and checked against its probed size before anything
+    // changes: a failure leaves the working picture, the view and the ranges as they were.
+    QImage picture;
+    {
+        TBusyCursor busy;
+        picture = LoadPictureFile(FileName);
+    }
+    FSourceBitmap = picture;
+    ScrollBox1->SetVertRange(picture.height());
+    ScrollBox1->SetHorzRange(picture.width());
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
 }
 

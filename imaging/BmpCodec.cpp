@@ -3,13 +3,19 @@
 #include "FileWriting.h"
 #include "ImagingError.h"
 #include "ImagingLimits.h"
+#include "PictureMemory.h"
 
 #include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +55,8 @@ struct BmpLayout {
     qint64 height = 0; // rows, whatever the direction
     int bitCount = 0;
     bool runLength = false;
+    bool directColour = false; // 24 or 32 bits with no bit fields, Windows header
+    bool topDown = false;
     qint64 dataStart = 0;
 };
 
@@ -107,6 +115,8 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
                       .arg(layout.height)
                       .arg(kMaxBmpPixels));
     layout.runLength = compression == RLE4 || compression == RLE8;
+    layout.topDown = height < 0;
+    layout.directColour = headerSize == 40 && compression == RGB && (bits == 24 || bits == 32);
 
     qint64 tablesEnd = 14 + headerSize;
     if (compression == BITFIELDS && headerSize < 108)
@@ -147,6 +157,52 @@ QImage PrefilledRunLengthImage(const BmpLayout& layout, const QString& path)
     return image;
 }
 
+// The common kinds of large bitmap, 24 and 32 bits with no bit fields, read in blocks of
+// rows and converted straight into the picture's own memory (the same kind of memory a
+// decoded JPEG gets), instead of pixel by pixel through Qt's reader and a second pass.
+// The colours come out as Qt's reader gives them: B, G, R (and an unused fourth byte)
+// as stored, made opaque.
+QImage ReadDirectColourRows(const QFile& file, const BmpLayout& layout, const QString& path)
+{
+    const int width = static_cast<int>(layout.width);
+    const int height = static_cast<int>(layout.height);
+    QImage image = NewPictureImage(width, height);
+    if (image.isNull())
+        RaiseBmpFailure(path, QStringLiteral("画像のメモリを確保できません (%1 × %2 ピクセル)。")
+                                  .arg(width)
+                                  .arg(height));
+    const qint64 stride = (layout.width * layout.bitCount + 31) / 32 * 4;
+    const int bytesPerPixel = layout.bitCount / 8;
+    // About 1 MB of file rows at a time: large reads, still in the cache when converted.
+    const qint64 rowsPerBlock = std::max<qint64>(1, (qint64(1) << 20) / stride);
+    std::vector<unsigned char> block(std::size_t(std::min<qint64>(rowsPerBlock, height) * stride));
+    for (qint64 first = 0; first < height; first += rowsPerBlock) {
+        const qint64 rows = std::min<qint64>(rowsPerBlock, height - first);
+        const qint64 want = rows * stride;
+        qint64 got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(file.handle(), block.data() + got, std::size_t(want - got),
+                                      off_t(layout.dataStart + first * stride + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                RaiseBmpFailure(path, QString::fromLocal8Bit(std::strerror(errno)));
+            if (n == 0)
+                RaiseBmpFailure(path, QStringLiteral("BMP ファイルの画素データが途中で切れています。"));
+            got += n;
+        }
+        for (qint64 i = 0; i < rows; ++i) {
+            const unsigned char* in = block.data() + i * stride;
+            const qint64 row = first + i;
+            auto* out = reinterpret_cast<QRgb*>(
+                image.scanLine(static_cast<int>(layout.topDown ? row : height - 1 - row)));
+            for (int x = 0; x < width; ++x, in += bytesPerPixel)
+                out[x] = 0xff000000u | QRgb(in[2]) << 16 | QRgb(in[1]) << 8 | QRgb(in[0]);
+        }
+    }
+    return image;
+}
+
 // Colours as stored, made opaque: a classic bitmap's fourth byte is not shown.
 QImage ToOpaqueRgb32(QImage image)
 {
@@ -176,6 +232,8 @@ QImage LoadBmpFile(const QString& path)
     head.size = std::max<qint64>(
         0, file.read(reinterpret_cast<char*>(head.bytes.data()), qint64(head.bytes.size())));
     const BmpLayout layout = ReadBmpLayout(head, file.size(), path);
+    if (layout.directColour)
+        return ReadDirectColourRows(file, layout, path);
     file.seek(0);
 
     // Qt's reader refuses anything over its allocation limit (256 MB by default,

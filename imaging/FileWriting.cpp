@@ -1,9 +1,19 @@
 #include "FileWriting.h"
 
 #include "ImagingError.h"
+#include "SafeFile.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,45 +23,125 @@ namespace {
         (path + QStringLiteral("\r\nファイルを保存できません。") + reason).toStdString());
 }
 
-QSaveFile& OpenForSaving(QSaveFile& file, const QString& path)
+[[noreturn]] void RaiseCannotSave(const ESafeFileError& error)
 {
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseCannotSave(path, file.errorString());
-    return file;
+    RaiseCannotSave(QString::fromStdString(error.FileName()),
+                    QString::fromStdString(error.Reason()));
 }
 
-void Commit(QSaveFile& file, const QString& path)
+std::string_view ViewOf(const QByteArray& bytes)
 {
-    if (!file.commit())
-        RaiseCannotSave(path, file.errorString());
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 } // namespace
 
 void SaveBytesToFile(const QByteArray& bytes, const QString& path)
 {
-    QSaveFile file(path);
-    OpenForSaving(file, path);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        RaiseCannotSave(path, reason);
+    try {
+        ReplaceFileSafely(path.toStdString(), ViewOf(bytes));
+    } catch (const ESafeFileError& error) {
+        RaiseCannotSave(error);
     }
-    Commit(file, path);
 }
 
 void SaveImageToFile(const QImage& image, const QString& path, const char* format)
 {
     if (image.isNull())
         RaiseCannotSave(path, QStringLiteral("保存する画像がありません。"));
-    QSaveFile file(path);
-    OpenForSaving(file, path);
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        file.cancelWriting();
-        RaiseCannotSave(path, reason);
+    // Encoded in memory first, so that a failing encoder touches no file.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        RaiseCannotSave(path, writer.errorString());
+    buffer.close();
+    SaveBytesToFile(bytes, path);
+}
+
+// --- TFileBatch -------------------------------------------------------------------
+
+struct TFileBatch::TState {
+    std::mutex lock;
+    std::vector<std::unique_ptr<TPendingFile>> files;
+    std::set<std::string> cleanedFolders;
+};
+
+TFileBatch::TFileBatch() : FState(std::make_unique<TState>()) {}
+
+TFileBatch::~TFileBatch() = default;
+
+void TFileBatch::Add(const QString& path, const QByteArray& bytes)
+{
+    try {
+        // Stale temporaries are looked for once per folder and batch, not per file.
+        const std::string target = path.toStdString();
+        auto file = std::make_unique<TPendingFile>(target, false);
+        bool clean = false;
+        {
+            std::lock_guard<std::mutex> guard(FState->lock);
+            clean = FState->cleanedFolders.insert(file->Folder()).second;
+        }
+        if (clean)
+            RemoveStaleTemporaries(file->Folder());
+        file->Write(ViewOf(bytes));
+        std::lock_guard<std::mutex> guard(FState->lock);
+        FState->files.push_back(std::move(file));
+    } catch (const ESafeFileError& error) {
+        RaiseCannotSave(error);
     }
-    Commit(file, path);
+}
+
+qsizetype TFileBatch::Count() const
+{
+    std::lock_guard<std::mutex> guard(FState->lock);
+    return static_cast<qsizetype>(FState->files.size());
+}
+
+void TFileBatch::Commit()
+{
+    std::vector<std::unique_ptr<TPendingFile>> files;
+    {
+        std::lock_guard<std::mutex> guard(FState->lock);
+        files.swap(FState->files);
+    }
+    try {
+        // One sync per file system for all temporaries; should it report a
+        // failure, each file is synced on its own to find the one that failed.
+        std::set<dev_t> synced;
+        bool syncFailed = false;
+        for (const auto& file : files) {
+            if (file->InPlace()) {
+                file->Sync();
+                continue;
+            }
+            struct stat info {};
+            if (::fstat(file->Descriptor(), &info) != 0 || synced.count(info.st_dev) != 0)
+                continue;
+            synced.insert(info.st_dev);
+            if (::syncfs(file->Descriptor()) != 0)
+                syncFailed = true;
+        }
+        if (syncFailed)
+            for (const auto& file : files)
+                if (!file->InPlace())
+                    file->Sync();
+        std::set<std::string> folders;
+        for (const auto& file : files) {
+            folders.insert(file->Folder());
+            file->Commit(false);
+        }
+        for (const std::string& folder : folders)
+            SyncFolderOf(folder);
+    } catch (const ESafeFileError& error) {
+        RaiseCannotSave(error);
+    }
+}
+
+void TFileBatch::Discard()
+{
+    std::vector<std::unique_ptr<TPendingFile>> files;
+    std::lock_guard<std::mutex> guard(FState->lock);
+    files.swap(FState->files);
 }

@@ -3,6 +3,7 @@
 #include "FileWriting.h"
 #include "ImagingError.h"
 #include "ImagingLimits.h"
+#include "PictureMemory.h"
 
 #include <QFile>
 
@@ -15,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <jerror.h>
@@ -131,26 +131,29 @@ unsigned char Product255(unsigned a, unsigned b)
 
 // Rows go straight into the image; only CMYK needs a row buffer and a
 // conversion, which reads Adobe files as inverted (0 = full ink).
+// The rows from the current one up to `end` (exclusive) go to pixels, stride apart.
 bool ReadRowsStage(JpegDecoder& decoder, unsigned char* pixels, std::ptrdiff_t stride,
-                   JSAMPLE* cmykRow)
+                   JSAMPLE* cmykRow, JDIMENSION end)
 {
     if (setjmp(decoder.error.jump))
         return false;
     jpeg_decompress_struct* info = &decoder.info;
+    const JDIMENSION start = info->output_scanline;
     if (!cmykRow) {
         JSAMPROW rows[16];
-        while (info->output_scanline < info->output_height) {
+        while (info->output_scanline < end) {
             const JDIMENSION first = info->output_scanline;
-            const JDIMENSION count = std::min<JDIMENSION>(16, info->output_height - first);
+            const JDIMENSION count = std::min<JDIMENSION>(16, end - first);
             for (JDIMENSION i = 0; i < count; ++i)
-                rows[i] = pixels + static_cast<std::ptrdiff_t>(first + i) * stride;
+                rows[i] = pixels + static_cast<std::ptrdiff_t>(first - start + i) * stride;
             jpeg_read_scanlines(info, rows, count);
         }
         return true;
     }
     const bool inverted = info->saw_Adobe_marker;
-    while (info->output_scanline < info->output_height) {
-        unsigned char* out = pixels + static_cast<std::ptrdiff_t>(info->output_scanline) * stride;
+    while (info->output_scanline < end) {
+        unsigned char* out =
+            pixels + static_cast<std::ptrdiff_t>(info->output_scanline - start) * stride;
         JSAMPROW row = cmykRow;
         jpeg_read_scanlines(info, &row, 1);
         for (JDIMENSION x = 0; x < info->output_width; ++x) {
@@ -165,6 +168,30 @@ bool ReadRowsStage(JpegDecoder& decoder, unsigned char* pixels, std::ptrdiff_t s
             reinterpret_cast<QRgb*>(out)[x] =
                 qRgb(Product255(c, k), Product255(m, k), Product255(y, k));
         }
+    }
+    return true;
+}
+
+// Narrows the output to the columns [x, x + width), widened by libjpeg to whole iMCUs
+// on the left; x and width come back as the columns actually delivered.
+bool CropStage(JpegDecoder& decoder, JDIMENSION& x, JDIMENSION& width)
+{
+    if (setjmp(decoder.error.jump))
+        return false;
+    jpeg_crop_scanline(&decoder.info, &x, &width);
+    return true;
+}
+
+bool SkipStage(JpegDecoder& decoder, JDIMENSION rows)
+{
+    if (setjmp(decoder.error.jump))
+        return false;
+    JDIMENSION skipped = 0;
+    while (skipped < rows) {
+        const JDIMENSION step = jpeg_skip_scanlines(&decoder.info, rows - skipped);
+        if (step == 0)
+            break; // past the last row: the reading that follows finds nothing
+        skipped += step;
     }
     return true;
 }
@@ -241,59 +268,39 @@ QString PixelSizeText(qint64 width, qint64 height)
     return QStringLiteral("%1 × %2 ピクセル").arg(width).arg(height);
 }
 
-// Pixel memory for a large picture gets a mapping of its own, marked for huge
-// pages where the kernel offers them on request: the decoder then touches a
-// few dozen 2 MB pages instead of tens of thousands of 4 kB pages, which saves
-// a noticeable part of a large decode. The mapping goes when the last QImage
-// sharing it does.
-QImage NewRgb32Image(int width, int height)
-{
-    constexpr std::size_t kOwnMappingFrom = std::size_t(8) << 20;
-    const qsizetype stride = qsizetype(width) * 4;
-    const std::size_t bytes = std::size_t(stride) * std::size_t(height);
-    if (bytes < kOwnMappingFrom)
-        return QImage(width, height, QImage::Format_RGB32);
-    void* pixels =
-        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pixels == MAP_FAILED)
-        return QImage();
-#ifdef MADV_HUGEPAGE
-    ::madvise(pixels, bytes, MADV_HUGEPAGE);
-#endif
-    struct Mapping {
-        void* pixels;
-        std::size_t bytes;
-    };
-    auto* mapping = new Mapping{pixels, bytes};
-    auto release = [](void* info) {
-        auto* m = static_cast<Mapping*>(info);
-        ::munmap(m->pixels, m->bytes);
-        delete m;
-    };
-    return QImage(static_cast<uchar*>(pixels), width, height, stride, QImage::Format_RGB32, release,
-                  mapping);
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 } // namespace
 
-QImage DecodeJpegFile(const QString& path)
+namespace {
+
+// An open JPEG file with its header read, checked and set up for decoding into
+// QImage::Format_RGB32 (or CMYK rows to convert), not yet started.
+struct OpenJpeg {
+    std::unique_ptr<std::FILE, FileCloser> file; // outlives the decoder that reads it
+    std::unique_ptr<JpegDecoder, JpegDecoderDeleter> decoder;
+    bool cmyk = false;
+};
+
+OpenJpeg OpenJpegFile(const QString& path)
 {
+    OpenJpeg open;
     const QByteArray nativePath = QFile::encodeName(path);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(nativePath.constData(), "rbe"));
+    open.file.reset(std::fopen(nativePath.constData(), "rbe"));
+    std::FILE* file = open.file.get();
     if (!file)
         throw EImagingError(CannotOpenFileText(nativePath.toStdString(), std::strerror(errno)));
     struct stat fileInfo {};
-    if (::fstat(fileno(file.get()), &fileInfo) != 0)
+    if (::fstat(fileno(file), &fileInfo) != 0)
         throw EImagingError(CannotOpenFileText(nativePath.toStdString(), std::strerror(errno)));
     if (S_ISDIR(fileInfo.st_mode))
         throw EImagingError(CannotOpenFileText(nativePath.toStdString(), std::strerror(EISDIR)));
 
-    std::unique_ptr<JpegDecoder, JpegDecoderDeleter> decoder(new JpegDecoder{});
-    if (!ReadHeaderStage(*decoder, file.get()))
+    open.decoder.reset(new JpegDecoder{});
+    JpegDecoder* decoder = open.decoder.get();
+    if (!ReadHeaderStage(*decoder, file))
         RaiseDecodeFailure(path, decoder->error);
     jpeg_decompress_struct& info = decoder->info;
 
@@ -316,7 +323,6 @@ QImage DecodeJpegFile(const QString& path)
     if (fileInfo.st_size < blocks / 8)
         RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが途中で切れています。"));
 
-    bool cmyk = false;
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
@@ -326,7 +332,7 @@ QImage DecodeJpegFile(const QString& path)
     case JCS_CMYK:
     case JCS_YCCK:
         info.out_color_space = JCS_CMYK;
-        cmyk = true;
+        open.cmyk = true;
         break;
     default:
         RaiseDecodeFailure(path, QStringLiteral("対応していない色形式の JPEG ファイルです。"));
@@ -337,22 +343,96 @@ QImage DecodeJpegFile(const QString& path)
     info.do_fancy_upsampling = TRUE;
     info.do_block_smoothing = TRUE;
     info.quantize_colors = FALSE;
+    return open;
+}
+
+} // namespace
+
+QImage DecodeJpegFile(const QString& path)
+{
+    const OpenJpeg open = OpenJpegFile(path);
+    JpegDecoder* decoder = open.decoder.get();
+    jpeg_decompress_struct& info = decoder->info;
+    const bool cmyk = open.cmyk;
+    const qint64 width = info.image_width;
+    const qint64 height = info.image_height;
 
     if (!StartStage(*decoder))
         RaiseDecodeFailure(path, decoder->error);
 
     QImage image =
-        NewRgb32Image(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+        NewPictureImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     if (image.isNull())
         RaiseDecodeFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
                                      .arg(PixelSizeText(width, height)));
     std::vector<JSAMPLE> cmykRow(cmyk ? std::size_t(info.output_width) * 4 : 0);
     if (!ReadRowsStage(*decoder, image.bits(), image.bytesPerLine(),
-                       cmyk ? cmykRow.data() : nullptr))
+                       cmyk ? cmykRow.data() : nullptr, info.output_height))
         RaiseDecodeFailure(path, decoder->error);
     // jpeg_finish_decompress is not called: every row is in, and what follows the
     // last scan (a missing end marker, trailing bytes) does not change the picture.
     return image;
+}
+
+QImage DecodeJpegRegion(const QString& path, const QRect& rect)
+{
+    if (rect.isEmpty())
+        return QImage();
+    const OpenJpeg open = OpenJpegFile(path);
+    JpegDecoder* decoder = open.decoder.get();
+    jpeg_decompress_struct& info = decoder->info;
+    const QRect picture(0, 0, int(info.image_width), int(info.image_height));
+
+    QImage region = NewPictureImage(rect.width(), rect.height());
+    if (region.isNull())
+        RaiseDecodeFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
+                                     .arg(PixelSizeText(rect.width(), rect.height())));
+    region.fill(Qt::white);
+    const QRect inside = rect & picture;
+    if (inside.isEmpty())
+        return region;
+
+    if (!StartStage(*decoder))
+        RaiseDecodeFailure(path, decoder->error);
+    // A pixel's colour depends on its neighbours (chroma upsampling, block smoothing),
+    // which libjpeg replaces by copies of the edge where a crop or a skip ends. Decoding
+    // two iMCUs more on every side keeps those edges away from the pixels wanted, so
+    // they come out exactly as in a decode of the whole picture.
+    const int marginX = 2 * info.max_h_samp_factor * DCTSIZE;
+    const int marginY = 2 * info.max_v_samp_factor * DCTSIZE;
+    const QRect decoded = inside.adjusted(-marginX, -marginY, marginX, marginY) & picture;
+    JDIMENSION cropX = JDIMENSION(decoded.x());
+    JDIMENSION cropWidth = JDIMENSION(decoded.width());
+    if (cropWidth < info.output_width && !CropStage(*decoder, cropX, cropWidth))
+        RaiseDecodeFailure(path, decoder->error);
+    if (decoded.y() > 0 && !SkipStage(*decoder, JDIMENSION(decoded.y())))
+        RaiseDecodeFailure(path, decoder->error);
+
+    // Rows of the decoded width, a few at a time, copied into the region as they come.
+    constexpr int kBandRows = 16;
+    QImage band(int(info.output_width), kBandRows, QImage::Format_RGB32);
+    if (band.isNull())
+        RaiseDecodeFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
+                                     .arg(PixelSizeText(info.output_width, kBandRows)));
+    std::vector<JSAMPLE> cmykRow(open.cmyk ? std::size_t(info.output_width) * 4 : 0);
+    const int copyFrom = inside.x() - int(cropX);
+    const std::size_t copyBytes = std::size_t(inside.width()) * 4;
+    const int toX = inside.x() - rect.x();
+    for (int y = decoded.y(); y < inside.bottom() + 1;) {
+        const int rows = std::min(kBandRows, inside.bottom() + 1 - y);
+        if (!ReadRowsStage(*decoder, band.bits(), band.bytesPerLine(),
+                           open.cmyk ? cmykRow.data() : nullptr, JDIMENSION(y + rows)))
+            RaiseDecodeFailure(path, decoder->error);
+        for (int i = 0; i < rows; ++i) {
+            if (y + i < inside.y())
+                continue;
+            std::memcpy(region.scanLine(y + i - rect.y()) + std::size_t(toX) * 4,
+                        band.constScanLine(i) + std::size_t(copyFrom) * 4, copyBytes);
+        }
+        y += rows;
+    }
+    // The rows below are never read: the decoder is dropped here.
+    return region;
 }
 
 QByteArray EncodeJpeg(const QImage& image, int quality)

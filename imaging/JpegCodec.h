@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 // Decodes a JPEG file at full size with libjpeg's most accurate settings
@@ -14,6 +15,16 @@
 // more than kMaxJpegScans scans, or is larger than kMaxPictureBytes; a file too
 // small to hold the picture it claims is refused before any pixel memory is taken.
 QImage DecodeJpegFile(const QString& path);
+
+// Decodes only the part `rect` of a JPEG file (in picture coordinates), as a new
+// QImage::Format_RGB32 image of rect's size: the rows above the rectangle are skipped
+// and only the columns that hold it are decoded, so the memory used does not grow with
+// the picture (except for progressive files, whose coefficients libjpeg keeps whole).
+// The pixels equal those of the same rectangle cut from DecodeJpegFile's picture;
+// parts of the rectangle outside the picture are white. The rows below the rectangle
+// are not read, so damage there goes unnoticed. Throws EImagingError as
+// DecodeJpegFile does; an empty rectangle gives a null image.
+QImage DecodeJpegRegion(const QString& path, const QRect& rect);
 
 // Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT)
 // at the given quality, 1 to 100. Any alpha channel is ignored. Throws

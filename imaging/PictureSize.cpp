@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,10 +16,11 @@
 
 namespace {
 
-// A picture file opened for reading its header. Reads go through one small
-// window, so a reader that looks at a few fields costs one or two system reads,
-// whatever the size of the file. A read of bytes the file does not hold fails
-// instead of delivering anything.
+// A picture file opened for reading its header. Reads go through a buffer that
+// starts small and doubles with each refill up to a limit: a reader that looks at
+// a few fields costs one system read of a few kilobytes, and a walk over a long
+// chain of segments costs one read per megabyte, not one per segment. A read of
+// bytes the file does not hold fails instead of delivering anything.
 class HeaderFile {
 public:
     explicit HeaderFile(const std::string& fileName)
@@ -47,24 +49,30 @@ public:
     {
         if (pos < 0 || pos > size_ || static_cast<std::int64_t>(count) > size_ - pos)
             return false;
-        if (pos >= windowStart_ && pos + static_cast<std::int64_t>(count) <=
-                                       windowStart_ + static_cast<std::int64_t>(windowLength_)) {
-            std::memcpy(out, window_.data() + (pos - windowStart_), count);
+        if (pos >= bufferStart_ && pos + static_cast<std::int64_t>(count) <=
+                                       bufferStart_ + static_cast<std::int64_t>(bufferLength_)) {
+            std::memcpy(out, buffer_.data() + (pos - bufferStart_), count);
             return true;
         }
-        if (count > window_.size())
+        const std::size_t capacity =
+            std::min(kLargestBuffer, std::max(kFirstBuffer, 2 * buffer_.size()));
+        if (count > capacity)
             return ReadFully(pos, out, count) == count;
+        buffer_.resize(capacity);
         const std::size_t wanted =
-            static_cast<std::size_t>(std::min<std::int64_t>(window_.size(), size_ - pos));
-        windowStart_ = pos;
-        windowLength_ = ReadFully(pos, window_.data(), wanted);
-        if (windowLength_ < count)
+            static_cast<std::size_t>(std::min<std::int64_t>(capacity, size_ - pos));
+        bufferStart_ = pos;
+        bufferLength_ = ReadFully(pos, buffer_.data(), wanted);
+        if (bufferLength_ < count)
             return false;
-        std::memcpy(out, window_.data(), count);
+        std::memcpy(out, buffer_.data(), count);
         return true;
     }
 
 private:
+    static constexpr std::size_t kFirstBuffer = 4096;
+    static constexpr std::size_t kLargestBuffer = std::size_t(1) << 20;
+
     std::size_t ReadFully(std::int64_t pos, std::uint8_t* out, std::size_t count)
     {
         std::size_t done = 0;
@@ -81,9 +89,9 @@ private:
 
     int fd_ = -1;
     std::int64_t size_ = 0;
-    std::array<std::uint8_t, 4096> window_{};
-    std::int64_t windowStart_ = 0;
-    std::size_t windowLength_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t bufferStart_ = 0;
+    std::size_t bufferLength_ = 0;
 };
 
 std::uint16_t Word16LE(const std::uint8_t* p)
@@ -215,7 +223,10 @@ bool ReadJpegSize(const std::string& FileName, int& Width, int& Height)
     // a frame header or the end of image is taken to carry a length.
     std::int64_t pos = 2;
     for (;;) {
-        if (!file.ReadAt(pos, b, 2))
+        // Marker and segment length in one read. Fewer than four bytes left at a
+        // marker is invalid whatever the marker: a frame header needs more, the
+        // end of image is invalid anyway, and a length would reach past the end.
+        if (!file.ReadAt(pos, b, 4))
             RaiseInvalidPicture(FileName, "JPG");
         const unsigned marker = Word16BE(b);
         pos += 2;
@@ -231,11 +242,9 @@ bool ReadJpegSize(const std::string& FileName, int& Width, int& Height)
         }
         if (marker == 0xFFD9 || pos >= size - 1)
             RaiseInvalidPicture(FileName, "JPG");
-        if (!file.ReadAt(pos, b, 2))
-            RaiseInvalidPicture(FileName, "JPG");
         // A length below 2 moves back; with the four bytes just read every pass
         // still advances by at least two, so the walk ends.
-        pos += 2 + (static_cast<std::int64_t>(Word16BE(b)) - 2);
+        pos += 2 + (static_cast<std::int64_t>(Word16BE(b + 2)) - 2);
         if (pos >= size - 1)
             RaiseInvalidPicture(FileName, "JPG");
     }
@@ -328,11 +337,10 @@ bool ReadTiffSize(const std::string& FileName, int& Width, int& Height)
     if (!file.ReadAt(directory, h, 2))
         RaiseInvalidPicture(FileName, "TIF");
     const unsigned entries = littleEndian ? Word16LE(h) : Word16BE(h);
-    if (directory + 2 + 12 * static_cast<std::int64_t>(entries) > file.Size())
-        RaiseInvalidPicture(FileName, "TIF");
 
-    // Width and length each count once, whatever their type; a repeated tag
-    // counts again.
+    // Entries are read one by one, so a count that claims more entries than the
+    // file holds matters only when the walk reaches one that is not there. Width
+    // and length each count once, whatever their type; a repeated tag counts again.
     int wanted = 2;
     for (unsigned i = 0; i < entries; ++i) {
         if (!file.ReadAt(directory + 2 + 12 * static_cast<std::int64_t>(i), h, 12))

@@ -9,8 +9,9 @@
 // Returns true or throws EImagingError; the messages begin with the file name as
 // given. Width and Height are not cleared first: a reader that finds no value for
 // one of them leaves what the caller put there, and a 0 left in either is reported
-// as the zero-size error. Only the header is read, so the cost does not depend on
-// the size of the file.
+// as the zero-size error. Only the header is read: one read of a few kilobytes for
+// a normal file, whatever its size; a JPEG's segment walk reads on through a buffer
+// that grows to a megabyte.
 bool ReadPictureSize(const std::string& FileName, int& Width, int& Height);
 
 // The readers behind ReadPictureSize, one per format; each opens the file itself.

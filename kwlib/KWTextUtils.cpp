@@ -1,13 +1,13 @@
 #include "KWTextUtils.h"
 
+#include "SafeFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <mutex>
-#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -369,11 +369,6 @@ std::string NormaliseLines(const std::string& Text)
     return Out;
 }
 
-std::string SystemReason(const std::string& FileName, int Error)
-{
-    return FileName + ": " + std::strerror(Error);
-}
-
 struct TFd {
     int Fd = -1;
     ~TFd()
@@ -413,70 +408,10 @@ std::string LoadTextFile(const std::string& FileName)
 
 void ReplaceFileContents(const std::string& FileName, const std::string& Bytes)
 {
-    namespace fs = std::filesystem;
-    fs::path Target(FileName);
-    std::error_code Ec;
-    // Replace the file a symbolic link points to, not the link itself.
-    if (fs::is_symlink(Target, Ec)) {
-        fs::path Resolved = fs::canonical(Target, Ec);
-        if (!Ec)
-            Target = Resolved;
-    }
-    struct stat Old {};
-    const bool HadFile = ::stat(Target.c_str(), &Old) == 0;
-
-    // A temporary file in the same folder, so that the rename stays on one file
-    // system and is atomic.
-    std::random_device Seed;
-    std::mt19937 Random(Seed());
-    std::string TempName;
-    TFd Temp;
-    for (int Attempt = 0; Attempt < 100 && Temp.Fd < 0; ++Attempt) {
-        TempName = Target.string() + ".tmp" + std::to_string(Random() % 1000000000u);
-        Temp.Fd = ::open(TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (Temp.Fd < 0 && errno != EEXIST)
-            throw EKWFileError(SystemReason(FileName, errno));
-    }
-    if (Temp.Fd < 0)
-        throw EKWFileError(SystemReason(FileName, EEXIST));
-
-    auto Fail = [&](int Error) {
-        ::close(Temp.Fd);
-        Temp.Fd = -1;
-        ::unlink(TempName.c_str());
-        throw EKWFileError(SystemReason(FileName, Error));
-    };
-    if (HadFile && S_ISREG(Old.st_mode)) {
-        // Keep the old file's permissions (and owner, where we may set it).
-        if (::fchmod(Temp.Fd, Old.st_mode & 07777) != 0)
-            Fail(errno);
-        if (::fchown(Temp.Fd, Old.st_uid, Old.st_gid) != 0) {
-            // Not allowed for ordinary users; the file then belongs to the writer.
-        }
-    }
-    std::size_t Done = 0;
-    while (Done < Bytes.size()) {
-        const ssize_t Put = ::write(Temp.Fd, Bytes.data() + Done, Bytes.size() - Done);
-        if (Put < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail(errno);
-        }
-        Done += static_cast<std::size_t>(Put);
-    }
-    if (::fsync(Temp.Fd) != 0)
-        Fail(errno);
-    const int Closed = ::close(Temp.Fd);
-    Temp.Fd = -1;
-    if (Closed != 0) {
-        const int Error = errno;
-        ::unlink(TempName.c_str());
-        throw EKWFileError(SystemReason(FileName, Error));
-    }
-    if (::rename(TempName.c_str(), Target.c_str()) != 0) {
-        const int Error = errno;
-        ::unlink(TempName.c_str());
-        throw EKWFileError(SystemReason(FileName, Error));
+    try {
+        ReplaceFileSafely(FileName, Bytes);
+    } catch (const ESafeFileError& E) {
+        throw EKWFileError(E.what());
     }
 }
 

@@ -90,9 +90,12 @@ std::string LoadTextFile(const std::string& FileName);
 // whole: on failure it returns false and any old file is left as it was.
 bool SaveTextFile(const std::string& FileName, const std::string& Text);
 
-// Writes Bytes to a temporary file beside FileName and renames it over
-// FileName, keeping an existing file's permissions. Throws EKWFileError naming the
-// file and the system's reason; on failure an existing file is left untouched.
+// Writes Bytes to a temporary file beside FileName, synced, and renames it over
+// FileName, keeping an existing file's permissions; a symbolic link is written
+// through and kept. When the folder takes no new file but FileName is writable,
+// the file is rewritten in place. A read-only file, or one that is no regular
+// file, is refused. Throws EKWFileError naming the file and the system's reason;
+// on failure an existing file is left untouched.
 void ReplaceFileContents(const std::string& FileName, const std::string& Bytes);
 
 // --- hexadecimal and password coding ---------------------------------------------

@@ -2,7 +2,6 @@
 # Builds the banner benchmarks (Release, in build-bench/) and runs them: bannercore's
 # grid cut and tiles, then the same largest grid cut through the main window.
 # Extra arguments go to both benchmark programs (e.g. --benchmark_filter=GridCut).
-# The ImageMagick comparison needs the Debian package libmagick++-6.q16-dev.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DBANNERCUT_BENCH=ON -- bench_banner bench_grid_window

@@ -1,8 +1,10 @@
 // Banner cutting benchmarks over a 6000 x 4000 picture:
 //  - GridCut999: the largest grid the boxes allow (999 x 999 banners of 600 x 200)
-//    cut into a banner store; reports the peak resident memory of the process.
-//  - Materialise20x20: 400 banners of 600 x 200 turned into pixels, against
-//    ImageMagick cropping the same 400 tiles from the same in-memory picture.
+//    cut into a banner store; reports how much the process's peak resident memory
+//    grew over the cut alone.
+//  - Materialise20x20: 400 banners of 600 x 200 turned into pixels.
+// Comparisons with ImageMagick measure the whole job a user does (cut, encode, write
+// the files) and live with the batch save's benchmark.
 #include "BannerStore.h"
 #include "CutGeometry.h"
 
@@ -17,9 +19,6 @@
 #include <cstdio>
 #include <string>
 
-#ifdef BANNERCUT_WITH_MAGICK
-#include <Magick++.h>
-#endif
 
 namespace {
 
@@ -61,8 +60,8 @@ void GridCut999(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["banners"] = count;
-    state.counters["peak_rss_MiB"] = PeakRssMiB();
-    state.counters["picture_only_MiB"] = BaselineRssMiB;
+    // The picture was made before; only the store and its banners count.
+    state.counters["grid_peak_growth_MiB"] = PeakRssMiB() - BaselineRssMiB;
     state.counters["bytes_per_banner"] = double(sizeof(TBanner));
 }
 // First, so that the peak memory is this benchmark's own.
@@ -89,73 +88,16 @@ void Materialise20x20_bannercore(benchmark::State& state)
 }
 BENCHMARK(Materialise20x20_bannercore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-#ifdef BANNERCUT_WITH_MAGICK
-// ImageMagick with `threads` worker threads (0: its own default, here one per core).
-void CropTilesWithMagick(benchmark::State& state, size_t threads)
-{
-    const QImage& picture = Picture();
-    // The same pixels, in ImageMagick's memory (the fourth byte of RGB32 is padding).
-    Magick::Image image(size_t(picture.width()), size_t(picture.height()), "BGRP",
-                        Magick::CharPixel, picture.constBits());
-    const size_t defaultThreads = Magick::ResourceLimits::thread();
-    Magick::ResourceLimits::thread(threads != 0 ? threads : defaultThreads);
-    for (auto _ : state) {
-        Plan20x20().ForEachOrigin([&](QPoint origin) {
-            Magick::Image tile(image);
-            tile.crop(Magick::Geometry(size_t(BannerSize.width()), size_t(BannerSize.height()),
-                                       origin.x(), origin.y()));
-            benchmark::DoNotOptimize(tile.getConstPixels(0, 0, 1, 1));
-        });
-    }
-    state.counters["tiles"] = double(Plan20x20().Count());
-    state.counters["magick_threads"] = double(Magick::ResourceLimits::thread());
-    Magick::ResourceLimits::thread(defaultThreads);
-}
-
-void Materialise20x20_ImageMagick(benchmark::State& state)
-{
-    CropTilesWithMagick(state, 0);
-}
-BENCHMARK(Materialise20x20_ImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void Materialise20x20_ImageMagick1Thread(benchmark::State& state)
-{
-    CropTilesWithMagick(state, 1);
-}
-BENCHMARK(Materialise20x20_ImageMagick1Thread)->Unit(benchmark::kMillisecond)->UseRealTime();
-#endif
-
-// ImageMagick's time over bannercore's for the same tiles.
-void PrintRatios(const TTimingReporter& reporter)
-{
-    const auto ours = reporter.RealTime("Materialise20x20_bannercore");
-    if (!ours)
-        return;
-    for (const char* reference :
-         {"Materialise20x20_ImageMagick", "Materialise20x20_ImageMagick1Thread"}) {
-        if (const auto theirs = reporter.RealTime(reference))
-            std::printf("400 tiles of 600 x 200 (real time): bannercore %.2f ms, %s %.2f ms, "
-                        "ratio %.2f\n",
-                        *ours, reference, *theirs, *theirs / *ours);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-#ifdef BANNERCUT_WITH_MAGICK
-    Magick::InitializeMagick(argv[0]);
-#endif
     benchmark::Initialize(&argc, argv);
     Picture();
     BaselineRssMiB = PeakRssMiB();
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TTimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::fflush(stdout);
-    PrintRatios(reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,16 +1,25 @@
-// Speed and memory of the imaging library, each as a ratio against a reference
-// measured in the same run:
-//   JpegLoad      DecodeJpegFile on a 6000 x 4000 photo against a bare libjpeg-turbo
-//                 decode into a malloc'ed buffer (target <= 1.1) and against Qt's
-//                 own JPEG reader (target < 1); also against the decoding alone,
-//                 into memory touched before, to show what fresh memory costs.
-//   JpegMemory    peak memory growth of loading that photo, in a child process,
-//                 against the picture's 4-byte-per-pixel size (target <= 1.3).
+// Speed and memory of the imaging library, each as a ratio against a reference that
+// differs from the measured path in nothing but what is compared. Every time is the
+// median of 15 runs, the sides alternating, in wall and in CPU time. The picture is the
+// photo-like 6000 x 4000 JPEG of scripts/make-bench-picture.sh (BANNERCUT_BENCH_PHOTO
+// names one made before; otherwise it is made here).
+//   JpegLoad      DecodeJpegFile against libjpeg-turbo's own decode loop with the same
+//                 settings into picture memory allocated the same way (goal <= 1.05),
+//                 and against Qt's JPEG reader.
+//   HugePages     that bare decode into the picture memory against the same decode
+//                 into malloc'ed memory: what the huge-page mapping saves.
+//   JpegMemory    peak memory growth of loading the photo, in a child process,
+//                 against the picture's 4-byte-per-pixel size (goal <= 1.3).
+//   BmpLoad       LoadBmpFile on the photo saved as a 24-bit BMP against reading the
+//                 file into memory (goal <= 3), and against Qt's BMP reader.
 //   Probe/*       ReadPictureSize on large JPEG, TIFF and BMP files against reading
 //                 the whole file; bytes_read is what the probe read.
 #include "BmpCodec.h"
 #include "JpegCodec.h"
+#include "PictureMemory.h"
 #include "PictureSize.h"
+
+#include "../support/Alternating.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -42,26 +51,20 @@ constexpr int kHeight = 4000;
 // The files every benchmark works on, made once.
 struct Files {
     QTemporaryDir dir;
-    QString photo, tiff, bmp;
+    QString photo, tiff, bmp, largeBmp;
 };
 
-QImage PhotographicPicture()
+QString MakePhoto(const QTemporaryDir& dir)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            seed ^= seed << 13;
-            seed ^= seed >> 17;
-            seed ^= seed << 5;
-            const int noise = int(seed % 17) - 8;
-            auto clamp = [](int v) { return std::clamp(v, 0, 255); };
-            row[x] = qRgb(clamp(x * 255 / kWidth + noise), clamp(y * 255 / kHeight + noise),
-                          clamp(((x / 7 + y / 5) % 256) / 2 + 64 + noise));
-        }
-    }
-    return image;
+    const QString given = qEnvironmentVariable("BANNERCUT_BENCH_PHOTO");
+    if (!given.isEmpty())
+        return given;
+    const QString path = dir.filePath("photo.jpg");
+    const QString command = QStringLiteral("'%1/scripts/make-bench-picture.sh' '%2'")
+                                .arg(QStringLiteral(BANNERCUT_SOURCE_DIR), path);
+    if (std::system(command.toLocal8Bit().constData()) != 0)
+        std::abort();
+    return path;
 }
 
 void WriteFile(const QString& path, const QByteArray& head, qint64 totalSize,
@@ -90,16 +93,19 @@ Files& TheFiles()
 {
     static Files* files = [] {
         auto* f = new Files;
-        f->photo = f->dir.filePath("photo.jpg");
-        SaveJpegFile(PhotographicPicture(), f->photo, 90);
+        f->photo = MakePhoto(f->dir);
+        // The photo as a 24-bit bitmap, as Qt writes it.
+        f->bmp = f->dir.filePath("photo.bmp");
+        if (!DecodeJpegFile(f->photo).save(f->bmp, "BMP"))
+            std::abort();
 
         // A 6000 x 4000 24-bit bitmap: headers, then 72 MB of pixels.
         const qint64 pixels = qint64(kWidth) * 3 * kHeight;
         QByteArray bmp = "BM" + Le(std::uint32_t(54 + pixels), 4) + Le(0, 4) + Le(54, 4) +
                          Le(40, 4) + Le(kWidth, 4) + Le(kHeight, 4) + Le(1, 2) + Le(24, 2) +
                          QByteArray(24, '\0');
-        f->bmp = f->dir.filePath("large.bmp");
-        WriteFile(f->bmp, bmp, 54 + pixels);
+        f->largeBmp = f->dir.filePath("large.bmp");
+        WriteFile(f->largeBmp, bmp, 54 + pixels);
 
         // A TIFF that keeps its directory after the pixels, as libtiff writes it.
         const std::uint32_t directory = std::uint32_t(8 + pixels);
@@ -121,38 +127,9 @@ Files& TheFiles()
     return *files;
 }
 
-double Seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-// CPU time of this thread, kernel time on its behalf (page faults) included: on
-// a machine shared with other work it varies far less than wall time.
-double ThreadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-template <typename F> double TimeOf(F&& f)
-{
-    const double start = ThreadSeconds();
-    f();
-    return ThreadSeconds() - start;
-}
-
-template <typename F> double WallTimeOf(F&& f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return Seconds(std::chrono::steady_clock::now() - start);
-}
-
-// The reference: libjpeg-turbo's decode loop with the same settings as the
-// codec, into one malloc'ed buffer of 4-byte pixels. Given a buffer, it decodes
-// into that instead: memory already touched, so the time is the decoding alone.
-void BareLibjpegDecode(const QString& path, unsigned char* reused = nullptr)
+// libjpeg-turbo's own decode loop with the same settings as the codec (integer DCT,
+// fancy upsampling, block smoothing, 4-byte pixels), into the memory it is given.
+void BareLibjpegDecode(const QString& path, unsigned char* pixels)
 {
     std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
     jpeg_decompress_struct info{};
@@ -164,10 +141,9 @@ void BareLibjpegDecode(const QString& path, unsigned char* reused = nullptr)
     info.out_color_space = JCS_EXT_BGRA;
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
+    info.do_block_smoothing = TRUE;
     jpeg_start_decompress(&info);
     const std::size_t stride = std::size_t(info.output_width) * 4;
-    auto* pixels =
-        reused ? reused : static_cast<unsigned char*>(std::malloc(stride * info.output_height));
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[16];
         const JDIMENSION count =
@@ -176,54 +152,107 @@ void BareLibjpegDecode(const QString& path, unsigned char* reused = nullptr)
             rows[i] = pixels + (info.output_scanline + i) * stride;
         jpeg_read_scanlines(&info, rows, count);
     }
-    jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
     benchmark::DoNotOptimize(pixels[stride * info.output_height / 2]);
-    if (!reused)
-        std::free(pixels);
 }
 
-// Each iteration decodes the photo three ways, in turn, so that the three share
-// the machine's state; the counters compare the fastest of each, in CPU time.
+// Fresh picture memory of the photo's size, allocated as the codec allocates it.
+void BareDecodeIntoPictureMemory(const QString& path)
+{
+    QImage image = NewPictureImage(kWidth, kHeight);
+    BareLibjpegDecode(path, image.bits());
+}
+
+void BareDecodeIntoMalloc(const QString& path)
+{
+    auto* pixels = static_cast<unsigned char*>(std::malloc(std::size_t(kWidth) * kHeight * 4));
+    BareLibjpegDecode(path, pixels);
+    std::free(pixels);
+}
+
+QImage QtRead(const QString& path, const char* format)
+{
+    QImageReader reader(path, format);
+    QImage image = reader.read();
+    if (image.isNull())
+        std::abort();
+    return image;
+}
+
+bench::SideTimes JpegLoadTimes, JpegBareTimes, HugePageTimes, MallocTimes, BmpLoadTimes,
+    FileReadTimes;
+
 void JpegLoad(benchmark::State& state)
 {
     const QString path = TheFiles().photo;
-    double ours = 1e9, bare = 1e9, qt = 1e9, oursWall = 1e9, bareWall = 1e9, qtWall = 1e9;
-    auto measure = [](double& cpu, double& wall, auto&& decode) {
-        const auto start = std::chrono::steady_clock::now();
-        cpu = std::min(cpu, TimeOf(decode));
-        wall = std::min(wall, Seconds(std::chrono::steady_clock::now() - start));
-    };
-    std::vector<unsigned char> touched(std::size_t(kWidth) * kHeight * 4, 1);
-    double decodingOnly = 1e9, decodingOnlyWall = 1e9;
-    for (auto _ : state) {
-        measure(decodingOnly, decodingOnlyWall, [&] { BareLibjpegDecode(path, touched.data()); });
-        measure(bare, bareWall, [&] { BareLibjpegDecode(path); });
-        measure(ours, oursWall,
-                [&] { benchmark::DoNotOptimize(DecodeJpegFile(path).constBits()); });
-        measure(qt, qtWall, [&] {
-            QImageReader reader(path, "jpg");
-            QImage image = reader.read();
-            if (image.isNull())
-                std::abort();
-            benchmark::DoNotOptimize(image.constBits());
+    std::vector<bench::SideTimes> times;
+    for (auto _ : state)
+        times = bench::Alternate({
+            {"ours", [&] { benchmark::DoNotOptimize(DecodeJpegFile(path).constBits()); }},
+            {"bare_libjpeg", [&] { BareDecodeIntoPictureMemory(path); }},
+            {"qt_reader", [&] { benchmark::DoNotOptimize(QtRead(path, "jpg").constBits()); }},
         });
-    }
-    state.counters["ours_wall_ms"] = oursWall * 1000;
-    state.counters["bare_wall_ms"] = bareWall * 1000;
-    state.counters["qt_wall_ms"] = qtWall * 1000;
-    state.counters["ours_ms"] = ours * 1000;
-    state.counters["bare_libjpeg_ms"] = bare * 1000;
-    state.counters["qt_reader_ms"] = qt * 1000;
-    state.counters["decoding_only_ms"] = decodingOnly * 1000;
-    state.counters["ratio_vs_bare"] = ours / bare; // target <= 1.1
-    // Below 1 only if fresh pixel memory cost nothing: what the codec adds to decoding.
-    state.counters["ratio_vs_decoding_only"] = ours / decodingOnly;
-    state.counters["ratio_vs_qt"] = ours / qt; // target < 1
+    bench::Report(state, times);
+    JpegLoadTimes = times[0];
+    JpegBareTimes = times[1];
     state.counters["file_MB"] = double(QFile(path).size()) / (1 << 20);
 }
-BENCHMARK(JpegLoad)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(JpegLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void HugePages(benchmark::State& state)
+{
+    const QString path = TheFiles().photo;
+    std::vector<bench::SideTimes> times;
+    for (auto _ : state)
+        times = bench::Alternate({
+            {"picture_memory", [&] { BareDecodeIntoPictureMemory(path); }},
+            {"malloc", [&] { BareDecodeIntoMalloc(path); }},
+        });
+    bench::Report(state, times);
+    HugePageTimes = times[0];
+    MallocTimes = times[1];
+}
+BENCHMARK(HugePages)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole file read into fresh memory of the same kind as the decoded picture's.
+void ReadIntoFreshMemory(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        std::abort();
+    const qint64 size = file.size();
+    QImage memory = NewPictureImage(int((size + 4095) / 4096), 1024);
+    char* data = reinterpret_cast<char*>(memory.bits());
+    for (qint64 got = 0; got < size;) {
+        const qint64 n = file.read(data + got, size - got);
+        if (n <= 0)
+            std::abort();
+        got += n;
+    }
+    benchmark::DoNotOptimize(data[size / 2]);
+}
+
+void BmpLoad(benchmark::State& state)
+{
+    const QString path = TheFiles().bmp;
+    QImage qt = QtRead(path, "bmp").convertToFormat(QImage::Format_RGB32);
+    if (LoadBmpFile(path) != qt)
+        state.SkipWithError("the pixels differ from Qt's reader");
+    qt = QImage();
+    std::vector<bench::SideTimes> times;
+    for (auto _ : state)
+        times = bench::Alternate({
+            {"ours", [&] { benchmark::DoNotOptimize(LoadBmpFile(path).constBits()); }},
+            {"read_file", [&] { ReadIntoFreshMemory(path); }},
+            {"qt_reader", [&] { benchmark::DoNotOptimize(QtRead(path, "bmp").constBits()); }},
+        });
+    bench::Report(state, times);
+    BmpLoadTimes = times[0];
+    FileReadTimes = times[1];
+    state.counters["file_MB"] = double(QFile(path).size()) / (1 << 20);
+}
+BENCHMARK(BmpLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 long MaxRssKilobytes()
 {
@@ -314,19 +343,19 @@ void Probe(benchmark::State& state, QString Files::*which)
     ReadPictureSize(name, width, height);
     const long long probeBytes = BytesReadSoFar() - before;
 
-    double probe = 1e9, whole = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        probe = std::min(probe, WallTimeOf([&] { ReadPictureSize(name, width, height); }));
-        whole = std::min(whole, WallTimeOf([&] { ReadWholeFile(path); }));
-    }
+    const std::vector<bench::SideTimes> times = bench::Alternate({
+        {"probe", [&] { ReadPictureSize(name, width, height); }},
+        {"whole_read", [&] { ReadWholeFile(path); }},
+    });
     state.counters["bytes_read"] = double(probeBytes);
     state.counters["file_MB"] = double(QFile(path).size()) / (1 << 20);
-    state.counters["whole_read_ms"] = whole * 1000;
-    state.counters["ratio_vs_whole_read"] = probe / whole;
+    state.counters["probe_wall_us"] = times[0].WallMs() * 1000;
+    state.counters["whole_read_wall_ms"] = times[1].WallMs();
+    state.counters["ratio_vs_whole_read"] = times[0].WallMs() / times[1].WallMs();
 }
 BENCHMARK_CAPTURE(Probe, jpeg, &Files::photo)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Probe, tiff, &Files::tiff)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Probe, bmp, &Files::bmp)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Probe, bmp, &Files::largeBmp)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -338,6 +367,16 @@ int main(int argc, char** argv)
         return 1;
     TheFiles();
     benchmark::RunSpecifiedBenchmarks();
+    std::fflush(stdout);
+    if (!JpegLoadTimes.wall.empty()) {
+        bench::PrintRatio("JPEG load against bare libjpeg-turbo, same allocation", JpegLoadTimes,
+                          JpegBareTimes, "<= 1.05");
+        bench::PrintRatio("bare decode, huge-page picture memory against malloc", HugePageTimes,
+                          MallocTimes, "below 1 is the saving");
+    }
+    if (!BmpLoadTimes.wall.empty())
+        bench::PrintRatio("24-bit BMP load against reading the file", BmpLoadTimes, FileReadTimes,
+                          "<= 3");
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
@@ -58,6 +59,13 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
+    }
+
+    QByteArray WritePng(int width, int height)
+    {
+        QFile file(WriteImage(QStringLiteral("whole.png"), width, height, "PNG"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
     }
 
     QSize Ranges() const
@@ -153,6 +161,13 @@ TEST_F(Loading, FailuresKeepWhatWasDoneBeforeThem)
         {WriteBytes(QStringLiteral("junk.bmp"), QByteArray("BMnot a bitmap at all")), nullptr},
         {WriteBytes(QStringLiteral("notes.xyz"), QByteArray("hello")), nullptr},
         {Dir.filePath(QStringLiteral("missing.jpg")), nullptr},
+        {WriteBytes(QStringLiteral("cut.png"), WritePng(500, 400).left(200)), nullptr},
+        // The bitmap reader takes this height as signed (one row, top-down), the probe as
+        // unsigned (65535 rows): shown, it would be cut from rows that are not there.
+        {WriteBytes(QStringLiteral("upside.bmp"),
+                    QByteArray::fromHex("424d220000000000000000001a0000000c0000000200ffff0100"
+                                        "18000000ff00ff000000")),
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -164,18 +179,32 @@ TEST_F(Loading, FailuresKeepWhatWasDoneBeforeThem)
         EXPECT_EQ(form1->SourceBitmap().cacheKey(), before);
         EXPECT_EQ(Ranges(), QSize(300, 200));
         EXPECT_EQ(form1->OpenPictureDialog1.FileName, c.path);
+        EXPECT_TRUE(ErrorTexts()[0].contains(QFileInfo(c.path).fileName()))
+            << ErrorTexts()[0].toStdString();
     }
-    // The probe's message begins with the file name.
-    EXPECT_TRUE(ErrorTexts()[0].contains(QStringLiteral("missing.jpg")));
 }
 
-TEST_F(Loading, FormatOnlyTheProbeKnowsKeepsThePictureButTakesItsSize)
+TEST_F(Loading, OtherFormatsReplaceThePictureTheViewAndTheRangesTogether)
 {
     form1->LoadPicture(WriteJpeg(QStringLiteral("first.jpg"), 300, 200));
-    form1->LoadPicture(WriteImage(QStringLiteral("other.png"), 1200, 900, "PNG"));
-    EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(form1->SourceBitmap().size(), QSize(300, 200));
-    EXPECT_EQ(Ranges(), QSize(1200, 900));
+    const struct {
+        const char* name;
+        const char* format;
+        QSize size;
+    } cases[] = {{"other.png", "PNG", {1200, 900}},
+                 {"scan.tif", "TIFF", {640, 480}},
+                 {"clip.webp", "WEBP", {320, 240}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form1->LoadPicture(
+            WriteImage(QString::fromLatin1(c.name), c.size.width(), c.size.height(), c.format));
+        EXPECT_TRUE(Boxes.empty());
+        EXPECT_EQ(form1->SourceBitmap().size(), c.size);
+        EXPECT_EQ(Ranges(), c.size);
+        EXPECT_EQ(form1->Image1->Picture().Size(), c.size);
+    }
+    // What is cut is what is shown (the WebP is lossy).
+    EXPECT_LE(qGreen(form1->SourceBitmap().pixel(15, 15)), 8);
 }
 
 TEST_F(Loading, DropsLoadExactlyOneFileAndAskAboutOtherExtensions)
@@ -211,7 +240,7 @@ TEST_F(Loading, DropsLoadExactlyOneFileAndAskAboutOtherExtensions)
     Answers = {TModalResult::Yes};
     Drop({png});
     EXPECT_EQ(Ranges(), QSize(800, 600));
-    EXPECT_EQ(form1->SourceBitmap().size(), QSize(420, 310));
+    EXPECT_EQ(form1->SourceBitmap().size(), QSize(800, 600));
 }
 
 TEST_F(Loading, SmallerPicturePullsTheScrollPositionsBackAndTheFrameStaysOnThePicture)

@@ -4,6 +4,7 @@
 #include "ImagingError.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include <functional>
 #include <vector>
@@ -298,6 +299,48 @@ TEST_F(BmpCodecTest, PixelsThatRunLengthDataLeaveOutTakeColourZero)
                     ASSERT_EQ(image.pixel(x, y), want) << "at " << x << "," << y;
                 }
         }
+    }
+}
+
+// Large 24- and 32-bit bitmaps are read in blocks of rows; their pixels must be exactly
+// what Qt's reader makes of the same file, across block boundaries and row padding.
+TEST_F(BmpCodecTest, DirectColourRowsMatchQtsReader)
+{
+    struct Case {
+        const char* name;
+        int bits;
+        int height;
+    };
+    const Case cases[] = {
+        {"24-bit", 24, 700}, {"24-bit-top-down", 24, -700}, {"32-bit", 32, 700},
+        {"32-bit-top-down", 32, -700}, {"24-bit-one-row", 24, 1},
+    };
+    std::uint32_t seed = 2463534242u;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpFixture s;
+        s.width = 1001; // 3003 or 4004 bytes a row: padding, and rows across 1 MB blocks
+        s.height = c.height;
+        s.bitCount = c.bits;
+        s.gap = 6;
+        s.pixelData = StoredRows(s, [&](int) {
+            QByteArray row(s.width * c.bits / 8, '\0');
+            for (char& byte : row) {
+                seed ^= seed << 13;
+                seed ^= seed >> 17;
+                seed ^= seed << 5;
+                byte = char(seed);
+            }
+            return row;
+        });
+        const QString path = folder.Write(QString(c.name) + ".bmp", BuildBmp(s));
+        QImageReader reader(path, "bmp");
+        QImage expected = reader.read().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < expected.height(); ++y) // Qt keeps a 32-bit file's fourth byte
+            for (int x = 0; x < expected.width(); ++x)
+                expected.setPixel(x, y, expected.pixel(x, y) | 0xff000000u);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(LoadBmpFile(path), expected);
     }
 }
 

@@ -5,6 +5,12 @@
 
 #include <QDir>
 
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +190,10 @@ TEST_F(PictureSizeTest, ReadsTheSizeOfEveryFormat)
         {"little.tif", Tiff(true, {{254, 4, 0}, {256, 3, 640}, {257, 4, 480}}), 640, 480},
         {"big.TIFF", Tiff(false, {{256, 3, 1200}, {257, 4, 70000}}), 1200, 70000},
         {"reversed.tiff", Tiff(false, {{257, 3, 99}, {256, 4, 77}}), 77, 99},
+        // The count claims entries past the end; the walk never reaches them.
+        {"count-past-end.tif", Tiff(true, {{256, 3, 640}, {257, 3, 480}}, 1000), 640, 480},
+        {"count-past-end-big.tif", Tiff(false, {{257, 4, 70000}, {256, 3, 1200}}, 65533), 1200,
+         70000},
         {"dir.with.dots/photo.bmp", BmpHeader(40, 3, 4), 3, 4},
     };
     for (const SizeCase& c : cases) {
@@ -271,6 +281,62 @@ TEST_F(PictureSizeTest, ReportsMalformedFilesWithTheirMessage)
         } catch (const EImagingError& e) {
             EXPECT_EQ(std::string(e.what()), expected);
         }
+    }
+}
+
+// What the kernel counted of this thread's reads so far: system calls and bytes.
+struct ThreadReads {
+    long long calls = -1, bytes = -1;
+};
+ThreadReads ReadsSoFar()
+{
+    ThreadReads reads;
+    char text[1024] = {};
+    const int fd = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return reads;
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0)
+        return reads;
+    if (const char* at = std::strstr(text, "syscr:"))
+        std::sscanf(at, "syscr: %lld", &reads.calls);
+    if (const char* at = std::strstr(text, "rchar:"))
+        std::sscanf(at, "rchar: %lld", &reads.bytes);
+    return reads;
+}
+
+TEST_F(PictureSizeTest, JpegWalkReadsThroughABufferAndOnlyTheHeadOfANormalFile)
+{
+    if (ReadsSoFar().calls < 0)
+        GTEST_SKIP() << "this kernel does not count a thread's reads in /proc/thread-self/io";
+    // 8 MB of empty comment segments before the frame header: one read per
+    // segment would be two million system calls.
+    Bytes manyComments;
+    manyComments.Be16(0xFFD8).Append(QByteArray("\xFF\xFE\x00\x02", 4).repeated(2 << 20));
+    Frame(manyComments, 0xFFC0, 640, 480).Be16(0xFFD9);
+    // A normal file: a small header before a large body.
+    const QByteArray photo = Bytes().Append(Jpeg(0xFFC0, 4000, 3000)).Zeros(4 << 20);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        long long mostCalls, mostBytes; // the reading of the counters adds one call
+    };
+    const Case cases[] = {
+        {"comments.jpg", manyComments, 32, (8 << 20) + (4 << 20)},
+        {"photo.jpg", photo, 3, 4096 + 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = folder.Write(c.name, c.bytes).toStdString();
+        int width = 0, height = 0;
+        const ThreadReads before = ReadsSoFar();
+        EXPECT_TRUE(ReadPictureSize(name, width, height));
+        const ThreadReads after = ReadsSoFar();
+        EXPECT_LE(after.calls - before.calls, c.mostCalls);
+        EXPECT_LE(after.bytes - before.bytes, c.mostBytes);
+        EXPECT_NE(width, 0);
     }
 }
 

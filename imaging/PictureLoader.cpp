@@ -1,0 +1,137 @@
+#include "PictureLoader.h"
+
+#include "BmpCodec.h"
+#include "ImagingError.h"
+#include "ImagingLimits.h"
+#include "JpegCodec.h"
+#include "PictureSize.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void RaiseLoadFailure(const QString& path, const QString& text)
+{
+    throw EImagingError((path + QStringLiteral("\r\n") + text).toStdString());
+}
+
+QString PixelSizeText(qint64 width, qint64 height)
+{
+    return QStringLiteral("%1 × %2 ピクセル").arg(width).arg(height);
+}
+
+QString LowerCaseExtension(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+bool IsJpegExtension(const QString& ext)
+{
+    return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg");
+}
+
+// The extensions the size probe has a reader for.
+bool ProbeKnowsExtension(const QString& ext)
+{
+    static const std::array<QLatin1String, 10> known{
+        QLatin1String(".bmp"), QLatin1String(".jpg"), QLatin1String(".jpeg"), QLatin1String(".wmf"),
+        QLatin1String(".emf"), QLatin1String(".gif"), QLatin1String(".png"),  QLatin1String(".psd"),
+        QLatin1String(".tif"), QLatin1String(".tiff")};
+    return std::find(known.begin(), known.end(), ext) != known.end();
+}
+
+QImage OpaqueRgb32(const QImage& image, const QString& path)
+{
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    // Straight (not premultiplied) alpha keeps the stored colours when it is dropped.
+    QImage converted = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
+                                               : image.convertToFormat(QImage::Format_RGB32);
+    if (converted.isNull())
+        RaiseLoadFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
+                                   .arg(PixelSizeText(image.width(), image.height())));
+    if (converted.format() == QImage::Format_ARGB32)
+        converted.reinterpretAsFormat(QImage::Format_RGB32);
+    return converted;
+}
+
+// Reads the first picture of a file through Qt's readers, the format found from the
+// file's contents (its extension only breaks a tie).
+QImage ReadThroughQt(const QString& path)
+{
+    const QFileInfo info(path);
+    // A FIFO or device would block or never end; the codecs refuse them too.
+    if (info.exists() && !info.isFile())
+        throw EImagingError(CannotOpenFileText(QFile::encodeName(path).toStdString(),
+                                               info.isDir() ? std::strerror(EISDIR)
+                                                            : "通常のファイルではありません"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EImagingError(CannotOpenFileText(QFile::encodeName(path).toStdString(),
+                                               file.errorString().toStdString()));
+
+    const QByteArray format = QImageReader::imageFormat(&file);
+    if (format == "jpeg")
+        return DecodeJpegFile(path);
+    if (format == "bmp")
+        return LoadBmpFile(path);
+    if (format.isEmpty())
+        RaiseLoadFailure(path, QStringLiteral("読み込めない形式の画像ファイルです。"));
+
+    // Qt refuses anything over its allocation limit (256 MB by default); the size
+    // check below bounds what is asked for. The limit is global, so only raised.
+    const int limitInMegabytes = static_cast<int>(kMaxPictureBytes >> 20);
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < limitInMegabytes)
+        QImageReader::setAllocationLimit(limitInMegabytes);
+
+    QImageReader reader(&file, format);
+    reader.setAutoTransform(false);
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > kMaxPictureBytes)
+        RaiseLoadFailure(path, QStringLiteral("画像が大きすぎます (%1)。")
+                                   .arg(PixelSizeText(claimed.width(), claimed.height())));
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        RaiseLoadFailure(
+            path, QStringLiteral("画像ファイルを読み込めません。(%1)").arg(reader.errorString()));
+    return OpaqueRgb32(image, path);
+}
+
+} // namespace
+
+QImage LoadPictureFile(const QString& path)
+{
+    const QString ext = LowerCaseExtension(path);
+    int probedWidth = 0;
+    int probedHeight = 0;
+    const bool probed = ProbeKnowsExtension(ext);
+    if (probed)
+        ReadPictureSize(QFile::encodeName(path).toStdString(), probedWidth, probedHeight);
+
+    QImage picture;
+    if (IsJpegExtension(ext))
+        picture = DecodeJpegFile(path);
+    else if (ext == QLatin1String(".bmp"))
+        picture = LoadBmpFile(path);
+    else
+        picture = ReadThroughQt(path);
+    if (picture.isNull())
+        RaiseLoadFailure(path, QStringLiteral("画像ファイルを読み込めません。"));
+
+    if (probed && (picture.width() != probedWidth || picture.height() != probedHeight))
+        RaiseLoadFailure(path,
+                         QStringLiteral("ヘッダーの画像サイズ (%1) と読み込んだ画像のサイズ (%2) "
+                                        "が一致しません。")
+                             .arg(PixelSizeText(probedWidth, probedHeight),
+                                  PixelSizeText(picture.width(), picture.height())));
+    return picture;
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// Decodes a picture file into a new image (JPEG and BMP through our own codecs, every other
+// format Qt can read through QImageReader, under the same size limits), probes its size with
+// ReadPictureSize and checks that both agree. Throws EImagingError with a clear Japanese
+// message naming the file; nothing is changed on failure.
+//
+// The probe is asked first (it reads only the header), so a file it refuses costs no decode.
+// Formats the probe has no reader for (WebP, for one) take their size from the decoded
+// picture. The result is QImage::Format_RGB32; an alpha channel is dropped and the colours
+// kept as stored, as for BMP. Of an animation only the first frame is read, and orientation
+// tags are not applied (the probe does not apply them either).
+QImage LoadPictureFile(const QString& path);

@@ -1,0 +1,390 @@
+// The program run from the command line, as a process without any display: argument
+// lists with their exit status, messages and the files they write.
+#include "BmpCodec.h"
+#include "CutGeometry.h"
+#include "JpegCodec.h"
+#include "core/PixelHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    QString Out, Err;
+};
+
+// Runs the program with no display at all: no X or Wayland display, no Qt platform.
+TRun RunProgram(const QStringList& arguments, const QStringList& prefix = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    const QString program = QStringLiteral(BANNERCUT_BINARY);
+    if (prefix.isEmpty())
+        process.start(program, arguments);
+    else
+        process.start(prefix.first(), prefix.mid(1) + QStringList{program} + arguments);
+    TRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        run.Err = QStringLiteral("did not finish normally");
+        return run;
+    }
+    run.ExitCode = process.exitCode();
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+// A file expected from a run: the banner at Origin of the given size, cut from the
+// picture as decoded.
+struct TExpectedFile {
+    const char* Name;
+    QPoint Origin;
+    QSize Size;
+};
+
+struct TCase {
+    const char* Name;
+    std::vector<const char*> Arguments; // {dir} the output folder, {jpg} {bmp} the pictures
+    int ExitCode;
+    const char* StdoutHas;
+    const char* StderrHas;
+    std::vector<TExpectedFile> Files; // every entry of the output folder afterwards
+};
+
+void PrintTo(const TCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+// The pictures: 130 x 90, every pixel telling its place, as a JPEG and as a bitmap.
+class CommandLine : public testing::TestWithParam<TCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        Pictures = std::make_unique<QTemporaryDir>();
+        const QImage picture = CoordinatePicture(130, 90);
+        QFile jpeg(Pictures->filePath(QStringLiteral("pic.jpg")));
+        ASSERT_TRUE(jpeg.open(QIODevice::WriteOnly));
+        jpeg.write(EncodeJpeg(picture, 90));
+        jpeg.close();
+        ASSERT_TRUE(picture.save(Pictures->filePath(QStringLiteral("shot.bmp")), "BMP"));
+        QFile broken(Pictures->filePath(QStringLiteral("broken.jpg")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(EncodeJpeg(picture, 90).left(300));
+    }
+    static void TearDownTestSuite() { Pictures.reset(); }
+
+    QStringList Arguments(const std::vector<const char*>& pattern) const
+    {
+        QStringList arguments;
+        for (const char* part : pattern) {
+            QString argument = QString::fromUtf8(part);
+            argument.replace(QStringLiteral("{dir}"), Out.path());
+            argument.replace(QStringLiteral("{pics}"), Pictures->path());
+            arguments.append(argument);
+        }
+        return arguments;
+    }
+
+    // What a written file holds, decoded; and what the store would hold.
+    static QImage Decoded(const QString& path)
+    {
+        const QString ext = QFileInfo(path).suffix().toLower();
+        if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+            return DecodeJpegFile(path);
+        if (ext == QLatin1String("bmp"))
+            return LoadBmpFile(path);
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> Pictures;
+    QTemporaryDir Out;
+};
+
+TEST_P(CommandLine, ExitStatusMessagesAndFiles)
+{
+    const TCase& c = GetParam();
+    const TRun run = RunProgram(Arguments(c.Arguments));
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QString::fromUtf8(c.StdoutHas))) << run.Out.toStdString();
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.StderrHas))) << run.Err.toStdString();
+    if (c.ExitCode != 0) {
+        EXPECT_FALSE(run.Err.isEmpty());
+        EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    }
+
+    QStringList names;
+    for (const TExpectedFile& file : c.Files)
+        names.append(QString::fromUtf8(file.Name));
+    names.sort();
+    ASSERT_EQ(Entries(Out.path()), names);
+
+    // Each file holds the banner the window would store: bitmaps and PNGs pixel for
+    // pixel, JPEGs as the quality-100 encoding of exactly those pixels.
+    const bool fromBitmap = Arguments(c.Arguments).last().endsWith(QLatin1String(".bmp"));
+    const QImage picture =
+        fromBitmap ? LoadBmpFile(Pictures->filePath(QStringLiteral("shot.bmp")))
+                   : DecodeJpegFile(Pictures->filePath(QStringLiteral("pic.jpg")));
+    for (const TExpectedFile& file : c.Files) {
+        const QString path = Out.filePath(QString::fromUtf8(file.Name));
+        const QImage banner = CutBanner(picture, file.Origin.x(), file.Origin.y(),
+                                        file.Size.width(), file.Size.height())
+                                  .ToImage();
+        const QString ext = QFileInfo(path).suffix().toLower();
+        if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
+            QFile written(path);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.readAll(), EncodeJpeg(banner, 100)) << file.Name;
+        } else {
+            EXPECT_EQ(Decoded(path), banner) << file.Name;
+        }
+    }
+}
+
+const QSize kBanner(60, 40);
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CommandLine,
+    testing::Values(
+        // 130 x 90, 60 x 40, 3 x 2: steps 35 and 50; every column and row but the first
+        // starts one pixel before its multiple of the step.
+        TCase{"GridJpeg",
+              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              0,
+              "",
+              "",
+              {{"pic_1.jpg", {0, 0}, kBanner},
+               {"pic_2.jpg", {34, 0}, kBanner},
+               {"pic_3.jpg", {69, 0}, kBanner},
+               {"pic_4.jpg", {0, 49}, kBanner},
+               {"pic_5.jpg", {34, 49}, kBanner},
+               {"pic_6.jpg", {69, 49}, kBanner}}},
+        // A banner one pixel wider than the picture with 3 columns: the step truncates
+        // to 0, every banner starts at the left edge and ends in a white column.
+        TCase{"GridWiderThanPictureBmp",
+              {"--grid=3x2", "--size=131x40", "--format=bmp", "--out={dir}", "{pics}/shot.bmp"},
+              0,
+              "",
+              "",
+              {{"shot_1.bmp", {0, 0}, {131, 40}},
+               {"shot_2.bmp", {0, 0}, {131, 40}},
+               {"shot_3.bmp", {0, 0}, {131, 40}},
+               {"shot_4.bmp", {0, 49}, {131, 40}},
+               {"shot_5.bmp", {0, 49}, {131, 40}},
+               {"shot_6.bmp", {0, 49}, {131, 40}}}},
+        // Ten or more banners: the numbers are padded to the width of the count.
+        TCase{"GridPngPadded",
+              {"{pics}/pic.jpg", "--format", "png", "--grid", "5X2", "--size", "20x20", "--out",
+               "{dir}"},
+              0,
+              "",
+              "",
+              {{"pic_01.png", {0, 0}, {20, 20}},
+               {"pic_02.png", {26, 0}, {20, 20}},
+               {"pic_03.png", {53, 0}, {20, 20}},
+               {"pic_04.png", {80, 0}, {20, 20}},
+               {"pic_05.png", {107, 0}, {20, 20}},
+               {"pic_06.png", {0, 69}, {20, 20}},
+               {"pic_07.png", {26, 69}, {20, 20}},
+               {"pic_08.png", {53, 69}, {20, 20}},
+               {"pic_09.png", {80, 69}, {20, 20}},
+               {"pic_10.png", {107, 69}, {20, 20}}}},
+        TCase{"CutJpeg",
+              {"--cut", "7,5", "--size", "50x30", "--out", "{dir}/one.jpg", "{pics}/pic.jpg"},
+              0,
+              "",
+              "",
+              {{"one.jpg", {7, 5}, {50, 30}}}},
+        // Negative positions, as a separate value and joined; white outside the picture.
+        TCase{"CutNegativePng",
+              {"--cut", "-10,-3", "--size", "50x30", "--out", "{dir}/one.png", "{pics}/shot.bmp"},
+              0,
+              "",
+              "",
+              {{"one.png", {-10, -3}, {50, 30}}}},
+        TCase{"CutOverTheEdgeBmp",
+              {"--cut=100,70", "--size=50x30", "--out={dir}/edge.BMP", "{pics}/shot.bmp"},
+              0,
+              "",
+              "",
+              {{"edge.BMP", {100, 70}, {50, 30}}}},
+        TCase{"CutJpegExtension",
+              {"--cut", "0,0", "--size", "130x90", "--out", "{dir}/all.JPEG", "{pics}/pic.jpg"},
+              0,
+              "",
+              "",
+              {{"all.JPEG", {0, 0}, {130, 90}}}},
+        TCase{"Help", {"--help"}, 0, "--grid", "", {}},
+        TCase{"Version", {"--version"}, 0, "bannercut ", "", {}},
+        // Refused before anything is read or written.
+        TCase{"SeveralPictures",
+              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg",
+               "{pics}/shot.bmp"},
+              2,
+              "",
+              "ファイルは１つだけドロップしてください",
+              {}},
+        TCase{"NoPicture", {"--grid", "3x2", "--size", "60x40", "--out", "{dir}"}, 2, "", "", {}},
+        TCase{"NoSize", {"--grid", "3x2", "--out", "{dir}", "{pics}/pic.jpg"}, 2, "", "--size", {}},
+        TCase{"NoOut", {"--cut", "1,1", "--size", "60x40", "{pics}/pic.jpg"}, 2, "", "--out", {}},
+        TCase{"ZeroSize",
+              {"--grid", "3x2", "--size", "0x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              2,
+              "",
+              "0x40",
+              {}},
+        TCase{"SizeNotNumbers",
+              {"--cut", "1,1", "--size", "60x", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+              2,
+              "",
+              "--size",
+              {}},
+        TCase{"GridOfOneColumn",
+              {"--grid", "1x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              2,
+              "",
+              "--grid",
+              {}},
+        TCase{"GridTooLarge",
+              {"--grid", "1000x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              2,
+              "",
+              "--grid",
+              {}},
+        TCase{"GridAndCut",
+              {"--grid", "3x2", "--cut", "0,0", "--size", "60x40", "--out", "{dir}",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "--cut",
+              {}},
+        TCase{"UnknownFormat",
+              {"--grid", "3x2", "--size", "60x40", "--format", "gif", "--out", "{dir}",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "gif",
+              {}},
+        TCase{"FormatWithCut",
+              {"--cut", "0,0", "--size", "60x40", "--format", "png", "--out", "{dir}/a.png",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "--format",
+              {}},
+        TCase{"CutToUnknownExtension",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.gif", "{pics}/pic.jpg"},
+              2,
+              "",
+              "a.gif",
+              {}},
+        TCase{"SizeWithoutGridOrCut", {"--size", "60x40", "{pics}/pic.jpg"}, 2, "", "--size", {}},
+        TCase{"UnknownOption", {"--frobnicate", "{pics}/pic.jpg"}, 2, "", "frobnicate", {}},
+        // Failures while working: still nothing written.
+        TCase{"PictureTooSmall",
+              {"--grid", "2x2", "--size", "200x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              1,
+              "",
+              PictureTooSmallMessage,
+              {}},
+        TCase{"MissingPicture",
+              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/none.jpg"},
+              1,
+              "",
+              "none.jpg",
+              {}},
+        TCase{"BrokenPicture",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/broken.jpg"},
+              1,
+              "",
+              "broken.jpg",
+              {}},
+        TCase{"MissingFolder",
+              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}/none", "{pics}/pic.jpg"},
+              1,
+              "",
+              "none",
+              {}},
+        TCase{"CutIntoMissingFolder",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/none/a.jpg", "{pics}/pic.jpg"},
+              1,
+              "",
+              "a.jpg",
+              {}}),
+    [](const testing::TestParamInfo<TCase>& info) { return std::string(info.param.Name); });
+
+// An existing file of a target's name is replaced whole.
+TEST(CommandLineFiles, ReplacesExistingFiles)
+{
+    QTemporaryDir dir;
+    const QImage picture = CoordinatePicture(64, 48);
+    const QString source = dir.filePath(QStringLiteral("p.bmp"));
+    ASSERT_TRUE(picture.save(source, "BMP"));
+    QDir().mkdir(dir.filePath(QStringLiteral("out")));
+    const QString old = dir.filePath(QStringLiteral("out/p_1.png"));
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old contents, longer than nothing");
+    file.close();
+
+    const TRun run = RunProgram({"--grid", "2x2", "--size", "32x24", "--format", "png", "--out",
+                                 dir.filePath(QStringLiteral("out")), source});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(QImage(old).convertToFormat(QImage::Format_RGB32),
+              CutBanner(picture, 0, 0, 32, 24).ToImage());
+    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("out"))).size(), 4);
+}
+
+// A folder the user may not write to: the failure names the file and the reason, says
+// how many were written, and leaves nothing behind. Run as an ordinary user, since
+// root may write anywhere.
+TEST(CommandLineFiles, ReadOnlyFolderAsAnOrdinaryUser)
+{
+    QTemporaryDir dir;
+    // The other user must reach the picture and the folder.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther));
+    const QString source = dir.filePath(QStringLiteral("p.bmp"));
+    ASSERT_TRUE(CoordinatePicture(64, 48).save(source, "BMP"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkdir(out));
+    ASSERT_TRUE(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                               QFile::ExeOther));
+    QStringList prefix;
+    if (geteuid() == 0) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "setpriv is missing";
+        prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    }
+
+    const TRun run = RunProgram({"--grid", "2x2", "--size", "32x24", "--out", out, source}, prefix);
+    QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("p_"))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("0 個"))) << run.Err.toStdString();
+    EXPECT_TRUE(Entries(out).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "ImagingFixtures.h"
+
+#include "ImagingError.h"
+#include "PictureLoader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
+    return bytes;
+}
+
+// A GIF of two 2 x 1 frames, red-green then green-red (LZW with 2-bit codes).
+QByteArray TwoFrameGif()
+{
+    Bytes b;
+    b.Text("GIF89a").Le16(2).Le16(1).Raw({0x81, 0, 0});
+    b.Raw({255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0});
+    b.Raw({0x2C}).Le16(0).Le16(0).Le16(2).Le16(1).Raw({0});
+    b.Raw({2, 2, 0x44, 0x0A, 0});
+    b.Raw({0x2C}).Le16(0).Le16(0).Le16(2).Le16(1).Raw({0});
+    b.Raw({2, 2, 0x0C, 0x0A, 0});
+    return b.Raw({0x3B});
+}
+
+std::uint32_t Crc32(const QByteArray& bytes)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (char ch : bytes) {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A PNG whose header claims another size (its checksum made right again).
+QByteArray PngClaiming(int width, int height)
+{
+    QByteArray png = Encoded(GradientImage(4, 4), "png");
+    const QByteArray size = Bytes().Be32(std::uint32_t(width)).Be32(std::uint32_t(height));
+    png.replace(16, 8, size);
+    const QByteArray crc = Bytes().Be32(Crc32(png.mid(12, 17)));
+    return png.replace(29, 4, crc);
+}
+
+// An OS/2 bitmap 2 pixels wide, one row stored top-down (height -1). The loader
+// reads the height as signed, the probe unsigned (65535).
+QByteArray NegativeHeightOs2Bmp()
+{
+    Bytes b;
+    b.Text("BM").Le32(34).Le32(0).Le32(26);
+    b.Le32(12).Le16(2).Le16(0xFFFF).Le16(1).Le16(24);
+    return b.Raw({0, 0, 255, 0, 255, 0, 0, 0});
+}
+
+class PictureLoaderTest : public ::testing::Test {
+protected:
+    FixtureFolder folder;
+};
+
+TEST_F(PictureLoaderTest, DecodesEveryReadableFormatAtItsProbedSize)
+{
+    const QImage picture = GradientImage(37, 23);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int tolerance; // lossy formats
+    };
+    const Case cases[] = {
+        {"photo.png", Encoded(picture, "png"), 0},
+        {"photo.TIFF", Encoded(picture, "tiff"), 0},
+        {"photo.tif", Encoded(picture, "tiff"), 0},
+        {"photo.webp", Encoded(picture, "webp", 100), 0},
+        {"photo.bmp", Encoded(picture, "bmp"), 0},
+        {"photo.JPEG", MakeJpeg(picture), 8},
+        // No extension the probe knows: the size is the decoded picture's.
+        {"photo.pgm.data", Encoded(picture.convertToFormat(QImage::Format_Grayscale8), "pgm"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage loaded = LoadPictureFile(folder.Write(c.name, c.bytes));
+        ASSERT_EQ(loaded.size(), picture.size());
+        EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+        const QImage expected = QByteArray(c.name).startsWith("photo.pgm")
+                                    ? picture.convertToFormat(QImage::Format_Grayscale8)
+                                          .convertToFormat(QImage::Format_RGB32)
+                                    : picture;
+        EXPECT_LE(MaxChannelDifference(loaded, expected), c.tolerance);
+    }
+}
+
+TEST_F(PictureLoaderTest, GifGivesItsFirstFrameAndAlphaIsDropped)
+{
+    const QImage gif = LoadPictureFile(folder.Write("anim.gif", TwoFrameGif()));
+    ASSERT_EQ(gif.size(), QSize(2, 1));
+    EXPECT_EQ(gif.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(gif.pixel(1, 0), qRgb(0, 255, 0));
+
+    QImage translucent(2, 1, QImage::Format_ARGB32);
+    translucent.setPixel(0, 0, qRgba(10, 20, 30, 0));
+    translucent.setPixel(1, 0, qRgba(200, 100, 50, 128));
+    const QImage png = LoadPictureFile(folder.Write("alpha.png", Encoded(translucent, "png")));
+    EXPECT_EQ(png.format(), QImage::Format_RGB32);
+    EXPECT_EQ(png.pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(png.pixel(1, 0), qRgb(200, 100, 50));
+}
+
+TEST_F(PictureLoaderTest, RefusesWhatItCannotShowAsProbed)
+{
+    QDir(folder.Path({})).mkdir(QStringLiteral("folder.webp"));
+    QByteArray jpegWithJunk = MakeJpeg(GradientImage(16, 16));
+    jpegWithJunk.insert(2, QByteArray("\x00\x00", 2)); // bytes before the next marker
+    struct Case {
+        const char* name;
+        QByteArray bytes; // not written when empty
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing.webp", {}, "を開けません"},
+        {"folder.webp", {}, "を開けません"},
+        {"notes.xyz", "just some words", "読み込めない形式"},
+        {"cut.png", Encoded(GradientImage(40, 40), "png").left(80), "読み込めません"},
+        {"huge.png", PngClaiming(40000, 40000), "画像が大きすぎます (40000 × 40000"},
+        {"upside.bmp", NegativeHeightOs2Bmp(),
+         "(2 × 65535 ピクセル) と読み込んだ画像のサイズ (2 × 1"},
+        {"junk.jpg", jpegWithJunk, "junk.jpg"},
+        {"wrong.png", MakeJpeg(GradientImage(8, 8)), "PNG"},
+        {"zero.gif", Bytes().Text("GIF89a").Le16(0).Le16(5).Raw({0, 0, 0}), "ゼロ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            c.bytes.isEmpty() ? folder.Path(c.name) : folder.Write(c.name, c.bytes);
+        try {
+            LoadPictureFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const EImagingError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace

@@ -33,14 +33,23 @@ QString OpenFilter()
     return filters.join(QStringLiteral(";;"));
 }
 
-// The dialog opens in the folder of the last name, with that name selected.
-void StartFrom(QFileDialog& dialog, const QString& lastName)
+// The dialog opens in the folder of the last name, with that name selected; before any
+// name, in the folder kept from an earlier run when it still exists.
+void StartFrom(QFileDialog& dialog, const QString& lastName, const QString& initialDir)
 {
-    if (lastName.isEmpty())
+    if (lastName.isEmpty()) {
+        if (!initialDir.isEmpty() && QFileInfo(initialDir).isDir())
+            dialog.setDirectory(initialDir);
         return;
+    }
     const QFileInfo last(lastName);
     dialog.setDirectory(last.absolutePath());
     dialog.selectFile(last.fileName());
+}
+
+QString FolderOf(const QString& lastName, const QString& initialDir)
+{
+    return lastName.isEmpty() ? initialDir : QFileInfo(lastName).absolutePath();
 }
 
 const QStringList SaveFilters = {QStringLiteral("JPEG イメージファイル (*.jpg)"),
@@ -53,6 +62,11 @@ void TOpenPictureDialog::SetHook(THook hook)
     HookOf<TOpenPictureDialog>() = std::move(hook);
 }
 
+QString TOpenPictureDialog::InitialDir() const
+{
+    return FolderOf(FileName, FInitialDir);
+}
+
 bool TOpenPictureDialog::Execute(QWidget* parent)
 {
     if (HookOf<TOpenPictureDialog>())
@@ -60,7 +74,7 @@ bool TOpenPictureDialog::Execute(QWidget* parent)
     QFileDialog dialog(parent, QStringLiteral("開く"), QString(), OpenFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    StartFrom(dialog, FileName);
+    StartFrom(dialog, FileName, FInitialDir);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();
@@ -70,6 +84,11 @@ bool TOpenPictureDialog::Execute(QWidget* parent)
 void TSavePictureDialog::SetHook(THook hook)
 {
     HookOf<TSavePictureDialog>() = std::move(hook);
+}
+
+QString TSavePictureDialog::InitialDir() const
+{
+    return FolderOf(FileName, FInitialDir);
 }
 
 bool TSavePictureDialog::Execute(QWidget* parent)
@@ -84,7 +103,7 @@ bool TSavePictureDialog::Execute(QWidget* parent)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (FilterIndex >= 1 && FilterIndex <= SaveFilters.size())
         dialog.selectNameFilter(SaveFilters.at(FilterIndex - 1));
-    StartFrom(dialog, FileName);
+    StartFrom(dialog, FileName, FInitialDir);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -9,26 +10,46 @@ class QWidget;
 // The program's file and colour dialogs. Each keeps its state between runs, like the
 // classic dialog components, and each can be answered by a test hook instead of a
 // real modal dialog: the hook receives the dialog, may change its state, and returns
-// whether the user confirmed.
+// whether the user confirmed. The file dialogs are objects with an InitialDir property,
+// so that the settings file can keep their last folder between runs.
 
-class TOpenPictureDialog {
+class TOpenPictureDialog : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString InitialDir READ InitialDir WRITE SetInitialDir)
 public:
     QString FileName;
     bool Execute(QWidget* parent);
 
+    // The folder the dialog opens in: that of the last name, else the one set here.
+    QString InitialDir() const;
+    void SetInitialDir(const QString& folder) { FInitialDir = folder; }
+
     using THook = std::function<bool(TOpenPictureDialog&)>;
     static void SetHook(THook hook);
+
+private:
+    QString FInitialDir;
 };
 
-class TSavePictureDialog {
+class TSavePictureDialog : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString InitialDir READ InitialDir WRITE SetInitialDir)
+    Q_PROPERTY(int FilterIndex MEMBER FilterIndex)
 public:
     QString FileName;
     // "JPEG イメージファイル (*.jpg)|*.jpg|ビットマップ (*.bmp)|*.bmp": entries counted from 1.
     int FilterIndex = 1;
     bool Execute(QWidget* parent);
 
+    // The folder the dialog opens in: that of the last name, else the one set here.
+    QString InitialDir() const;
+    void SetInitialDir(const QString& folder) { FInitialDir = folder; }
+
     using THook = std::function<bool(TSavePictureDialog&)>;
     static void SetHook(THook hook);
+
+private:
+    QString FInitialDir;
 };
 
 class TColorDialog {

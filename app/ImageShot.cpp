@@ -1,7 +1,12 @@
 #include "ImageShot.h"
 
+#include "ErrorDisplay.h"
 #include "ImageView.h"
+#include "Prompts.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -20,6 +25,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     // Designed below the main window's usual place, so that a first showing does not
     // cover its tool bar; the stored bounds replace this at start.
     setGeometry(40, 480, 759, 282);
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, [this] { Guarded([this] { CopyToClipboard(); }); });
 }
 
 TForm3::~TForm3()
@@ -36,4 +43,14 @@ void TForm3::SetClientWidth(int width)
 void TForm3::SetClientHeight(int height)
 {
     resize(width(), std::max(1, height));
+}
+
+void TForm3::CopyToClipboard()
+{
+    const TBanner shown = Image1->Picture();
+    if (shown.IsEmpty()) {
+        ShowPlainMessage(QStringLiteral("コピーするバナーがありません"));
+        return;
+    }
+    QGuiApplication::clipboard()->setImage(shown.ToImage());
 }

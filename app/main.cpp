@@ -13,6 +13,7 @@
 #include "Prompts.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
+#include "StatusLine.h"
 #include "ToolBar.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
@@ -126,6 +127,9 @@ void TForm1::CreateControls()
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     layout->addWidget(ScrollBox1, 1);
+    StatusLine1 = new TStatusLine(this);
+    StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
+    layout->addWidget(StatusLine1);
 
     Image1 = new TImageView(ScrollBox1->Client());
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -181,6 +185,7 @@ void TForm1::ConnectHandlers()
     connect(ToolButton8, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton8Click(); }); });
     ConnectBannerHandlers();
+    ConnectKeyboard();
     qApp->installEventFilter(this);
 }
 
@@ -188,7 +193,9 @@ void TForm1::RestoreSettings()
 {
     for (TSpinEdit* edit : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4})
         FIniFile->AddComponent(edit, "value", skPlain, {});
+    RegisterRememberedSettings();
     FIniFile->LoadFromFile();
+    ApplyRememberedSettings();
     for (QWidget* form : AllWindows())
         FIniFile->RestoreFormBounds(form, false);
     tbDecPhotoNo->setEnabled(false);
@@ -198,9 +205,7 @@ void TForm1::RestoreSettings()
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
-    for (QWidget* form : AllWindows())
-        FIniFile->StoreFormBounds(form);
-    FIniFile->SaveToFile();
+    FIniFile->StoreAllAndSave(AllWindows());
     CanClose = true;
 }
 
@@ -226,6 +231,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (FilterKeysAndFrame(watched, event))
+        return true;
     // The wheel scrolls the picture wherever the pointer is in this window.
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
@@ -309,6 +316,7 @@ void TForm1::LoadPicture(const QString& FileName)
     ScrollBox1->SetVertRange(picture.height());
     ScrollBox1->SetHorzRange(picture.width());
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
+    StatusLine1->SetPicture(FileName, FSourceBitmap.size());
 }
 
 void TForm1::WMDropFiles(const QStringList& FileNames)

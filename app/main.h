@@ -14,6 +14,7 @@ class QToolBar;
 class TImageView;
 class TScrollBox;
 class TSpinEdit;
+class TStatusLine;
 class TToolButton;
 class TTrackBox;
 class TKWIniFile;
@@ -62,6 +63,13 @@ public:
     // Saving the shown banner.
     void ToolButton12Click();
 
+    // Keyboard, clipboard, status line and remembered settings (mainKeyboard.cpp).
+    // Moves the frame by an arrow key (Shift: 10 pixels); false for any other key.
+    bool NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers);
+    // Scrolls the view so that the frame's near edges are in sight.
+    void KeepFrameInSight();
+    void UpdateStatusFrame();
+
     const QImage& SourceBitmap() const { return FSourceBitmap; }
     const TBannerStore& Banners() const { return FBanners; }
 
@@ -88,6 +96,7 @@ public:
     TScrollBox* ScrollBox1 = nullptr;
     TImageView* Image1 = nullptr;
     TTrackBox* TrackBox1 = nullptr;
+    TStatusLine* StatusLine1 = nullptr;
 
     TOpenPictureDialog OpenPictureDialog1;
     TSavePictureDialog SavePictureDialog1;
@@ -107,6 +116,10 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void ConnectBannerHandlers(); // mainBanners.cpp
+    void ConnectKeyboard();       // mainKeyboard.cpp
+    bool FilterKeysAndFrame(QObject* watched, QEvent* event);
+    void RegisterRememberedSettings();
+    void ApplyRememberedSettings();
     void FormCreate();
     std::vector<QWidget*> AllWindows();
     void BringToFront();

@@ -13,6 +13,7 @@
 #include "Saturated.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
+#include "StatusLine.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
 
@@ -112,6 +113,7 @@ void TForm1::UpdateBannerNavigation()
     // With an empty store the range 1..0 clamps to 1. When the text changes, the
     // box's change event shows the last stored banner.
     SpinEdit5->SetValue(count);
+    StatusLine1->SetBannerCount(count);
 }
 
 void TForm1::ShowBanner(int Index)
@@ -232,4 +234,5 @@ void TForm1::ToolButton12Click()
         SaveJpegFile(image, fileName, 100);
     else
         SaveBmpFile(image, fileName);
+    StatusLine1->ShowSaved(fileName);
 }

@@ -108,6 +108,12 @@ void TTrackBox::ApplyBounds(const Bounds& bounds)
     setGeometry(bounds.left, bounds.top, ShownSize(bounds.width), ShownSize(bounds.height));
 }
 
+void TTrackBox::MoveBy(int dx, int dy)
+{
+    ApplyBounds(MoveStep(CurrentBounds(), QPoint(dx, dy), QPoint(0, 0)));
+    DoTrackChange(false);
+}
+
 void TTrackBox::paintEvent(QPaintEvent*)
 {
     // Drawn over whatever lies below; nothing is erased first.

@@ -38,6 +38,10 @@ public:
     void SetWidth(int value);
     void SetHeight(int value);
 
+    // A keyboard move: the frame moves by (dx, dy) through the same step as a mouse
+    // drag, and notifies OnTrackChange (SZf false) once, as a drag step does.
+    void MoveBy(int dx, int dy);
+
 signals:
     void OnTrackChange(QObject* Sender, bool SZf);
 

@@ -58,8 +58,9 @@ TEST_F(MainWindow, ToolBarHoldsTheControlsInOrderWithHintsTagsAndIcons)
         const char* hint;
     };
     const Expected buttons[] = {
-        {"ToolButton1", 0, "画像ファイルを開く"},
-        {"ToolButton12", 0, "画像を保存"},
+        // The hints of commands with a shortcut name it.
+        {"ToolButton1", 0, "画像ファイルを開く (Ctrl+O)"},
+        {"ToolButton12", 0, "画像を保存 (Ctrl+S)"},
         {"ToolButton2", 0, "バナー倉庫に登録しないで切り取り"},
         {"ToolButton3", 1, "切り取ってバナー倉庫に登録する"},
         {"ToolButton6", 0, "格子状に切り取ってバナー倉庫に登録"},

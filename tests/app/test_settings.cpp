@@ -1,8 +1,13 @@
 #include "AppFixture.h"
+#include "Dialogs.h"
+#include "ImageShot.h"
+#include "ImageView.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
+#include "ToolButton.h"
 #include "TrackBox.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -43,8 +48,9 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_TRUE(
         text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
     EXPECT_TRUE(text.startsWith("Form1.Pos="));
-    // Six lines: the three bounds, then the sections with the four blocks.
-    EXPECT_EQ(text.count("\r\n"), 6);
+    // Ten lines: the three bounds, then the sections with the eight blocks (the four
+    // boxes, the two dialogs' folders, the save filter and the frame colour).
+    EXPECT_EQ(text.count("\r\n"), 10);
     EXPECT_TRUE(text.contains("\r\nForm2.Pos="));
     EXPECT_TRUE(text.contains("\r\nForm3.Pos="));
     EXPECT_TRUE(text.endsWith("\r\n"));
@@ -75,6 +81,68 @@ TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)
     EXPECT_EQ(form3->geometry(), QRect(300, 200, 400, 180));
     EXPECT_FALSE(form2->isVisible());
     EXPECT_FALSE(form3->isVisible());
+}
+
+TEST_F(Restart, DialogFoldersSaveFilterAndFrameColourComeBack)
+{
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("pictures")));
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("banners")));
+    const QString picture = Dir.filePath(QStringLiteral("pictures/p.bmp"));
+    ASSERT_TRUE(QImage(700, 300, QImage::Format_RGB32).save(picture, "BMP"));
+    const QColor colour(200, 30, 90);
+
+    StartWindows();
+    TOpenPictureDialog::SetHook([&](TOpenPictureDialog& dialog) {
+        dialog.FileName = picture;
+        return true;
+    });
+    TSavePictureDialog::SetHook([&](TSavePictureDialog& dialog) {
+        dialog.FileName = Dir.filePath(QStringLiteral("banners/b"));
+        dialog.FilterIndex = 2;
+        return true;
+    });
+    TColorDialog::SetHook([&](TColorDialog& dialog) {
+        dialog.Color = colour;
+        return true;
+    });
+    form1->ToolButton1->click();
+    form1->ToolButton2->click();
+    form1->ToolButton12->click();
+    form1->ToolButton13->click();
+    TOpenPictureDialog::SetHook({});
+    TSavePictureDialog::SetHook({});
+    TColorDialog::SetHook({});
+    ASSERT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("banners/b.bmp"))));
+    ASSERT_TRUE(Close());
+
+    StartWindows();
+    EXPECT_EQ(form1->OpenPictureDialog1.InitialDir(), Dir.filePath(QStringLiteral("pictures")));
+    EXPECT_TRUE(form1->OpenPictureDialog1.FileName.isEmpty());
+    EXPECT_EQ(form1->SavePictureDialog1.InitialDir(), Dir.filePath(QStringLiteral("banners")));
+    EXPECT_EQ(form1->SavePictureDialog1.FilterIndex, 2);
+    EXPECT_EQ(form1->TrackBox1->TrackColor(), colour);
+    EXPECT_EQ(form1->ColorDialog1.Color, colour) << "the colour dialog starts from it";
+}
+
+TEST_F(Restart, AnOlderSettingsFileWithoutTheNewBlocksStillLoads)
+{
+    // As an earlier version wrote it: the boxes and the bounds only.
+    QFile file(SettingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Form1.Pos=10\t20\t800\t450\r\n\t#_KWDivKeyValues_#\t\t#_KWDivMultiLine_#\t"
+               "<!--SpinEdit1.value\t_Props_\t-->640<!--/SpinEdit1.value\t_Props_\t-->\r\n"
+               "<!--SavePictureDialog1.FilterIndex\t_Props_\t-->9"
+               "<!--/SavePictureDialog1.FilterIndex\t_Props_\t-->\r\n"
+               "\t#_KWDivComponent_#\t\r\n");
+    file.close();
+    StartWindows();
+    EXPECT_EQ(form1->SpinEdit1->Value(), 640);
+    EXPECT_EQ(form1->geometry(), QRect(10, 20, 800, 450));
+    EXPECT_TRUE(form1->OpenPictureDialog1.InitialDir().isEmpty());
+    EXPECT_TRUE(form1->SavePictureDialog1.InitialDir().isEmpty());
+    // A filter the dialog does not have falls back to the first.
+    EXPECT_EQ(form1->SavePictureDialog1.FilterIndex, 1);
+    EXPECT_EQ(form1->TrackBox1->TrackColor(), QColor(Qt::black));
 }
 
 TEST_F(Restart, ASettingsFileThatCannotBeWrittenStillLetsTheWindowClose)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <vector>
 
@@ -109,6 +110,21 @@ TEST_F(TrackBoxTest, MoveDragKeepsThePressedPointUnderThePointer)
     Release({50, 40});
     Hover({60, 60});
     EXPECT_EQ(Bounds(), QRect(-520, -435, 200, 100)) << "the release ended the drag";
+    EXPECT_EQ(Kinds(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(TrackBoxTest, KeyboardMoveIsAMoveStepWithItsNotification)
+{
+    frame->MoveBy(-15, 3);
+    EXPECT_EQ(Bounds(), QRect(-5, 13, 200, 100));
+    // A size of 0 or less survives a move, as it survives a drag.
+    frame->SetWidth(-4);
+    frame->MoveBy(1, 0);
+    EXPECT_EQ(Bounds(), QRect(-4, 13, -4, 100));
+    // At the end of the int range the position stops there instead of wrapping.
+    frame->SetLeft(INT_MAX - 5);
+    frame->MoveBy(10, 0);
+    EXPECT_EQ(frame->Left(), INT_MAX);
     EXPECT_EQ(Kinds(), (std::vector<bool>{false, false, false}));
 }
 

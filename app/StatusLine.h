@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSize>
+#include <QStatusBar>
+
+class QLabel;
+
+// The line under the picture view: the picture's file name and size, the frame's place
+// in picture pixels and the number of stored banners. A passing message (such as the
+// name of a file just saved) covers the picture's name for a few seconds; the frame and
+// the count stay in view.
+class TStatusLine : public QStatusBar {
+    Q_OBJECT
+public:
+    // How long a passing message stays.
+    static constexpr int MessageTimeout = 5000;
+
+    explicit TStatusLine(QWidget* parent = nullptr);
+
+    // An empty name: no picture.
+    void SetPicture(const QString& fileName, QSize size);
+    // Picture coordinates: the scroll position plus the frame's place may pass the int range.
+    void SetFrame(qint64 left, qint64 top, int width, int height);
+    void SetBannerCount(int count);
+    // "保存しました: <path>" as a passing message.
+    void ShowSaved(const QString& path);
+
+    QString PictureText() const;
+    QString FrameText() const;
+    QString CountText() const;
+
+private:
+    QLabel* FPicture = nullptr;
+    QLabel* FFrame = nullptr;
+    QLabel* FCount = nullptr;
+};

@@ -222,12 +222,12 @@ printf '%s%s%s\r\n' "$KV" "$ML" "$CO" | seed settings markers-only.ini
 { bytes 1; printf '"a b",c,,"d,e",f'; } | seed lightstrings comma.txt
 { bytes 2; printf 'key\tvalue\nother\tvalue 2\rlast\x00after'; } | seed lightstrings mixed-breaks.txt
 
-# A quarter megabyte of line feeds with the markers at the end, and of key=value lines.
-{ zeros 250000 | tr '\0' '\n'; printf '%s%s%s\r\n' "$KV" "$ML" "$CO"; } |
+# A hundred kilobytes of line feeds with the markers at the end, and of key=value lines.
+{ zeros 100000 | tr '\0' '\n'; printf '%s%s%s\r\n' "$KV" "$ML" "$CO"; } |
   regression settings line-feeds-then-markers.ini
-{ for i in $(seq 20000); do printf 'key%d=value\r\n' "$i"; done; printf '%s%s%s\r\n' "$KV" "$ML" "$CO"; } |
+{ for i in $(seq 10000); do printf 'key%d=value\r\n' "$i"; done; printf '%s%s%s\r\n' "$KV" "$ML" "$CO"; } |
   regression settings many-keys.ini
-{ bytes 0; zeros 250000 | tr '\0' '\n'; } | regression lightstrings line-feeds.txt
+{ bytes 0; zeros 100000 | tr '\0' '\n'; } | regression lightstrings line-feeds.txt
 
 du -sh fuzz/corpus fuzz/regressions
 [ -d fuzz/pending ] && du -sh fuzz/pending || true

@@ -6,8 +6,9 @@
 #   scripts/fuzz.sh all [SECONDS]      every target in turn, 20 seconds each unless told
 #
 # TARGET is probe, jpeg, bmp, settings or lightstrings. A run first executes every
-# input of fuzz/corpus/TARGET and fuzz/regressions/TARGET, then mutates them for the
-# given time. It fails on a crash, a sanitizer report, a leak, an input that takes
+# input of fuzz/regressions/TARGET once, then fuzzes from the seeds in
+# fuzz/corpus/TARGET for the given time (inputs up to FUZZ_MAX_LEN bytes, 8192
+# unless set). It fails on a crash, a sanitizer report, a leak, an input that takes
 # more than 2 s, or more than 512 MB of memory; the input that did it is kept in
 # build-fuzz/artifacts/. New inputs the fuzzer finds go to build-fuzz/found/TARGET
 # (copy the interesting ones into fuzz/corpus/TARGET by hand).
@@ -36,26 +37,36 @@ export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 summary=()
+limits=(-timeout="${FUZZ_TIMEOUT:-2}" -rss_limit_mb=512 -malloc_limit_mb=512)
+# Prints the report of a failed run, from the first sanitizer or libFuzzer error line on.
+report() {
+  local first
+  first=$(grep -n -m1 -E '^==[0-9]+==|ERROR: libFuzzer|runtime error' "$1" | cut -d: -f1 || true)
+  sed -n "${first:-1},\$p" "$1" | grep -v '^ *#[0-9]* 0x[0-9a-f]* in std::' | cut -c1-240 | head -40
+  grep -E 'Test unit written to|^SUMMARY' "$1" | cut -c1-240 || true
+}
 for t in "${run[@]}"; do
+  bin="$build/fuzz/fuzz_$t"
   found="$build/found/$t"
   mkdir -p "$found"
   log="$build/logs/$t.log"
-  dirs=("$found" "fuzz/corpus/$t")
-  [ -d "fuzz/regressions/$t" ] && dirs+=("fuzz/regressions/$t")
-  echo "== fuzz_$t: $(find "${dirs[@]:1}" -type f | wc -l) inputs, then ${seconds} s"
-  if "$build/fuzz/fuzz_$t" -timeout="${FUZZ_TIMEOUT:-2}" -rss_limit_mb=512 -malloc_limit_mb=512 \
-       -max_total_time="$seconds" -print_final_stats=1 \
-       -artifact_prefix="$build/artifacts/$t-" "${dirs[@]}" >"$log" 2>&1; then
-    result=passed
-  else
-    result=FAILED; status=1
-    # The report, from the first sanitizer or libFuzzer error line on, long frames cut.
-    first=$(grep -n -m1 -E '^==[0-9]+==|ERROR: libFuzzer|runtime error' "$log" | cut -d: -f1 || true)
-    sed -n "${first:-1},\$p" "$log" | grep -v '^ *#[0-9]* 0x[0-9a-f]* in std::' | cut -c1-240 | head -40
-    grep -E 'Test unit written to|^SUMMARY' "$log" | cut -c1-240 || true
+  : >"$log"
+  result=passed
+  # Every regression input once, whole (they are larger than what the fuzzer makes).
+  mapfile -t regressions < <(find "fuzz/regressions/$t" -type f 2>/dev/null | sort)
+  echo "== fuzz_$t: ${#regressions[@]} regression inputs, then $(find "fuzz/corpus/$t" -type f | wc -l) seeds and ${seconds} s of fuzzing"
+  if [ ${#regressions[@]} -gt 0 ] &&
+     ! "$bin" "${limits[@]}" -artifact_prefix="$build/artifacts/$t-" "${regressions[@]}" >>"$log" 2>&1; then
+    result=FAILED
+  # Then the seeds and what they grow into; new inputs go to the first folder.
+  elif ! "$bin" "${limits[@]}" -max_len="${FUZZ_MAX_LEN:-8192}" -max_total_time="$seconds" \
+         -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
+         "$found" "fuzz/corpus/$t" >>"$log" 2>&1; then
+    result=FAILED
   fi
+  [ $result = passed ] || { status=1; report "$log"; }
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  line="fuzz_$t: $result, ${runs:-?} executions in ${seconds} s (log $log)"
+  line="fuzz_$t: $result, ${runs:-no} executions in ${seconds} s (log $log)"
   echo "$line"
   summary+=("$line")
 done

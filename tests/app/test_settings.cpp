@@ -50,11 +50,12 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_TRUE(
         text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
     EXPECT_TRUE(text.startsWith("Form1.Pos="));
-    // Ten lines: the three bounds, then the sections with the eight blocks (the four
-    // boxes, the two dialogs' folders, the save filter and the frame colour).
-    EXPECT_EQ(text.count("\r\n"), 10);
+    // Eleven lines: the four windows' bounds, then the sections with the eight blocks (the
+    // four boxes, the two dialogs' folders, the save filter and the frame colour).
+    EXPECT_EQ(text.count("\r\n"), 11);
     EXPECT_TRUE(text.contains("\r\nForm2.Pos="));
     EXPECT_TRUE(text.contains("\r\nForm3.Pos="));
+    EXPECT_TRUE(text.contains("\r\nFormOverview.Pos="));
     EXPECT_TRUE(text.endsWith("\r\n"));
 }
 

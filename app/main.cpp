@@ -207,9 +207,7 @@ void TForm1::RestoreSettings()
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
-    for (QWidget* form : AllWindows())
-        FIniFile->StoreFormBounds(form);
-    FIniFile->SaveToFile();
+    FIniFile->StoreAllAndSave(AllWindows());
     CanClose = true;
 }
 

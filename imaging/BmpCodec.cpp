@@ -58,6 +58,7 @@ struct BmpLayout {
     bool directColour = false; // 24 or 32 bits with no bit fields, Windows header
     bool topDown = false;
     qint64 dataStart = 0;
+    QImage::Format readerFormat = QImage::Format_Invalid; // the image Qt's reader fills
 };
 
 BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& path)
@@ -117,6 +118,13 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
     layout.runLength = compression == RLE4 || compression == RLE8;
     layout.topDown = height < 0;
     layout.directColour = headerSize == 40 && compression == RGB && (bits == 24 || bits == 32);
+    // Qt's reader keeps an alpha channel only from bit fields with an alpha mask,
+    // which a v4 or v5 header holds at 66.
+    const bool alphaMask = compression == BITFIELDS && headerSize >= 108 && Word32(head, 66) != 0;
+    layout.readerFormat = bits == 1   ? QImage::Format_Mono
+                          : bits <= 8 ? QImage::Format_Indexed8
+                          : alphaMask ? QImage::Format_ARGB32
+                                      : QImage::Format_RGB32;
 
     qint64 tablesEnd = 14 + headerSize;
     if (compression == BITFIELDS && headerSize < 108)
@@ -134,6 +142,19 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
     if (layout.runLength) {
         if (layout.dataStart >= fileSize)
             RaiseBmpFailure(path, QStringLiteral("BMP ファイルの画素データがありません。"));
+        // Each two bytes of run-length data paint at most one run of 255 pixels, and
+        // no run goes past the end of its row. Skips (an end of line, a delta, an end
+        // of bitmap before the last row) are legal and leave colour 0, but a file is
+        // not taken to leave out more of its picture than runs of its size could
+        // paint: a few bytes claiming a huge picture are refused before its memory
+        // is taken.
+        const qint64 runs = (fileSize - layout.dataStart) / 2;
+        if (layout.width * layout.height > runs * std::min<qint64>(255, layout.width))
+            RaiseBmpFailure(
+                path, QStringLiteral("BMP ファイルの画素データが画像の大きさ (%1 × %2 "
+                                     "ピクセル) に足りません。")
+                          .arg(layout.width)
+                          .arg(layout.height));
     } else {
         const qint64 stride = (layout.width * bits + 31) / 32 * 4;
         if (layout.dataStart + stride * layout.height > fileSize)
@@ -142,18 +163,18 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
     return layout;
 }
 
-// Qt's reader leaves the pixels that RLE data skip untouched, and it reuses an
-// image of the right size and format that it is handed. Handing it one filled
-// with colour 0 makes those pixels defined.
-QImage PrefilledRunLengthImage(const BmpLayout& layout, const QString& path)
+// Qt's reader reuses an image of the right size and format that it is handed,
+// so the image is made here, where running out of memory gets its clear error.
+// The reader leaves the pixels that RLE data skip untouched: filled with colour 0
+// they are defined.
+QImage ImageForReader(const BmpLayout& layout, const QString& path)
 {
-    QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height),
-                 QImage::Format_Indexed8);
+    QImage image =
+        NewImage(static_cast<int>(layout.width), static_cast<int>(layout.height), layout.readerFormat);
     if (image.isNull())
-        RaiseBmpFailure(path, QStringLiteral("画像のメモリを確保できません (%1 × %2 ピクセル)。")
-                                  .arg(layout.width)
-                                  .arg(layout.height));
-    image.fill(0);
+        RaiseOutOfPictureMemory(path, layout.width, layout.height);
+    if (layout.runLength)
+        image.fill(0);
     return image;
 }
 
@@ -204,7 +225,7 @@ QImage ReadDirectColourRows(const QFile& file, const BmpLayout& layout, const QS
 }
 
 // Colours as stored, made opaque: a classic bitmap's fourth byte is not shown.
-QImage ToOpaqueRgb32(QImage image)
+QImage ToOpaqueRgb32(QImage image, const QString& path)
 {
     if (image.format() == QImage::Format_ARGB32) {
         image.reinterpretAsFormat(QImage::Format_RGB32);
@@ -215,9 +236,10 @@ QImage ToOpaqueRgb32(QImage image)
         }
         return image;
     }
-    if (image.format() != QImage::Format_RGB32)
-        return image.convertToFormat(QImage::Format_RGB32);
-    return image;
+    QImage converted = ConvertedImage(image, QImage::Format_RGB32);
+    if (converted.isNull())
+        RaiseOutOfPictureMemory(path, image.width(), image.height());
+    return converted;
 }
 
 } // namespace
@@ -245,9 +267,7 @@ QImage LoadBmpFile(const QString& path)
 
     QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
-    QImage image;
-    if (layout.runLength)
-        image = PrefilledRunLengthImage(layout, path);
+    QImage image = ImageForReader(layout, path);
     const uchar* prefilled = image.constBits();
     if (!reader.read(&image))
         RaiseBmpFailure(path,
@@ -255,7 +275,7 @@ QImage LoadBmpFile(const QString& path)
     if (image.width() != layout.width || image.height() != layout.height ||
         (layout.runLength && image.constBits() != prefilled))
         RaiseBmpFailure(path, QStringLiteral("BMP ファイルを正しく読み込めません。"));
-    return ToOpaqueRgb32(std::move(image));
+    return ToOpaqueRgb32(std::move(image), path);
 }
 
 void SaveBmpFile(const QImage& image, const QString& path)

@@ -8,9 +8,11 @@
 // channel is dropped and the colours kept as stored.
 //
 // Throws EImagingError for a file that cannot be opened, is not a bitmap Qt can
-// read, has more than kMaxBmpPixels pixels, or whose pixel data is shorter than
-// its header says. Pixels that an RLE bitmap leaves out (skipped by a jump, or
-// past an early end) take colour 0 of its palette.
+// read, has more than kMaxBmpPixels pixels, whose pixel data is shorter than its
+// header says, or whose run-length data is too short for runs of 255 pixels to
+// paint the whole picture; and the clear out-of-memory error when a pixel buffer
+// cannot be had. Pixels that an RLE bitmap leaves out (skipped by a jump, or past
+// an early end) take colour 0 of its palette.
 QImage LoadBmpFile(const QString& path);
 
 // Writes the image with Qt's BMP writer through a temporary file beside path,

@@ -7,10 +7,13 @@
 // pixel memory is taken.
 constexpr std::int64_t kMaxPictureBytes = std::int64_t(2) << 30;
 
-// The most scans a JPEG file may hold. Encoders write up to a few dozen for a
-// progressive file; a crafted file with thousands of scans, each a pass over the
-// whole picture, could otherwise keep the decoder busy for minutes.
-constexpr int kMaxJpegScans = 1000;
+// The most work a JPEG decode may do, in passes over the picture's blocks summed
+// over all scans (a scan covers at most one pass). A baseline file takes one pass;
+// libjpeg's default progression takes 5.3 for colour and 6 for gray, and encoders
+// that write a few dozen scans split the coefficients between them. A crafted file
+// of a thousand scans, each a pass over a large picture, would keep the decoder
+// busy for a minute; it is refused when its scans reach the budget.
+constexpr int kMaxJpegBlockPasses = 32;
 
 // Qt's BMP reader refuses pictures of more than 16384 x 16384 pixels.
 constexpr std::int64_t kMaxBmpPixels = std::int64_t(16384) * 16384;

@@ -38,13 +38,17 @@ constexpr J_COLOR_SPACE kRgb32ColorSpace = JCS_EXT_ARGB;
 constexpr J_COLOR_SPACE kRgb32InputColorSpace = JCS_EXT_XRGB;
 #endif
 
-enum class JpegFailure { Library, Truncated, Corrupt, TooManyScans };
+enum class JpegFailure { Library, Truncated, Corrupt, TooMuchWork };
 
 struct JpegErrorManager {
     jpeg_error_mgr pub; // first, so libjpeg's pointer to it is a pointer to this
     std::jmp_buf jump;
     JpegFailure failure;
-    int scans;
+    // The file ran out. libjpeg then goes on as if an end marker followed; that is
+    // harmless unless picture data is still needed.
+    bool reachedEnd;
+    unsigned scannedComponents; // one bit per component index that a scan carried
+    TJpegDecodeWork* work;
     char text[JMSG_LENGTH_MAX];
 };
 
@@ -61,9 +65,10 @@ JpegErrorManager& ErrorManagerOf(j_common_ptr info)
     std::longjmp(error.jump, 1);
 }
 
+// Any error once the file has run out means it was cut short.
 void OnError(j_common_ptr info)
 {
-    Abandon(info, JpegFailure::Library);
+    Abandon(info, ErrorManagerOf(info).reachedEnd ? JpegFailure::Truncated : JpegFailure::Library);
 }
 
 // Warnings that leave the picture whole.
@@ -73,18 +78,92 @@ bool IsHarmlessWarning(int code)
            code == JWRN_BOGUS_ICC || code == JWRN_NOT_SEQUENTIAL;
 }
 
-// Every other warning means missing or damaged picture data: libjpeg would go on
-// and fill the rest with grey, so decoding stops instead. Each scan start is
-// counted against the scan limit.
+qint64 DivideRoundingUp(qint64 a, qint64 b)
+{
+    return (a + b - 1) / b;
+}
+
+// Counts the scan whose header libjpeg has just read, in the blocks its data
+// covers: an interleaved scan goes over whole MCUs of its components, a scan of
+// one component over that component's own blocks. The picture's blocks are those
+// of one interleaved pass over every component, what a baseline file decodes, so
+// no scan is more than one pass. A scan that would take the total past the
+// budget is refused before its data is read.
+void CountScan(j_decompress_ptr info, JpegErrorManager& error)
+{
+    int maxH = 1, maxV = 1;
+    for (int i = 0; i < info->num_components; ++i) {
+        const jpeg_component_info& c = info->comp_info[i];
+        if (c.h_samp_factor < 1 || c.h_samp_factor > 4 || c.v_samp_factor < 1 ||
+            c.v_samp_factor > 4)
+            return; // libjpeg refuses the frame before any scan data is read
+        maxH = std::max(maxH, c.h_samp_factor);
+        maxV = std::max(maxV, c.v_samp_factor);
+    }
+    const qint64 mcusAcross = DivideRoundingUp(info->image_width, qint64(maxH) * DCTSIZE);
+    const qint64 mcusDown = DivideRoundingUp(info->image_height, qint64(maxV) * DCTSIZE);
+    auto ownBlocks = [&](const jpeg_component_info& c) {
+        return DivideRoundingUp(qint64(info->image_width) * c.h_samp_factor, qint64(maxH) * DCTSIZE) *
+               DivideRoundingUp(qint64(info->image_height) * c.v_samp_factor,
+                                qint64(maxV) * DCTSIZE);
+    };
+    auto mcuBlocks = [&](jpeg_component_info* const* components, int count) {
+        qint64 perMcu = 0;
+        for (int i = 0; i < count; ++i)
+            perMcu += qint64(components[i]->h_samp_factor) * components[i]->v_samp_factor;
+        return mcusAcross * mcusDown * perMcu;
+    };
+
+    TJpegDecodeWork& work = *error.work;
+    if (work.pictureBlocks == 0) {
+        if (info->num_components == 1) {
+            work.pictureBlocks = ownBlocks(info->comp_info[0]);
+        } else {
+            jpeg_component_info* all[MAX_COMPONENTS];
+            for (int i = 0; i < info->num_components && i < MAX_COMPONENTS; ++i)
+                all[i] = &info->comp_info[i];
+            work.pictureBlocks = mcuBlocks(all, std::min(info->num_components, MAX_COMPONENTS));
+        }
+    }
+    const qint64 blocks = info->comps_in_scan == 1 ? ownBlocks(*info->cur_comp_info[0])
+                                                   : mcuBlocks(info->cur_comp_info, info->comps_in_scan);
+    if (work.scanBlocks + blocks > kMaxJpegBlockPasses * work.pictureBlocks)
+        Abandon(reinterpret_cast<j_common_ptr>(info), JpegFailure::TooMuchWork);
+    work.scanBlocks += blocks;
+    ++work.scans;
+    for (int i = 0; i < info->comps_in_scan; ++i)
+        error.scannedComponents |= 1u << info->cur_comp_info[i]->component_index;
+}
+
+// The end of file is noted: it matters only if data is still needed then. Every
+// other warning means missing or damaged picture data: libjpeg would go on and
+// fill the rest with grey, so decoding stops instead. Each scan is counted
+// against the work budget when its header has been read.
 void OnDecodeMessage(j_common_ptr info, int level)
 {
+    JpegErrorManager& error = ErrorManagerOf(info);
     const int code = info->err->msg_code;
     if (level < 0) {
-        if (!IsHarmlessWarning(code))
-            Abandon(info, code == JWRN_JPEG_EOF ? JpegFailure::Truncated : JpegFailure::Corrupt);
-    } else if (code == JTRC_SOS && ++ErrorManagerOf(info).scans > kMaxJpegScans) {
-        Abandon(info, JpegFailure::TooManyScans);
+        if (code == JWRN_JPEG_EOF)
+            error.reachedEnd = true;
+        else if (!IsHarmlessWarning(code))
+            Abandon(info, error.reachedEnd ? JpegFailure::Truncated : JpegFailure::Corrupt);
+    } else if (code == JTRC_SOS_PARAMS) {
+        CountScan(reinterpret_cast<j_decompress_ptr>(info), error);
     }
+}
+
+// Whether the scans read so far hold the whole picture: every component in a
+// sequential file, every coefficient down to its last bit in a progressive one.
+bool EveryScanRead(const jpeg_decompress_struct& info, unsigned scannedComponents)
+{
+    if (!info.progressive_mode)
+        return scannedComponents == (1u << info.num_components) - 1;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0)
+                return false;
+    return true;
 }
 
 void OnEncodeMessage(j_common_ptr, int) {}
@@ -102,8 +181,9 @@ struct JpegDecoderDeleter {
     }
 };
 
-bool ReadHeaderStage(JpegDecoder& decoder, std::FILE* file)
+bool ReadHeaderStage(JpegDecoder& decoder, std::FILE* file, TJpegDecodeWork& work)
 {
+    decoder.error.work = &work;
     decoder.info.err = jpeg_std_error(&decoder.error.pub);
     decoder.error.pub.error_exit = OnError;
     decoder.error.pub.emit_message = OnDecodeMessage;
@@ -253,10 +333,10 @@ bool EncodeStage(JpegEncoder& encoder, const unsigned char* pixels, std::ptrdiff
     case JpegFailure::Corrupt:
         RaiseDecodeFailure(path,
                            QStringLiteral("JPEG ファイルのデータが壊れています。(%1)").arg(detail));
-    case JpegFailure::TooManyScans:
-        RaiseDecodeFailure(
-            path,
-            QStringLiteral("JPEG ファイルのスキャン数が多すぎます (上限 %1)。").arg(kMaxJpegScans));
+    case JpegFailure::TooMuchWork:
+        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのスキャンが多すぎます "
+                                                "(画像全体の %1 回分を超える復号が必要です)。")
+                                     .arg(kMaxJpegBlockPasses));
     case JpegFailure::Library:
         break;
     }
@@ -277,14 +357,15 @@ struct FileCloser {
 namespace {
 
 // An open JPEG file with its header read, checked and set up for decoding into
-// QImage::Format_RGB32 (or CMYK rows to convert), not yet started.
+// QImage::Format_RGB32 (or CMYK rows to convert), not yet started. The decoder
+// counts its work into `work`, which must outlive it.
 struct OpenJpeg {
     std::unique_ptr<std::FILE, FileCloser> file; // outlives the decoder that reads it
     std::unique_ptr<JpegDecoder, JpegDecoderDeleter> decoder;
     bool cmyk = false;
 };
 
-OpenJpeg OpenJpegFile(const QString& path)
+OpenJpeg OpenJpegFile(const QString& path, TJpegDecodeWork& work)
 {
     OpenJpeg open;
     const QByteArray nativePath = QFile::encodeName(path);
@@ -300,7 +381,7 @@ OpenJpeg OpenJpegFile(const QString& path)
 
     open.decoder.reset(new JpegDecoder{});
     JpegDecoder* decoder = open.decoder.get();
-    if (!ReadHeaderStage(*decoder, file))
+    if (!ReadHeaderStage(*decoder, file, work))
         RaiseDecodeFailure(path, decoder->error);
     jpeg_decompress_struct& info = decoder->info;
 
@@ -350,7 +431,14 @@ OpenJpeg OpenJpegFile(const QString& path)
 
 QImage DecodeJpegFile(const QString& path)
 {
-    const OpenJpeg open = OpenJpegFile(path);
+    TJpegDecodeWork work;
+    return DecodeJpegFile(path, work);
+}
+
+QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work)
+{
+    work = TJpegDecodeWork();
+    const OpenJpeg open = OpenJpegFile(path, work);
     JpegDecoder* decoder = open.decoder.get();
     jpeg_decompress_struct& info = decoder->info;
     const bool cmyk = open.cmyk;
@@ -363,14 +451,17 @@ QImage DecodeJpegFile(const QString& path)
     QImage image =
         NewPictureImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     if (image.isNull())
-        RaiseDecodeFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
-                                     .arg(PixelSizeText(width, height)));
+        RaiseOutOfPictureMemory(path, width, height);
     std::vector<JSAMPLE> cmykRow(cmyk ? std::size_t(info.output_width) * 4 : 0);
     if (!ReadRowsStage(*decoder, image.bits(), image.bytesPerLine(),
                        cmyk ? cmykRow.data() : nullptr, info.output_height))
         RaiseDecodeFailure(path, decoder->error);
     // jpeg_finish_decompress is not called: every row is in, and what follows the
-    // last scan (a missing end marker, trailing bytes) does not change the picture.
+    // last scan (trailing bytes) does not change the picture. A file that ends
+    // early is whole when its scans held every part of the picture: only its end
+    // marker is missing, as cameras and interrupted copies leave it.
+    if (decoder->error.reachedEnd && !EveryScanRead(info, decoder->error.scannedComponents))
+        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが途中で切れています。"));
     return image;
 }
 
@@ -378,15 +469,15 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect)
 {
     if (rect.isEmpty())
         return QImage();
-    const OpenJpeg open = OpenJpegFile(path);
+    TJpegDecodeWork work;
+    const OpenJpeg open = OpenJpegFile(path, work);
     JpegDecoder* decoder = open.decoder.get();
     jpeg_decompress_struct& info = decoder->info;
     const QRect picture(0, 0, int(info.image_width), int(info.image_height));
 
     QImage region = NewPictureImage(rect.width(), rect.height());
     if (region.isNull())
-        RaiseDecodeFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
-                                     .arg(PixelSizeText(rect.width(), rect.height())));
+        RaiseOutOfPictureMemory(path, rect.width(), rect.height());
     region.fill(Qt::white);
     const QRect inside = rect & picture;
     if (inside.isEmpty())
@@ -410,10 +501,9 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect)
 
     // Rows of the decoded width, a few at a time, copied into the region as they come.
     constexpr int kBandRows = 16;
-    QImage band(int(info.output_width), kBandRows, QImage::Format_RGB32);
+    QImage band = NewImage(int(info.output_width), kBandRows, QImage::Format_RGB32);
     if (band.isNull())
-        RaiseDecodeFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
-                                     .arg(PixelSizeText(info.output_width, kBandRows)));
+        RaiseOutOfPictureMemory(path, info.output_width, kBandRows);
     std::vector<JSAMPLE> cmykRow(open.cmyk ? std::size_t(info.output_width) * 4 : 0);
     const int copyFrom = inside.x() - int(cropX);
     const std::size_t copyBytes = std::size_t(inside.width()) * 4;
@@ -442,7 +532,11 @@ QByteArray EncodeJpeg(const QImage& image, int quality)
     const QImage source =
         image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
             ? image
-            : image.convertToFormat(QImage::Format_RGB32);
+            : ConvertedImage(image, QImage::Format_RGB32);
+    if (source.isNull())
+        throw EImagingError(QStringLiteral("画像のメモリを確保できません (%1)。")
+                                .arg(PixelSizeText(image.width(), image.height()))
+                                .toStdString());
     std::unique_ptr<JpegEncoder, JpegEncoderDeleter> encoder(new JpegEncoder{});
     if (!EncodeStage(*encoder, source.constBits(), source.bytesPerLine(),
                      static_cast<JDIMENSION>(source.width()),

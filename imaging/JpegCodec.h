@@ -11,10 +11,23 @@
 // are taken to hold inverted values, as Adobe's programs write them.
 //
 // Throws EImagingError, and returns nothing half-decoded, for a file that cannot
-// be opened, is not a JPEG, is corrupt or cut short, uses arithmetic coding, has
-// more than kMaxJpegScans scans, or is larger than kMaxPictureBytes; a file too
-// small to hold the picture it claims is refused before any pixel memory is taken.
+// be opened, is not a JPEG, is corrupt or cut short, uses arithmetic coding, whose
+// scans would decode more than kMaxJpegBlockPasses times the picture's blocks, or
+// is larger than kMaxPictureBytes; a file too small to hold the picture it claims
+// is refused before any pixel memory is taken. A file that ends without its end
+// marker loads when its scans hold the whole picture.
 QImage DecodeJpegFile(const QString& path);
+
+// The work of a decode in 8 x 8 blocks of coefficients, as the decoder counts it
+// against its budget.
+struct TJpegDecodeWork {
+    qint64 pictureBlocks = 0; // one interleaved pass over the whole picture
+    qint64 scanBlocks = 0;    // the blocks of every scan decoded, summed
+    int scans = 0;            // scans decoded
+};
+
+// DecodeJpegFile, also telling the work done, whether it succeeds or throws.
+QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work);
 
 // Decodes only the part `rect` of a JPEG file (in picture coordinates), as a new
 // QImage::Format_RGB32 image of rect's size: the rows above the rectangle are skipped

@@ -1,14 +1,41 @@
 #include "PictureMemory.h"
 
+#include "ImagingError.h"
+
+#include <QPixelFormat>
+#include <QString>
+
 #include <cstddef>
 
 #include <sys/mman.h>
+
+namespace {
+
+thread_local qint64 requestedBytes = 0;
+thread_local qint64 byteLimit = 0;
+
+// Counts a request; false when it passes this thread's limit.
+bool Grant(qint64 bytes)
+{
+    requestedBytes += bytes;
+    return byteLimit <= 0 || bytes <= byteLimit;
+}
+
+qint64 BytesOf(qint64 width, qint64 height, QImage::Format format)
+{
+    const qint64 bits = QImage::toPixelFormat(format).bitsPerPixel();
+    return (width * bits + 31) / 32 * 4 * height;
+}
+
+} // namespace
 
 QImage NewPictureImage(int width, int height)
 {
     constexpr std::size_t kOwnMappingFrom = std::size_t(8) << 20;
     const qsizetype stride = qsizetype(width) * 4;
     const std::size_t bytes = std::size_t(stride) * std::size_t(height);
+    if (!Grant(qint64(bytes)))
+        return QImage();
     if (bytes < kOwnMappingFrom)
         return QImage(width, height, QImage::Format_RGB32);
     void* pixels =
@@ -30,4 +57,39 @@ QImage NewPictureImage(int width, int height)
     };
     return QImage(static_cast<uchar*>(pixels), width, height, stride, QImage::Format_RGB32, release,
                   mapping);
+}
+
+QImage NewImage(int width, int height, QImage::Format format)
+{
+    if (!Grant(BytesOf(width, height, format)))
+        return QImage();
+    return QImage(width, height, format);
+}
+
+QImage ConvertedImage(const QImage& image, QImage::Format format)
+{
+    if (image.format() == format)
+        return image;
+    if (!Grant(BytesOf(image.width(), image.height(), format)))
+        return QImage();
+    return image.convertToFormat(format);
+}
+
+void RaiseOutOfPictureMemory(const QString& path, qint64 width, qint64 height)
+{
+    throw EImagingError(
+        (path + QStringLiteral("\r\n画像のメモリを確保できません (%1 × %2 ピクセル)。")
+                    .arg(width)
+                    .arg(height))
+            .toStdString());
+}
+
+qint64 PixelBytesRequested()
+{
+    return requestedBytes;
+}
+
+void SetPixelByteLimit(qint64 bytes)
+{
+    byteLimit = bytes;
 }

@@ -8,3 +8,21 @@
 // a noticeable part of a large decode. The mapping goes when the last QImage sharing it
 // does. Smaller pictures come from Qt's own allocation.
 QImage NewPictureImage(int width, int height);
+
+// Any other pixel buffer of a decoded picture: a new image of the given size and format,
+// or the image converted to a format. Like NewPictureImage, a null image when the memory
+// cannot be had; the caller raises RaiseOutOfPictureMemory then, never going on with an
+// empty picture.
+QImage NewImage(int width, int height, QImage::Format format);
+QImage ConvertedImage(const QImage& image, QImage::Format format);
+
+// Raises EImagingError: the file name, a line break and
+// "画像のメモリを確保できません (W × H ピクセル)。".
+[[noreturn]] void RaiseOutOfPictureMemory(const QString& path, qint64 width, qint64 height);
+
+// Accounting of the three functions above, per thread: the bytes of pixel memory asked
+// for so far, and a limit above which a single request fails as if memory had run out
+// (0, the default: no limit). Tests use them to see that a refused file took no pixel
+// memory, and that running out gives the clear error.
+qint64 PixelBytesRequested();
+void SetPixelByteLimit(qint64 bytes);

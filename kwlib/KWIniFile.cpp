@@ -57,7 +57,10 @@ bool TKWIniFile::LoadFromFile()
     std::error_code Error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(FFileName), Error))
         return false;
-    FText = LoadTextFile(FFileName); // an unreadable file gives a text without markers
+    // An unreadable file gives a text without markers; so does a huge one,
+    // which is never read at all.
+    const std::uintmax_t Size = std::filesystem::file_size(std::filesystem::path(FFileName), Error);
+    FText = !Error && Size <= MaxFileSize ? LoadTextFile(FFileName) : std::string(kFileLoadError);
     std::string Rest = FText;
     // A missing marker leaves its section empty and Rest as it was.
     FKeyList.SetText(CutBefore(Rest, kKeyValuesMarker, false));
@@ -76,11 +79,28 @@ void TKWIniFile::ApplyComponents()
 
 bool TKWIniFile::SaveToFile()
 {
-    const std::string Keys = TrimLineBreaks(FKeyList.GetText());
-    const std::string MultiLine = TrimLineBreaks(FMultiLine);
-    const std::string Components = TrimLineBreaks(FStocker->CaptureAll());
-    return SaveTextFile(FFileName, Keys + kKeyValuesMarker + MultiLine + kMultiLineMarker +
-                                       Components + kComponentMarker);
+    try {
+        const std::string Keys = TrimLineBreaks(FKeyList.GetText());
+        const std::string MultiLine = TrimLineBreaks(FMultiLine);
+        const std::string Components = TrimLineBreaks(FStocker->CaptureAll());
+        return SaveTextFile(FFileName, Keys + kKeyValuesMarker + MultiLine + kMultiLineMarker +
+                                           Components + kComponentMarker);
+    } catch (...) {
+        // Out of memory while assembling: the old file stays.
+        return false;
+    }
+}
+
+bool TKWIniFile::StoreAllAndSave(const std::vector<QWidget*>& Forms)
+{
+    for (const QWidget* Form : Forms) {
+        try {
+            StoreFormBounds(Form);
+        } catch (...) {
+            // That window's bounds stay as last loaded; the others and the file go on.
+        }
+    }
+    return SaveToFile();
 }
 
 void TKWIniFile::WriteString(const std::string& Key, const std::string& Value)

@@ -12,8 +12,10 @@
 #include "KWComponentStocker.h"
 #include "LightStr.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -37,9 +39,14 @@ public:
     int AddComponent(QObject* Component, const std::string& PropName, TStockKind Kind = skPlain,
                      const std::string& StockName = {});
 
+    // A settings file larger than this is not read: it counts as unreadable
+    // and the next save replaces it with a fresh one (a real one holds well
+    // under a kilobyte).
+    static constexpr std::uintmax_t MaxFileSize = 4 * 1024 * 1024;
+
     // False when there is no file; then nothing changes. Otherwise replaces the
     // key list and the multi-line section and applies the component section;
-    // an unreadable file reads as a text without sections.
+    // an unreadable or oversized file reads as a text without sections.
     bool LoadFromFile();
     // Captures the components and replaces the file as a whole; false when it
     // cannot be written, and the old file then stays as it was.
@@ -53,6 +60,9 @@ public:
     std::string ReadString(const std::string& Key) const;
 
     void StoreFormBounds(const QWidget* Form);
+    // The steps at close: the bounds of each window, then SaveToFile. A step
+    // that fails never stops the others; returns what SaveToFile gave.
+    bool StoreAllAndSave(const std::vector<QWidget*>& Forms);
     // Each field that is missing or not an integer keeps the window's current
     // value; KeepSize keeps the current width and height in any case.
     void RestoreFormBounds(QWidget* Form, bool KeepSize);

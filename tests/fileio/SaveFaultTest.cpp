@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 namespace {
@@ -211,7 +212,14 @@ TEST_P(SaveFaultTest, SpecialFilesAreRefused)
 {
     ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0666), 0);
     std::filesystem::create_directory(PathOf("folder"));
-    std::filesystem::create_symlink("/dev/null", PathOf("device"));
+    // A device node of the test's own (a null device): a faulty save run as root
+    // must not be able to replace a system's node.
+    std::string Node = "/dev/null";
+    if (IsRoot() && ::mknod(PathOf("node").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        Node = PathOf("node");
+    else
+        ASSERT_FALSE(IsRoot()) << "root could not make a device node";
+    std::filesystem::create_symlink(Node, PathOf("device"));
     for (const char* Name : {"fifo", "folder", "device"}) {
         SCOPED_TRACE(Name);
         const std::string Error = Save(PathOf(Name), Content(100, 'n'));
@@ -223,10 +231,13 @@ TEST_P(SaveFaultTest, SpecialFilesAreRefused)
     struct stat Info {};
     ASSERT_EQ(::stat(PathOf("fifo").c_str(), &Info), 0);
     EXPECT_TRUE(S_ISFIFO(Info.st_mode));
-    ASSERT_EQ(::stat("/dev/null", &Info), 0);
+    ASSERT_EQ(::stat(Node.c_str(), &Info), 0);
     EXPECT_TRUE(S_ISCHR(Info.st_mode));
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("device")));
-    EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"device", "fifo", "folder"}));
+    std::vector<std::string> Left{"device", "fifo", "folder"};
+    if (Node != "/dev/null")
+        Left.push_back("node");
+    EXPECT_EQ(Entries(Dir), Left);
 }
 
 TEST_P(SaveFaultTest, ReplacementKeepsModeAndOwner)

@@ -273,10 +273,13 @@ TEST_F(BmpCodecTest, PixelsThatRunLengthDataLeaveOutTakeColourZero)
     jump.height = 30;
     jump.compression = RLE8;
     // First stored row: 40 pixels of colour 3 and the end of the row; then a jump
-    // one right and one up, 4 pixels of colour 5 and the end of the bitmap.
-    jump.pixelData = Bytes().Raw({40, 3, 0, 0, 0, 2, 1, 1, 4, 5, 0, 1});
+    // one right and one up, 4 pixels of colour 5 and the end of the bitmap. The
+    // bytes after it are ignored, and make the data long enough that runs could
+    // have painted the whole picture.
+    jump.pixelData = Bytes().Raw({40, 3, 0, 0, 0, 2, 1, 1, 4, 5, 0, 1}).Zeros(60);
     BmpFixture cut = jump;
-    cut.pixelData = Bytes().Raw({40, 3, 0, 0, 20, 2}); // ends without an end of bitmap
+    // Ends without an end of bitmap, after ends of line that paint nothing.
+    cut.pixelData = Bytes().Raw({40, 3, 0, 0, 20, 2}).Zeros(60);
 
     for (const auto& [name, fixture] : {std::pair{"jump", jump}, std::pair{"cut", cut}}) {
         SCOPED_TRACE(name);
@@ -399,6 +402,98 @@ TEST_F(BmpCodecTest, RefusesFilesItCannotShowWhole)
     const QString missing = folder.Path("missing.bmp");
     EXPECT_EQ(LoadFailure(missing),
               "ファイル \"" + missing.toStdString() + "\" を開けません。No such file or directory");
+}
+
+// Run-length data of the given bytes for a picture of the given size, with a
+// full palette of the depth.
+BmpFixture RunLength(int bits, int width, int height, const QByteArray& data)
+{
+    BmpFixture s = Indexed(bits, 2);
+    s.palette.resize(std::size_t(1) << bits, qRgb(0, 0, 0));
+    s.compression = bits == 4 ? RLE4 : RLE8;
+    s.width = width;
+    s.height = height;
+    s.pixelData = data;
+    return s;
+}
+
+TEST_F(BmpCodecTest, RefusesRunLengthDataTooShortToPaintItsPictureBeforeTakingItsMemory)
+{
+    const QByteArray endOfBitmap = Bytes().Raw({0, 1});
+    // Three runs paint at most 765 pixels, two at most 510; a run stops at its row's end.
+    const QByteArray threeRuns = Bytes().Raw({255, 1, 45, 1, 0, 1});
+    const QByteArray twoRuns = Bytes().Raw({255, 1, 0, 1});
+    struct Case {
+        const char* name;
+        BmpFixture fixture;
+        int fileSize;        // 0: not checked
+        const char* message; // nullptr: loads
+    };
+    const Case cases[] = {
+        {"rle4-16384-square", RunLength(4, 16384, 16384, endOfBitmap), 120,
+         "BMP ファイルの画素データが画像の大きさ (16384 × 16384 ピクセル) に足りません。"},
+        {"rle8-one-column", RunLength(8, 1, 268435456, endOfBitmap), 1080,
+         "BMP ファイルの画素データが画像の大きさ (1 × 268435456 ピクセル) に足りません。"},
+        {"rle8-600-pixels-three-runs", RunLength(8, 300, 2, threeRuns), 0, nullptr},
+        {"rle8-600-pixels-two-runs", RunLength(8, 300, 2, twoRuns), 0,
+         "BMP ファイルの画素データが画像の大きさ (300 × 2 ピクセル) に足りません。"},
+        {"rle4-ten-rows-ten-runs", RunLength(4, 1, 10, endOfBitmap + QByteArray(18, 0)), 0,
+         nullptr},
+        {"rle4-ten-rows-nine-runs", RunLength(4, 1, 10, endOfBitmap + QByteArray(16, 0)), 0,
+         "BMP ファイルの画素データが画像の大きさ (1 × 10 ピクセル) に足りません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = BuildBmp(c.fixture);
+        if (c.fileSize) {
+            ASSERT_EQ(bytes.size(), c.fileSize);
+        }
+        const QString path = folder.Write(QString(c.name) + ".bmp", bytes);
+        const qint64 before = PixelBytesRequested();
+        if (c.message) {
+            EXPECT_EQ(LoadFailure(path), path.toStdString() + "\r\n" + c.message);
+            EXPECT_EQ(PixelBytesRequested(), before) << "no pixel memory for a refused file";
+        } else {
+            EXPECT_EQ(LoadBmpFile(path).size(), QSize(c.fixture.width, c.fixture.height));
+        }
+    }
+}
+
+TEST_F(BmpCodecTest, RunningOutOfMemoryGivesTheClearErrorAtEveryAllocation)
+{
+    // 40 x 30: 1,200 bytes indexed, 4,800 bytes of 32-bit pixels.
+    const auto sized = [](BmpFixture s, int width, int height) {
+        s.width = width;
+        s.height = height;
+        const int rowBytes = (width * s.bitCount + 31) / 32 * 4;
+        if (s.compression == RGB || s.compression == BITFIELDS)
+            s.pixelData = QByteArray(rowBytes * height, 1);
+        return s;
+    };
+    BmpFixture rle8 = RunLength(8, 40, 30, QByteArray(60, 0));
+    struct Case {
+        const char* name;
+        BmpFixture fixture;
+        qint64 limit;
+    };
+    const Case cases[] = {
+        {"8-bit-conversion", sized(Indexed(8, 7), 40, 30), 2000},
+        {"8-bit-reader-image", sized(Indexed(8, 7), 40, 30), 1000},
+        {"1-bit-conversion", sized(Indexed(1, 2), 40, 30), 2000},
+        {"rle8-reader-image", rle8, 1000},
+        {"16-bit-reader-image", sized(Direct(16), 40, 30), 4000},
+        {"24-bit-picture", sized(Direct(24), 40, 30), 4000},
+        {"32-bit-alpha-reader-image",
+         sized(Direct(32, BITFIELDS, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 124), 40, 30), 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.Write(QString(c.name) + ".bmp", BuildBmp(c.fixture));
+        ASSERT_EQ(LoadBmpFile(path).size(), QSize(40, 30));
+        const PixelByteLimit limit(c.limit);
+        EXPECT_EQ(LoadFailure(path),
+                  path.toStdString() + "\r\n画像のメモリを確保できません (40 × 30 ピクセル)。");
+    }
 }
 
 TEST_F(BmpCodecTest, SavesAndLoadsBackExactly)

@@ -138,8 +138,33 @@ QByteArray MakeJpeg(const QImage& source, const JpegOptions& options)
         info.num_scans = static_cast<int>(scans.size());
     } else if (options.progressive) {
         jpeg_simple_progression(&info);
+    } else if (options.scanPerComponent) {
+        for (int c = 0; c < info.num_components; ++c) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = c;
+            scan.Se = 63;
+            scans.push_back(scan);
+        }
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
+    if (options.cameraStyle) {
+        info.comp_info[0].h_samp_factor = 2;
+        info.comp_info[0].v_samp_factor = 1;
+        info.restart_interval = 4;
+        info.write_JFIF_header = FALSE;
     }
     jpeg_start_compress(&info, TRUE);
+    if (options.cameraStyle) {
+        // "Exif", two zeros and the start of a little-endian TIFF structure.
+        Bytes exif;
+        exif.Text("Exif").Zeros(2).Text("II").Raw({0x2A, 0}).Le32(8).Le16(1);
+        exif.Le16(0x010F).Le16(2).Le32(6).Le32(26).Le32(0).Text("Maker").Zeros(1);
+        jpeg_write_marker(&info, JPEG_APP0 + 1,
+                          reinterpret_cast<const JOCTET*>(exif.Data().constData()),
+                          static_cast<unsigned>(exif.Size()));
+    }
 
     std::vector<JSAMPLE> row(std::size_t(image.width()) * 4);
     while (info.next_scanline < info.image_height) {
@@ -169,6 +194,104 @@ QByteArray MakeJpeg(const QImage& source, const JpegOptions& options)
     QByteArray bytes(reinterpret_cast<const char*>(output), static_cast<qsizetype>(outputSize));
     std::free(output);
     return bytes;
+}
+
+namespace {
+
+// Entropy-coded bits, most significant first, with a zero byte stuffed after
+// every 0xFF and the last byte padded with ones.
+class BitWriter {
+public:
+    void Put(unsigned value, int bits)
+    {
+        for (int i = bits - 1; i >= 0; --i) {
+            byte_ = byte_ << 1 | (value >> i & 1);
+            if (++filled_ == 8)
+                Flush();
+        }
+    }
+    QByteArray Finish()
+    {
+        while (filled_ != 0)
+            Put(1, 1);
+        return std::move(out_);
+    }
+
+private:
+    void Flush()
+    {
+        out_.append(char(byte_));
+        if (byte_ == 0xFF)
+            out_.append('\0');
+        byte_ = 0;
+        filled_ = 0;
+    }
+    QByteArray out_;
+    unsigned byte_ = 0;
+    int filled_ = 0;
+};
+
+} // namespace
+
+QByteArray MakeScanBomb(int width, int height, int scans)
+{
+    Bytes b;
+    b.Be16(0xFFD8);
+    b.Be16(0xFFDB).Be16(67).Raw({0}).Append(QByteArray(64, 1));
+    // Progressive frame: Y sampled 2 x 2, Cb and Cr 1 x 1.
+    b.Be16(0xFFC2).Be16(17).Raw({8}).Be16(unsigned(height)).Be16(unsigned(width)).Raw({3});
+    b.Raw({1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0});
+    // DC table: one code, "0", for a difference of size 0. AC table: the end-of-band
+    // runs EOB0 .. EOB14 (symbols 0x00 .. 0xE0) with the four-bit codes 0 .. 14.
+    b.Be16(0xFFC4).Be16(2 + 17 + 1).Raw({0x00, 1}).Zeros(15).Raw({0});
+    b.Be16(0xFFC4).Be16(2 + 17 + 15).Raw({0x10, 0, 0, 0, 15}).Zeros(12);
+    for (int r = 0; r < 15; ++r)
+        b.Raw({r << 4});
+
+    const long long mcus = (long long)((width + 15) / 16) * ((height + 15) / 16);
+    auto sos = [&](std::initializer_list<int> components, int ss, int se, int ah, int al) {
+        b.Be16(0xFFDA).Be16(unsigned(6 + 2 * components.size())).Raw({int(components.size())});
+        for (int c : components)
+            b.Raw({c, 0x00});
+        b.Raw({ss, se, ah << 4 | al});
+    };
+    sos({1, 2, 3}, 0, 0, 0, 0);
+    BitWriter dc;
+    for (long long i = 0; i < mcus * 6; ++i)
+        dc.Put(0, 1);
+    b.Append(dc.Finish());
+
+    auto blocksOf = [&](int component) {
+        return component == 1 ? (long long)((width + 7) / 8) * ((height + 7) / 8)
+                              : (long long)((width + 15) / 16) * ((height + 15) / 16);
+    };
+    int written = 1;
+    for (int component = 1; component <= 3 && written < scans; ++component)
+        for (int k = 1; k < 64 && written < scans; ++k)
+            for (int al = 13; al >= 0 && written < scans; --al, ++written) {
+                sos({component}, k, k, al == 13 ? 0 : al + 1, al);
+                BitWriter ac;
+                for (long long left = blocksOf(component); left > 0;) {
+                    const long long run = std::min(left, 32767LL);
+                    int r = 0;
+                    while ((2LL << r) <= run)
+                        ++r;
+                    ac.Put(unsigned(r), 4);
+                    ac.Put(unsigned(run - (1LL << r)), r);
+                    left -= run;
+                }
+                b.Append(ac.Finish());
+            }
+    return b.Be16(0xFFD9);
+}
+
+qsizetype ScanMarkerOffset(const QByteArray& jpeg, int n)
+{
+    for (qsizetype i = 2; i + 1 < jpeg.size(); ++i)
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF &&
+            static_cast<unsigned char>(jpeg[i + 1]) == 0xDA && n-- == 0)
+            return i;
+    return -1;
 }
 
 QByteArray WithFrameSize(QByteArray jpeg, int width, int height)

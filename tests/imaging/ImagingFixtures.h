@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "PictureMemory.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -48,6 +50,11 @@ struct JpegOptions {
     int quality = 95;
     // A scan script of many single-coefficient, bit-by-bit refinement scans.
     bool manyScans = false;
+    // A sequential file with one scan per component instead of one interleaved scan.
+    bool scanPerComponent = false;
+    // What a camera writes: 4:2:2 sampling, restart markers every few MCUs and an
+    // Exif-like APP1 segment.
+    bool cameraStyle = false;
 };
 
 // Encodes a picture with libjpeg. For Color, Gray, Rgb and ArithmeticColor the
@@ -55,6 +62,16 @@ struct JpegOptions {
 // bytes B, G, R, A in memory are taken as the four ink values C, M, Y, K
 // (libjpeg writes an Adobe marker, so a reader takes them as inverted values).
 QByteArray MakeJpeg(const QImage& image, const JpegOptions& options = {});
+
+// A progressive 4:2:0 colour JPEG of the given size whose scans carry almost no
+// data: a first DC scan of zero differences, then single-coefficient AC scans of
+// one component each, every one a single run of empty blocks, in a valid
+// progression (first at the lowest bit, then each refinement), scans in all.
+// Each AC scan is a pass over a whole component at the cost of a few bytes.
+QByteArray MakeScanBomb(int width, int height, int scans);
+
+// The offset of the n-th (from 0) start-of-scan marker of a JPEG, or -1.
+qsizetype ScanMarkerOffset(const QByteArray& jpeg, int n);
 
 // Overwrites the width and height in the first frame header of a JPEG.
 QByteArray WithFrameSize(QByteArray jpeg, int width, int height);
@@ -64,3 +81,12 @@ QImage GradientImage(int width, int height);
 
 // The largest difference of any colour channel between two images of the same size.
 int MaxChannelDifference(const QImage& a, const QImage& b);
+
+// Limits single pixel buffers of the imaging library in this thread for as long
+// as it lives, as if memory ran out above the limit.
+struct PixelByteLimit {
+    explicit PixelByteLimit(qint64 bytes) { SetPixelByteLimit(bytes); }
+    ~PixelByteLimit() { SetPixelByteLimit(0); }
+    PixelByteLimit(const PixelByteLimit&) = delete;
+    PixelByteLimit& operator=(const PixelByteLimit&) = delete;
+};

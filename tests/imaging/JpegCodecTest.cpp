@@ -1,6 +1,7 @@
 #include "ImagingFixtures.h"
 
 #include "ImagingError.h"
+#include "ImagingLimits.h"
 #include "JpegCodec.h"
 
 #include <QFile>
@@ -171,7 +172,7 @@ TEST_F(JpegCodecTest, RefusesBrokenFilesWithAClearMessage)
         {"arithmetic", MakeJpeg(GradientImage(16, 16), {JpegKind::ArithmeticColor}),
          "算術符号化の JPEG ファイルには対応していません。"},
         {"too-many-scans", MakeJpeg(GradientImage(8, 8), {JpegKind::Color, false, 90, true}),
-         "JPEG ファイルのスキャン数が多すぎます (上限 1000)。"},
+         "JPEG ファイルのスキャンが多すぎます (画像全体の 32 回分を超える復号が必要です)。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,13 +182,128 @@ TEST_F(JpegCodecTest, RefusesBrokenFilesWithAClearMessage)
     }
 }
 
-TEST_F(JpegCodecTest, AGoodNumberOfScansStillDecodes)
+TEST_F(JpegCodecTest, FilesAsEncodersWriteThemStayWellInsideTheWorkBudget)
 {
-    // A gray picture's single-coefficient script has 11 + 63 * 11 = 704 scans.
-    JpegOptions options{JpegKind::Gray, false, 90, true};
-    const QImage decoded =
-        DecodeJpegFile(folder.Write("704-scans.jpg", MakeJpeg(GradientImage(8, 8), options)));
-    EXPECT_EQ(decoded.size(), QSize(8, 8));
+    const QImage picture = GradientImage(320, 240);
+    const QString imageMagick = QStringLiteral(IMAGING_TEST_DATA "/imagemagick-plane.jpg");
+    QFile magickFile(imageMagick);
+    ASSERT_TRUE(magickFile.open(QIODevice::ReadOnly)) << imageMagick.toStdString();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int scans;
+        double passes; // over the picture's blocks, summed over the scans
+    };
+    const Case cases[] = {
+        {"baseline", MakeJpeg(picture), 1, 1.0},
+        {"camera-422-restarts-exif", MakeJpeg(picture, {.cameraStyle = true}), 1, 1.0},
+        // libjpeg's default progression
+        {"progressive", MakeJpeg(picture, {.progressive = true}), 10, 5.33},
+        {"progressive-gray", MakeJpeg(picture, {JpegKind::Gray, true}), 6, 6.0},
+        {"progressive-cmyk", MakeJpeg(picture, {JpegKind::Cmyk, true}), 18, 6.0},
+        // convert -interlace Plane, 160 x 120, 4:2:0
+        {"imagemagick-plane", magickFile.readAll(), 10, 5.17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJpegDecodeWork work;
+        EXPECT_FALSE(
+            DecodeJpegFile(folder.Write(QString(c.name) + ".jpg", c.bytes), work).isNull());
+        EXPECT_EQ(work.scans, c.scans);
+        const double passes = double(work.scanBlocks) / double(work.pictureBlocks);
+        EXPECT_NEAR(passes, c.passes, 0.01);
+        EXPECT_LE(passes, kMaxJpegBlockPasses / 4);
+    }
+}
+
+TEST_F(JpegCodecTest, RefusesScanBombsOnceTheirScansReachTheBudget)
+{
+    struct Case {
+        const char* name;
+        int width, height, scans;
+        bool loads;
+    };
+    const Case cases[] = {
+        // About 72 KB: a thousand scans over 4096 x 4096, each but the first a few bytes.
+        {"4096-square-1000-scans", 4096, 4096, 1000, false},
+        {"1024-square-1000-scans", 1024, 1024, 1000, false},
+        // The same kind of file within the budget loads: it is refused for its work alone.
+        {"1024-square-30-scans", 1024, 1024, 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.Write(QString(c.name) + ".jpg",
+                                          MakeScanBomb(c.width, c.height, c.scans));
+        TJpegDecodeWork work;
+        std::string failure;
+        try {
+            DecodeJpegFile(path, work);
+        } catch (const EImagingError& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(work.pictureBlocks, qint64(c.width / 16) * (c.height / 16) * 6);
+        EXPECT_LE(work.scanBlocks, kMaxJpegBlockPasses * work.pictureBlocks);
+        if (c.loads) {
+            EXPECT_EQ(failure, "");
+            EXPECT_EQ(work.scans, c.scans);
+        } else {
+            EXPECT_EQ(failure, path.toStdString() +
+                                   "\r\nJPEG ファイルのスキャンが多すぎます (画像全体の 32 "
+                                   "回分を超える復号が必要です)。");
+            EXPECT_LT(work.scans, 60);
+        }
+    }
+}
+
+TEST_F(JpegCodecTest, AFileMissingOnlyItsEndMarkerLoadsWhenItsScansHoldThePicture)
+{
+    const QImage picture = GradientImage(96, 64);
+    const QByteArray baseline = MakeJpeg(picture);
+    const QByteArray camera = MakeJpeg(picture, {.cameraStyle = true});
+    const QByteArray progressive = MakeJpeg(picture, {.progressive = true});
+    const QByteArray perComponent = MakeJpeg(picture, {.scanPerComponent = true});
+    struct Case {
+        const char* name;
+        QByteArray whole;
+        qsizetype cutAt;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"baseline", baseline, baseline.size() - 2, true},
+        {"camera-restarts", camera, camera.size() - 2, true},
+        {"progressive", progressive, progressive.size() - 2, true},
+        {"scan-per-component", perComponent, perComponent.size() - 2, true},
+        // Scans still missing: the refinements of a progressive file, the other components.
+        {"progressive-before-last-scan", progressive, ScanMarkerOffset(progressive, 9), false},
+        {"second-component-missing", perComponent, ScanMarkerOffset(perComponent, 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.cutAt, 0);
+        const QString path = folder.Write(QString(c.name) + ".jpg", c.whole.left(c.cutAt));
+        if (c.loads) {
+            EXPECT_EQ(DecodeJpegFile(path),
+                      DecodeJpegFile(folder.Write(QString(c.name) + "-whole.jpg", c.whole)));
+        } else {
+            EXPECT_EQ(DecodeFailure(path),
+                      path.toStdString() + "\r\nJPEG ファイルのデータが途中で切れています。");
+        }
+    }
+}
+
+TEST_F(JpegCodecTest, RunningOutOfMemoryGivesTheClearError)
+{
+    const QString path = folder.Write("small.jpg", EncodeJpeg(GradientImage(40, 30)));
+    const QImage indexed = GradientImage(40, 30).convertToFormat(QImage::Format_Indexed8);
+    const PixelByteLimit limit(4000); // 40 x 30 x 4 = 4,800 bytes of pixels
+    EXPECT_EQ(DecodeFailure(path),
+              path.toStdString() + "\r\n画像のメモリを確保できません (40 × 30 ピクセル)。");
+    try {
+        EncodeJpeg(indexed);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EImagingError& e) {
+        EXPECT_EQ(std::string(e.what()), "画像のメモリを確保できません (40 × 30 ピクセル)。");
+    }
 }
 
 TEST_F(JpegCodecTest, RefusesPicturesTooLargeForTheirFileOrForMemoryBeforeAllocating)

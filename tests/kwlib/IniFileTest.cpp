@@ -189,6 +189,40 @@ TEST_F(Program, UnreadableFileReadsAsTextWithoutMarkers)
     EXPECT_EQ(Spins[0]->Value(), 5);
 }
 
+// A hostile settings file of line feeds with the sections at its end: past the
+// size limit it is not read and the close writes a fresh file; just inside it,
+// it loads like any other.
+TEST_F(Program, OversizedFileIsNotReadAndIsReplacedAtClose)
+{
+    std::vector<QWidget*> Windows;
+    for (const auto& Form : Forms)
+        Windows.push_back(Form.get());
+    const std::string Sections = "Form1.Pos=1\t2\t3\t4" + KV + ML + SpinBlock(1, "7") + CO + "\r\n";
+    struct TCase {
+        const char* Name;
+        std::uintmax_t Size;
+        int Spin1;
+        const char* Bounds;
+    };
+    const TCase Cases[] = {
+        {"just inside the limit", TKWIniFile::MaxFileSize, 7, "1\t2\t3\t4"},
+        {"one byte past it", TKWIniFile::MaxFileSize + 1, 600, ""},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Spins[0]->SetValue(600);
+        Ini = MakeIni();
+        WriteFile(std::string(Case.Size - Sections.size(), '\n') + Sections);
+        EXPECT_TRUE(Ini->LoadFromFile());
+        EXPECT_EQ(Spins[0]->Value(), Case.Spin1);
+        EXPECT_EQ(Ini->ReadString("Form1.Pos"), Case.Bounds);
+    }
+    // The oversized file is replaced by a fresh one at close.
+    Spins[0]->SetValue(600);
+    EXPECT_TRUE(Ini->StoreAllAndSave(Windows));
+    EXPECT_EQ(ReadFile(), kWorkedExample);
+}
+
 TEST_F(Program, SaveThatCannotWriteReportsFalseAndKeepsWhatIsThere)
 {
     const QString Blocker = Temp.path() + "/blocker";

@@ -161,6 +161,7 @@ void TForm1::ApplyRememberedSettings()
         TrackBox1->SetTrackColor(Qt::black);
     // The colour dialog starts from the frame's colour.
     ColorDialog1.Color = TrackBox1->TrackColor();
-    if (SavePictureDialog1.FilterIndex < 1 || SavePictureDialog1.FilterIndex > 2)
+    if (SavePictureDialog1.FilterIndex < 1 ||
+        SavePictureDialog1.FilterIndex > TSavePictureDialog::FilterCount())
         SavePictureDialog1.FilterIndex = 1;
 }

@@ -66,7 +66,7 @@ void TForm2::CreateControls()
     layout->addWidget(ToolBar1);
 
     ToolButton1 = AddToolButton(ToolBar1, "ToolButton1", -1, 0, {});
-    SpinEdit1 = AddSpinEdit(ToolBar1, "SpinEdit1", 54, 1, 1, 99);
+    SpinEdit1 = AddSpinEdit(ToolBar1, "SpinEdit1", TDigits{2}, 1, 1, 99);
     ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", 1, 1, {});
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton3"));
     ToolButton4 = AddToolButton(ToolBar1, "ToolButton4", 0, 2, {});

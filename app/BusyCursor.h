@@ -7,7 +7,13 @@
 // it set, also when the command ends by an exception.
 class TBusyCursor {
 public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    TBusyCursor()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The command keeps the event loop from running: let the window system see the
+        // new cursor, and repaint what a just-closed question box uncovered, now.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;

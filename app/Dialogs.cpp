@@ -53,7 +53,8 @@ QString FolderOf(const QString& lastName, const QString& initialDir)
 }
 
 const QStringList SaveFilters = {QStringLiteral("JPEG イメージファイル (*.jpg)"),
-                                 QStringLiteral("ビットマップ (*.bmp)")};
+                                 QStringLiteral("ビットマップ (*.bmp)"),
+                                 QStringLiteral("PNG イメージファイル (*.png)")};
 
 } // namespace
 

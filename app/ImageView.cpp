@@ -32,5 +32,7 @@ void TImageView::paintEvent(QPaintEvent* event)
 void TImageView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QWidget::mouseDoubleClickEvent(event);
-    emit DblClick();
+    // Only the left button's double-click is the command.
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
 }

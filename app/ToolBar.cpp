@@ -34,11 +34,12 @@ TToolButton* AddToolButton(QToolBar* bar, const char* name, int tag, int icon, c
     return button;
 }
 
-TSpinEdit* AddSpinEdit(QToolBar* bar, const char* name, int width, int value, int min, int max)
+TSpinEdit* AddSpinEdit(QToolBar* bar, const char* name, TDigits digits, int value, int min, int max)
 {
     auto* edit = new TSpinEdit(bar);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setFixedSize(width, 22);
+    edit->SetDigits(digits.Count);
+    edit->setFixedSize(edit->sizeHint());
     edit->SetMinValue(min);
     edit->SetMaxValue(max);
     edit->SetValue(value);

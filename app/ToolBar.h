@@ -11,5 +11,10 @@ class TToolButton;
 // with drawn icons, spin edits and labels, in the order they are added.
 QToolBar* NewToolBar(QWidget* parent);
 TToolButton* AddToolButton(QToolBar* bar, const char* name, int tag, int icon, const QString& hint);
-TSpinEdit* AddSpinEdit(QToolBar* bar, const char* name, int width, int value, int min, int max);
+// A spin edit as wide as its font needs for `digits` digits, the most it shows whole.
+struct TDigits {
+    int Count;
+};
+TSpinEdit* AddSpinEdit(QToolBar* bar, const char* name, TDigits digits, int value, int min,
+                       int max);
 QLabel* AddToolLabel(QToolBar* bar, const char* name, int width, const QString& text);

@@ -15,8 +15,11 @@
 #include "SpinEdit.h"
 #include "StatusLine.h"
 #include "ToolBar.h"
+#include "ToolBarFit.h"
 #include "ToolButton.h"
 #include "TrackBox.h"
+#include "WheelRule.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -48,8 +51,6 @@ const QString AboutFirstLine =
 // The second line of the about box is indented by six ideographic spaces.
 const QString AboutSecondLine =
     QString(6, QChar(0x3000)) + QStringLiteral("By Sorakumo with Qt %1.").arg(QT_VERSION_MAJOR);
-
-constexpr int WheelStep = 30;
 
 void AddSeparator(QToolBar* bar, bool enabled)
 {
@@ -98,23 +99,23 @@ void TForm1::CreateControls()
         AddToolButton(bar, "ToolButton16", 0, 22, QStringLiteral("登録画像をすべて保存"));
     AddSeparator(bar, true);
     Label3 = AddToolLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
-    SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", 65, 600, 0, 0);
-    SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", 65, 200, 0, 0);
+    SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", TDigits{5}, 600, 0, 0);
+    SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", TDigits{5}, 200, 0, 0);
     ToolButton2 = AddToolButton(bar, "ToolButton2", 0, 12,
                                 QStringLiteral("バナー倉庫に登録しないで切り取り"));
     ToolButton3 =
         AddToolButton(bar, "ToolButton3", 1, 11, QStringLiteral("切り取ってバナー倉庫に登録する"));
     AddSeparator(bar, true);
     Label2 = AddToolLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
-    SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", 45, 2, 2, 999);
-    SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", 45, 2, 2, 999);
+    SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, 2, 999);
+    SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, 2, 999);
     ToolButton6 = AddToolButton(bar, "ToolButton6", 0, 13,
                                 QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
     ToolButton14 =
         AddToolButton(bar, "ToolButton14", 0, 20, QStringLiteral("登録画像をクリアする"));
     AddSeparator(bar, true);
     tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17, QStringLiteral("前の登録画像を表示"));
-    SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", 45, 1, 1, 1);
+    SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", TDigits{7}, 1, 1, 1);
     SpinEdit5->setEnabled(false);
     tbIncPhotoNo = AddToolButton(bar, "tbIncPhotoNo", 1, 16, QStringLiteral("次の登録画像を表示"));
     tbIncPhotoNo->setEnabled(false);
@@ -149,6 +150,7 @@ void TForm1::CreateControls()
 
     resize(755, 415);
     ScrollBox1->SetFillWidget(Image1);
+    KeepToolBarWhole(this, ToolBar1);
 }
 
 void TForm1::FormCreate()
@@ -198,8 +200,13 @@ void TForm1::RestoreSettings()
     RegisterRememberedSettings();
     FIniFile->LoadFromFile();
     ApplyRememberedSettings();
-    for (QWidget* form : AllWindows())
+    for (QWidget* form : AllWindows()) {
+        // The settings file keeps each window's bounds under "<name>.Pos".
+        const bool stored =
+            !FIniFile->ReadString(form->objectName().toStdString() + ".Pos").empty();
         FIniFile->RestoreFormBounds(form, false);
+        PlaceWindowOnScreen(form, stored);
+    }
     tbDecPhotoNo->setEnabled(false);
     tbIncPhotoNo->setEnabled(false);
     SpinEdit5->setEnabled(false);
@@ -239,7 +246,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
-        Guarded([&] { FormMouseWheel(wheel->angleDelta().y()); });
+        const TWheelScroll scroll = WheelScroll(wheel->angleDelta(), wheel->modifiers());
+        if (scroll.Orientation == Qt::Horizontal)
+            ScrollBox1->SetHorzPosition(ScrollBox1->HorzPosition() + scroll.Step);
+        else
+            Guarded([&] { FormMouseWheel(wheel->angleDelta().y()); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -247,8 +258,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::FormMouseWheel(int WheelDelta)
 {
-    const int step = WheelDelta > 0 ? -WheelStep : WheelStep;
-    ScrollBox1->SetVertPosition(ScrollBox1->VertPosition() + step);
+    ScrollBox1->SetVertPosition(ScrollBox1->VertPosition() +
+                                WheelScroll(QPoint(0, WheelDelta), Qt::NoModifier).Step);
 }
 
 void TForm1::Image1DblClick()

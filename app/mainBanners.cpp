@@ -3,14 +3,17 @@
 
 #include "BannerError.h"
 #include "BmpCodec.h"
+#include "BusyCursor.h"
 #include "CutGeometry.h"
 #include "ErrorDisplay.h"
 #include "FileNames.h"
+#include "FileWriting.h"
 #include "ImageShot.h"
 #include "ImageView.h"
 #include "JpegCodec.h"
 #include "Prompts.h"
 #include "Saturated.h"
+#include "SaveTarget.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
 #include "StatusLine.h"
@@ -26,6 +29,8 @@ const QString ClearQuestion = QStringLiteral("登録した画像をクリアし�
 const QString GridQuestion = QStringLiteral("格子状に区切って画像登録をします");
 const QString OverwriteQuestion =
     QStringLiteral("すでに同じファイル名が存在しますが保存しますか？");
+// The second line of the grid count error: what the user can do about it.
+constexpr char GridCountHint[] = "列数と行数は 2 以上にしてください";
 const QString NothingToSaveMessage = QStringLiteral("保存するバナーがありません");
 
 int TagOf(const QObject* sender)
@@ -182,8 +187,13 @@ void TForm1::CutGrid(bool ClearFirst)
     const int height = SpinEdit2->Value();
     // Planned before anything changes: a count of 1 (typed, not yet clamped) divides by
     // zero and a banner size of 0 or less is refused, and either leaves the store as it was.
-    const TGridPlan plan = PlanGrid(QSize(ScrollBox1->HorzRange(), ScrollBox1->VertRange()),
-                                    QSize(width, height), SpinEdit3->Value(), SpinEdit4->Value());
+    TGridPlan plan;
+    try {
+        plan = PlanGrid(QSize(ScrollBox1->HorzRange(), ScrollBox1->VertRange()),
+                        QSize(width, height), SpinEdit3->Value(), SpinEdit4->Value());
+    } catch (const TDivisionByZero& e) {
+        throw TBannerError(std::string(e.what()) + "\r\n" + GridCountHint);
+    }
     if (ClearFirst) {
         FBanners.Clear();
         UpdateBannerNavigation();
@@ -192,10 +202,20 @@ void TForm1::CutGrid(bool ClearFirst)
         ShowPlainMessage(QString::fromUtf8(PictureTooSmallMessage));
         return;
     }
+    TBusyCursor busy;
     FBanners.Reserve(plan.Count());
-    // Row by row, each banner through the navigation, whose change event shows it.
-    plan.ForEachOrigin(
-        [&](QPoint origin) { CutBanner(origin.x(), origin.y(), width, height, true); });
+    // Every banner is stored first and the navigation is set once, to the final count:
+    // its change event then shows the last banner, the state that cutting them one by one
+    // through the navigation ends in, without laying the number box out for each banner.
+    try {
+        plan.ForEachOrigin([&](QPoint origin) {
+            FBanners.Add(::CutBanner(FSourceBitmap, origin.x(), origin.y(), width, height));
+        });
+    } catch (...) {
+        UpdateBannerNavigation(); // the banners stored so far stay reachable
+        throw;
+    }
+    UpdateBannerNavigation();
 }
 
 void TForm1::ToolButton13Click()
@@ -215,25 +235,25 @@ void TForm1::ToolButton12Click()
     }
     if (!SavePictureDialog1.Execute(this))
         return;
-    QString fileName = SavePictureDialog1.FileName;
-    QString ext = ExtractFileExt(fileName);
-    if (ext.isEmpty()) {
-        if (SavePictureDialog1.FilterIndex == 1)
-            ext = QStringLiteral(".jpg");
-        else if (SavePictureDialog1.FilterIndex == 2)
-            ext = QStringLiteral(".bmp");
-        fileName += ext;
-        // The dialog offers the extended name next time.
-        SavePictureDialog1.FileName = fileName;
-    }
-    if (QFileInfo::exists(fileName) && ConfirmDeclined(OverwriteQuestion))
+    const TSaveTarget target =
+        ResolveSaveTarget(SavePictureDialog1.FileName, SavePictureDialog1.FilterIndex);
+    // The dialog offers the extended name next time.
+    SavePictureDialog1.FileName = target.FileName;
+    if (QFileInfo::exists(target.FileName) && ConfirmDeclined(OverwriteQuestion))
         return;
-    // The format follows ".jpg" only: any other extension, ".jpeg" too, gets a bitmap.
-    // Both writers replace the file only once it is written whole.
+    // Every writer replaces the file only once it is written whole.
+    TBusyCursor busy;
     const QImage image = shown.ToImage();
-    if (ext.toLower() == QLatin1String(".jpg"))
-        SaveJpegFile(image, fileName, 100);
-    else
-        SaveBmpFile(image, fileName);
-    StatusLine1->ShowSaved(fileName);
+    switch (target.Format) {
+    case TBannerFormat::Jpeg:
+        SaveJpegFile(image, target.FileName, 100);
+        break;
+    case TBannerFormat::Bmp:
+        SaveBmpFile(image, target.FileName);
+        break;
+    case TBannerFormat::Png:
+        SaveImageToFile(image, target.FileName, "png");
+        break;
+    }
+    StatusLine1->ShowSaved(target.FileName);
 }

@@ -8,14 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
-#include <limits>
-
-namespace {
-
-// The widest text the box is sized for: banner sizes and counts have up to four digits.
-const QString SizingText = QStringLiteral("0000");
-
-} // namespace
+#include <algorithm>
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
@@ -54,6 +47,12 @@ void TSpinEdit::SetValue(int value)
     SetText(QString::number(Clamped(value)));
 }
 
+void TSpinEdit::SetDigits(int digits)
+{
+    FDigits = std::max(1, digits);
+    updateGeometry();
+}
+
 QString TSpinEdit::Text() const
 {
     return lineEdit()->text();
@@ -70,18 +69,18 @@ void TSpinEdit::stepBy(int steps)
     SetValue(SaturatedAdd(Value(), steps));
 }
 
+// An arrow is enabled whenever its step changes the shown text: the step goes through
+// the setter, so typed text beyond the range or no integer at all steps to a clamped value.
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
 {
     if (isReadOnly())
         return StepNone;
     const int value = Value();
-    const bool unbounded = FMinValue == FMaxValue;
-    const int upper = unbounded ? std::numeric_limits<int>::max() : FMaxValue;
-    const int lower = unbounded ? std::numeric_limits<int>::min() : FMinValue;
+    const QString text = Text();
     StepEnabled enabled = StepNone;
-    if (value < upper)
+    if (QString::number(Clamped(SaturatedAdd(value, 1))) != text)
         enabled |= StepUpEnabled;
-    if (value > lower)
+    if (QString::number(Clamped(SaturatedAdd(value, -1))) != text)
         enabled |= StepDownEnabled;
     return enabled;
 }
@@ -119,7 +118,12 @@ QSize TSpinEdit::sizeHint() const
 {
     ensurePolished();
     const QFontMetrics metrics(fontMetrics());
-    const int textWidth = metrics.horizontalAdvance(SizingText) + 2; // + cursor
+    // Room for FDigits of the font's widest digit; the line edit keeps 2 pixels each
+    // side, and the cursor takes one more.
+    int widestDigit = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
+    const int textWidth = widestDigit * FDigits + 2 * 2 + 1;
     QStyleOptionSpinBox option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_SpinBox, &option,

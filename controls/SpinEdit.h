@@ -27,6 +27,10 @@ public:
     int MaxValue() const { return FMaxValue; }
     void SetMaxValue(int value) { FMaxValue = value; }
 
+    // How many digits the box is sized to show whole (4 unless set).
+    int Digits() const { return FDigits; }
+    void SetDigits(int digits);
+
     QString Text() const;
     // Replaces the text as typing would (fires OnChange when it differs), no clamping.
     void SetText(const QString& text);
@@ -48,4 +52,5 @@ private:
 
     int FMinValue = 0;
     int FMaxValue = 0;
+    int FDigits = 4;
 };

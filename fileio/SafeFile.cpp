@@ -159,6 +159,17 @@ std::string SystemErrorText(int Errno)
 
 TPendingFile::TPendingFile(const std::string& Path, bool CleanFolder) : FPath(Path)
 {
+    try {
+        Open(CleanFolder);
+    } catch (...) {
+        Discard(); // no destructor runs for a constructor that throws
+        throw;
+    }
+}
+
+void TPendingFile::Open(bool CleanFolder)
+{
+    const std::string& Path = FPath;
     if (Path.empty())
         throw ESafeFileError(Path, SystemErrorText(ENOENT), ENOENT);
     FTarget = ResolveLinks(Path);
@@ -215,6 +226,7 @@ TPendingFile::TPendingFile(const std::string& Path, bool CleanFolder) : FPath(Pa
             if (FFd < 0)
                 Fail(errno);
             FInPlace = true;
+            CloseFolder();
             return;
         }
         Fail(CreateError);
@@ -230,6 +242,17 @@ TPendingFile::TPendingFile(const std::string& Path, bool CleanFolder) : FPath(Pa
             if (::fchown(FFd, Old.st_uid, Old.st_gid) == 0)
                 ::fchmod(FFd, Old.st_mode & 07777);
         }
+    }
+    // A batch holds many pending files; each keeps only its own descriptor
+    // until the commit.
+    CloseFolder();
+}
+
+void TPendingFile::CloseFolder() noexcept
+{
+    if (FFolderFd >= 0) {
+        ::close(FFolderFd);
+        FFolderFd = -1;
     }
 }
 
@@ -254,13 +277,14 @@ void TPendingFile::Discard() noexcept
         ::close(FFd);
         FFd = -1;
     }
-    if (!FTempName.empty() && FFolderFd >= 0 && !FDone)
-        ::unlinkat(FFolderFd, FTempName.c_str(), 0);
-    FTempName.clear();
-    if (FFolderFd >= 0) {
-        ::close(FFolderFd);
-        FFolderFd = -1;
+    if (!FTempName.empty() && !FDone) {
+        if (FFolderFd >= 0)
+            ::unlinkat(FFolderFd, FTempName.c_str(), 0);
+        else
+            ::unlink((Folder() + "/" + FTempName).c_str());
     }
+    FTempName.clear();
+    CloseFolder();
 }
 
 void TPendingFile::Write(std::string_view Bytes)
@@ -312,6 +336,11 @@ void TPendingFile::Commit(bool SyncFolder)
         return;
     }
     const std::string TargetName = BaseName(FTarget);
+    if (FFolderFd < 0) {
+        FFolderFd = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (FFolderFd < 0)
+            Fail(errno);
+    }
     if (FUnnamed) {
         // Give the file a name of our own pattern, then rename it over the target:
         // linkat cannot replace an existing name.

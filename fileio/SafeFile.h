@@ -71,8 +71,10 @@ public:
     int Descriptor() const noexcept { return FFd; }
 
 private:
+    void Open(bool CleanFolder);
     void Fail(int Errno) const;
     void Discard() noexcept;
+    void CloseFolder() noexcept;
 
     std::string FPath;
     std::string FTarget;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,7 +69,17 @@ struct TFileBatch::TState {
     std::set<std::string> cleanedFolders;
 };
 
-TFileBatch::TFileBatch() : FState(std::make_unique<TState>()) {}
+TFileBatch::TFileBatch() : FState(std::make_unique<TState>())
+{
+    // Every added file keeps its temporary file open until the commit, so a
+    // batch of hundreds would pass the usual soft limit of 1024 descriptors.
+    // The program uses no select(), so it may take all the hard limit allows.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 TFileBatch::~TFileBatch() = default;
 

@@ -47,13 +47,22 @@ public:
     // Copies the count bytes at pos into out; false when the file does not hold them.
     bool ReadAt(std::int64_t pos, std::uint8_t* out, std::size_t count)
     {
-        if (pos < 0 || pos > size_ || static_cast<std::int64_t>(count) > size_ - pos)
-            return false;
-        if (pos >= bufferStart_ && pos + static_cast<std::int64_t>(count) <=
-                                       bufferStart_ + static_cast<std::int64_t>(bufferLength_)) {
-            std::memcpy(out, buffer_.data() + (pos - bufferStart_), count);
+        const std::uint64_t offset = static_cast<std::uint64_t>(pos - bufferStart_);
+        if (pos >= bufferStart_ && offset + count <= bufferLength_) {
+            std::memcpy(out, buffer_.data() + offset, count);
             return true;
         }
+        return Refill(pos, out, count);
+    }
+
+private:
+    static constexpr std::size_t kFirstBuffer = 4096;
+    static constexpr std::size_t kLargestBuffer = std::size_t(1) << 20;
+
+    bool Refill(std::int64_t pos, std::uint8_t* out, std::size_t count)
+    {
+        if (pos < 0 || pos > size_ || static_cast<std::int64_t>(count) > size_ - pos)
+            return false;
         const std::size_t capacity =
             std::min(kLargestBuffer, std::max(kFirstBuffer, 2 * buffer_.size()));
         if (count > capacity)
@@ -68,10 +77,6 @@ public:
         std::memcpy(out, buffer_.data(), count);
         return true;
     }
-
-private:
-    static constexpr std::size_t kFirstBuffer = 4096;
-    static constexpr std::size_t kLargestBuffer = std::size_t(1) << 20;
 
     std::size_t ReadFully(std::int64_t pos, std::uint8_t* out, std::size_t count)
     {

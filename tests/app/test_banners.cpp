@@ -9,6 +9,7 @@
 #include "TrackBox.h"
 #include "core/PixelHelpers.h"
 
+#include <QCursor>
 #include <QTemporaryDir>
 #include <functional>
 #include <set>
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(Banners, CutTakesScrollPlusFramePositionAndTheSizeFromTheBoxes)
 {
-    Load(CoordinatePicture(1000, 500));
+    Load(CoordinatePicture(1400, 500));
     form1->ScrollBox1->SetHorzPosition(200);
     form1->ScrollBox1->SetVertPosition(100);
     ASSERT_EQ(form1->ScrollBox1->HorzPosition(), 200);
@@ -173,7 +174,19 @@ TEST_F(Banners, GridIsCutRowByRowAfterTheStoredBanners)
     form1->ToolButton6->click();
     EXPECT_EQ(form1->Banners().Count(), 1);
 
+    // The navigation is set once, to the final count, under the busy cursor.
+    QStringList numbersSet;
+    bool busy = true;
+    QObject watcher;
+    QObject::connect(form1->SpinEdit5, &TSpinEdit::OnChange, &watcher, [&] {
+        numbersSet << form1->SpinEdit5->Text();
+        const QCursor* cursor = QApplication::overrideCursor();
+        busy = busy && cursor && cursor->shape() == Qt::WaitCursor;
+    });
     form1->ToolButton6->click();
+    EXPECT_EQ(numbersSet, QStringList{QStringLiteral("7")});
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[1].Kind, TMessageKind::Confirmation);
     EXPECT_EQ(Boxes[1].Text, GridQuestion);
@@ -251,13 +264,13 @@ TEST_F(Banners, GridCountOfOneDividesByZeroAndCutsNothing)
 
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[1].Kind, TMessageKind::Error);
-    EXPECT_EQ(Boxes[1].Text, QStringLiteral("ゼロによる除算"));
+    EXPECT_EQ(Boxes[1].Text, QStringLiteral("ゼロによる除算\r\n列数と行数は 2 以上にしてください"));
     EXPECT_EQ(StoredRects(), std::vector<QRect>{QRect(20, 30, 600, 200)});
     EXPECT_EQ(form1->SpinEdit5->Value(), 1);
     EXPECT_EQ(Shown().Rect(), QRect(20, 30, 600, 200));
 
     // Asked to clear first, the failing grid still leaves the store as it was.
-    EXPECT_THROW(form1->CutGrid(true), TDivisionByZero);
+    EXPECT_THROW(form1->CutGrid(true), TBannerError);
     EXPECT_EQ(form1->Banners().Count(), 1);
 }
 

@@ -53,7 +53,6 @@ TEST_F(Preview, CreatedHiddenBetweenTheOtherWindowsWithItsToolBarAndPages)
         EXPECT_FALSE(e.button->icon().isNull());
         EXPECT_TRUE(e.button->toolTip().isEmpty());
     }
-    EXPECT_EQ(f.SpinEdit1->width(), 54);
     EXPECT_EQ(f.SpinEdit1->MinValue(), 1);
     EXPECT_EQ(f.SpinEdit1->MaxValue(), 99);
     EXPECT_EQ(f.SpinEdit1->Value(), 1);

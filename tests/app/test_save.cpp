@@ -21,7 +21,7 @@ const QString OverwriteQuestion =
     QStringLiteral("すでに同じファイル名が存在しますが保存しますか？");
 const QString NothingToSave = QStringLiteral("保存するバナーがありません");
 
-enum class TFormat { Jpeg, Bmp };
+enum class TFormat { Jpeg, Bmp, Png };
 
 // A smooth picture, so that a JPEG at quality 100 comes back within a few levels.
 QImage Gradient(int width, int height)
@@ -117,6 +117,9 @@ protected:
             const QImage decoded = DecodeJpegFile(path);
             ASSERT_EQ(decoded.size(), Banner.size());
             EXPECT_LE(LargestChannelDifference(decoded, Banner), 6);
+        } else if (format == TFormat::Png) {
+            EXPECT_TRUE(bytes.startsWith("\x89PNG")) << path.toStdString();
+            EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Banner);
         } else {
             EXPECT_TRUE(bytes.startsWith("BM")) << path.toStdString();
             EXPECT_EQ(LoadBmpFile(path), Banner);
@@ -145,8 +148,12 @@ TEST_F(Saving, ExtensionOrFilterDecidesNameAndFormat)
         {"banner", 2, "banner.bmp", TFormat::Bmp},
         {"capitals.JPG", 2, "capitals.JPG", TFormat::Jpeg},
         {"bitmap.bmp", 1, "bitmap.bmp", TFormat::Bmp},
-        {"long.jpeg", 1, "long.jpeg", TFormat::Bmp},
-        {"other.png", 1, "other.png", TFormat::Bmp},
+        {"long.jpeg", 2, "long.jpeg", TFormat::Jpeg},
+        {"Mixed.JpEg", 3, "Mixed.JpEg", TFormat::Jpeg},
+        {"lossless", 3, "lossless.png", TFormat::Png},
+        {"other.PNG", 1, "other.PNG", TFormat::Png},
+        {"wrong.gif", 1, "wrong.gif.jpg", TFormat::Jpeg},
+        {"picture.bmp.tmp", 3, "picture.bmp.tmp.png", TFormat::Png},
         {"v1.2/inside", 1, "v1.2/inside.jpg", TFormat::Jpeg},
         {"unknown-filter", 0, "unknown-filter", TFormat::Bmp},
     };

@@ -8,6 +8,7 @@
 #include "TrackBox.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 
 namespace {
@@ -36,7 +37,8 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_EQ(form1->SpinEdit2->Value(), 200);
     EXPECT_EQ(form1->SpinEdit3->Value(), 2);
     EXPECT_EQ(form1->SpinEdit4->Value(), 2);
-    EXPECT_EQ(form1->size(), QSize(755, 415));
+    // The design size, or as wide as the tool bar when that is wider in this font.
+    EXPECT_EQ(form1->size(), QSize(std::max(755, form1->minimumWidth()), 415));
     EXPECT_FALSE(QFile::exists(SettingsFile));
     EXPECT_TRUE(Close());
 
@@ -148,7 +150,8 @@ TEST_F(Restart, AnOlderSettingsFileWithoutTheNewBlocksStillLoads)
     file.close();
     StartWindows();
     EXPECT_EQ(form1->SpinEdit1->Value(), 640);
-    EXPECT_EQ(form1->geometry(), QRect(10, 20, 800, 450));
+    // The stored bounds, as wide as the tool bar at least.
+    EXPECT_EQ(form1->geometry(), QRect(10, 20, std::max(800, form1->minimumWidth()), 450));
     EXPECT_TRUE(form1->OpenPictureDialog1.InitialDir().isEmpty());
     EXPECT_TRUE(form1->SavePictureDialog1.InitialDir().isEmpty());
     // A filter the dialog does not have falls back to the first.
@@ -177,7 +180,8 @@ TEST_F(Restart, OddSettingsFileLeavesTheDesignValues)
     StartWindows();
     EXPECT_EQ(form1->SpinEdit2->Value(), 200);
     EXPECT_EQ(form1->SpinEdit3->Value(), 2);
-    EXPECT_EQ(form1->size(), QSize(755, 415));
+    // The design size, or as wide as the tool bar when that is wider in this font.
+    EXPECT_EQ(form1->size(), QSize(std::max(755, form1->minimumWidth()), 415));
 }
 
 } // namespace

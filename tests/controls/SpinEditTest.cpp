@@ -205,6 +205,46 @@ TEST(SpinEditStepping, ArrowsAndKeysStepByOne)
     EXPECT_EQ(bounded.changes, 0);
 }
 
+// Typed text outside the range, or no integer, does not lock the arrows: they step
+// through the value setter, which clamps, and the change event fires.
+TEST(SpinEditStepping, ArrowsWorkFromTypedTextOutOfRangeOrNoInteger)
+{
+    struct Case {
+        const char* typed;
+        Qt::Key key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"5000", Qt::Key_Up, "999"}, {"5000", Qt::Key_Down, "999"}, {"-7", Qt::Key_Up, "2"},
+        {"-7", Qt::Key_Down, "2"},   {"-", Qt::Key_Down, "2"},      {"", Qt::Key_Down, "2"},
+        {"", Qt::Key_Up, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.typed << "\" then key " << c.key);
+        Box box(2, 999, "5");
+        box.edit.findChild<QLineEdit*>()->clear();
+        QTest::keyClicks(&box.edit, c.typed);
+        ASSERT_EQ(box.edit.Text(), c.typed);
+        box.changes = 0;
+        QTest::keyClick(&box.edit, c.key);
+        EXPECT_EQ(box.edit.Text(), c.text);
+        EXPECT_EQ(box.changes, 1);
+    }
+    // The arrow itself, clicked with the mouse.
+    Box box(2, 999, "5000");
+    box.edit.resize(box.edit.sizeHint());
+    QStyleOptionSpinBox option;
+    option.initFrom(&box.edit);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    const QPoint up =
+        box.edit.style()
+            ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box.edit)
+            .center();
+    QTest::mouseClick(&box.edit, Qt::LeftButton, {}, up);
+    EXPECT_EQ(box.edit.Text(), "999");
+    EXPECT_EQ(box.changes, 1);
+}
+
 TEST(SpinEditLayout, FitsAToolBarBox)
 {
     TSpinEdit edit;

@@ -8,6 +8,8 @@
 
 #include <thread>
 
+#include <sys/resource.h>
+
 namespace {
 
 QString QPath(const std::string& Path)
@@ -58,6 +60,28 @@ TEST_F(FileBatchTest, AddsFromManyThreadsCommitTogether)
             const std::string Name = "t" + std::to_string(T) + "_" + std::to_string(I);
             EXPECT_EQ(Read(PathOf(Name)), Name + std::string(I * 100, 'x'));
         }
+}
+
+// Each added file stays open until the commit: a batch larger than the soft
+// descriptor limit must still go through.
+TEST_F(FileBatchTest, BatchLargerThanTheSoftDescriptorLimit)
+{
+    rlimit Saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &Saved), 0);
+    if (Saved.rlim_max < 1024)
+        GTEST_SKIP() << "the hard descriptor limit is too low to show this";
+    rlimit Low = Saved;
+    Low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &Low), 0);
+    {
+        TFileBatch Batch;
+        for (int I = 0; I < 300; ++I)
+            Batch.Add(QPath(PathOf(std::to_string(I))), BytesOf(std::to_string(I)));
+        Batch.Commit();
+    }
+    ::setrlimit(RLIMIT_NOFILE, &Saved);
+    EXPECT_EQ(Entries(Dir).size(), 300u);
+    EXPECT_EQ(Read(PathOf("299")), "299");
 }
 
 TEST_F(FileBatchTest, UncommittedBatchLeavesOldFilesAndNoTemporaries)

@@ -1,0 +1,44 @@
+#include "SaveTarget.h"
+
+#include "FileNames.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<TBannerFormat> FormatOfExtension(const QString& ext)
+{
+    const QString lower = ext.toLower();
+    if (lower == QLatin1String(".jpg") || lower == QLatin1String(".jpeg"))
+        return TBannerFormat::Jpeg;
+    if (lower == QLatin1String(".bmp"))
+        return TBannerFormat::Bmp;
+    if (lower == QLatin1String(".png"))
+        return TBannerFormat::Png;
+    return std::nullopt;
+}
+
+std::optional<TBannerFormat> FormatOfFilter(int filterIndex)
+{
+    switch (filterIndex) {
+    case 1:
+        return TBannerFormat::Jpeg;
+    case 2:
+        return TBannerFormat::Bmp;
+    case 3:
+        return TBannerFormat::Png;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+TSaveTarget ResolveSaveTarget(const QString& chosenName, int filterIndex)
+{
+    if (const auto known = FormatOfExtension(ExtractFileExt(chosenName)))
+        return {chosenName, *known};
+    if (const auto filtered = FormatOfFilter(filterIndex))
+        return {chosenName + QLatin1Char('.') + BannerFormatExtension(*filtered), *filtered};
+    return {chosenName, TBannerFormat::Bmp};
+}

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "DialogStacking.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -73,6 +75,7 @@ bool TOpenPictureDialog::Execute(QWidget* parent)
     if (HookOf<TOpenPictureDialog>())
         return HookOf<TOpenPictureDialog>()(*this);
     QFileDialog dialog(parent, QStringLiteral("開く"), QString(), OpenFilter());
+    KeepAboveProgramWindows(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     StartFrom(dialog, FileName, FInitialDir);
@@ -103,6 +106,7 @@ bool TSavePictureDialog::Execute(QWidget* parent)
         return HookOf<TSavePictureDialog>()(*this);
     QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), QString(),
                        SaveFilters.join(QStringLiteral(";;")));
+    KeepAboveProgramWindows(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The overwrite question is the program's own, asked after the extension is settled.
@@ -126,9 +130,11 @@ bool TColorDialog::Execute(QWidget* parent)
 {
     if (HookOf<TColorDialog>())
         return HookOf<TColorDialog>()(*this);
-    const QColor chosen = QColorDialog::getColor(Color, parent, QStringLiteral("色の設定"));
-    if (!chosen.isValid())
+    QColorDialog dialog(Color, parent);
+    dialog.setWindowTitle(QStringLiteral("色の設定"));
+    KeepAboveProgramWindows(&dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return false;
-    Color = chosen;
+    Color = dialog.selectedColor();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "Prompts.h"
 
+#include "DialogStacking.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,6 +37,7 @@ TModalResult ShowRealBox(const TMessageRequest& request)
 {
     QMessageBox box(IconOf(request.Kind), request.Title, request.Text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    KeepAboveProgramWindows(&box);
     if (!request.YesNo) {
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);

@@ -42,7 +42,9 @@ void TLightStrings::SetCapacity(int NewCapacity)
     if (NewCapacity < FCount)
         return Error();
     FList.resize(static_cast<std::size_t>(NewCapacity));
-    if (NewCapacity < FCapacity)
+    // Give memory back only when much of it is unused: a trim by a few slots
+    // at the end of a load would otherwise copy the whole list.
+    if (NewCapacity < FCapacity && FList.capacity() > 2 * FList.size() + 64)
         FList.shrink_to_fit();
     FCapacity = NewCapacity;
 }
@@ -195,6 +197,28 @@ int CapacityEstimate(std::size_t Bytes)
     return static_cast<int>(std::min<std::size_t>(Bytes / 28, TLightStrings::MaxListSize + 1u));
 }
 
+// The number of items SetText makes of Value (same rules as its loop), or
+// MaxListSize + 1 when there are more.
+int CountTextItems(const std::string& Value)
+{
+    const std::size_t End = Value.size();
+    std::size_t I = 0;
+    long long Items = 0;
+    do {
+        std::size_t J = I;
+        while (J < End && Value[J] != '\r' && Value[J] != '\n' && Value[J] != '\0')
+            ++J;
+        if (++Items > TLightStrings::MaxListSize)
+            break;
+        if (J < End && Value[J] == '\r')
+            ++J;
+        if (J < End && Value[J] == '\n')
+            ++J;
+        I = J;
+    } while (I < End && Value[I] != '\0');
+    return static_cast<int>(Items);
+}
+
 } // namespace
 
 std::string TLightStrings::GetText() const
@@ -209,6 +233,12 @@ void TLightStrings::SetText(const std::string& Value)
         return;
     SetCapacity(CapacityEstimate(Value.size()));
     const std::size_t End = Value.size();
+    // A text of short lines holds more items than the estimate. The slots still
+    // grow 32 at a time, but their storage is taken in one step, so loading
+    // costs one allocation instead of a copy of the list per doubling.
+    const int Items = CountTextItems(Value);
+    if (Items > FCapacity && Items <= MaxListSize)
+        FList.reserve(static_cast<std::size_t>(Items) + 32);
     std::size_t I = 0;
     // CR LF, LF and CR each end an item (LF CR ends one and then an empty one);
     // a NUL ends the text, as does the end of Value.

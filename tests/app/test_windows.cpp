@@ -193,3 +193,63 @@ TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
 }
 
 } // namespace
+
+#include "ErrorDisplay.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+// Every box, whichever window asks, opens above the display window standing over the
+// middle of the main window: shown, of the stay-on-top kind that opens above it, and
+// active with the keyboard focus in it.
+TEST_F(Windows, BoxesShowAboveTheDisplayWindowStandingOverTheMainWindow)
+{
+    form1->ToolButton3->click(); // a stored banner: the display window shows it
+    ASSERT_TRUE(form3->isVisible());
+    form3->move(form1->frameGeometry().center() - form3->rect().center());
+    QApplication::processEvents();
+    SetMessageBoxHook({});
+
+    struct Seen {
+        QString text;
+        bool visible = false;
+        bool aboveTheDisplay = false;
+        bool active = false;
+    };
+    std::vector<Seen> seen;
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const bool active =
+            QApplication::activeWindow() == box && box->isAncestorOf(QApplication::focusWidget());
+        // The window system may take a moment to hand the focus over.
+        if (!active && ++waited < 50)
+            return;
+        waited = 0;
+        seen.push_back({box->text(), box->isVisible(),
+                        box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), active});
+        box->close();
+    });
+    poll.start(10);
+    form3->activateWindow();      // asked while the display window has the focus, too
+    form1->ToolButton14->click(); // a question
+    form1->ToolButton8->click();  // a plain box
+    Guarded([] { throw std::runtime_error("書き込みに失敗しました"); }); // the error display
+    poll.stop();
+
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen) {
+        SCOPED_TRACE(s.text.toStdString());
+        EXPECT_TRUE(s.visible);
+        EXPECT_TRUE(s.aboveTheDisplay);
+        EXPECT_TRUE(s.active);
+    }
+    EXPECT_EQ(form1->Banners().Count(), 1); // the closed question answered nothing
+}
+
+} // namespace

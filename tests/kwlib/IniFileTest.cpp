@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -176,15 +178,37 @@ TEST_F(Program, MissingFileChangesNothing)
     EXPECT_EQ(Spins[0]->Value(), 5);
 }
 
+// Root reads every file: while it lives, the process checks files with the rights of
+// an ordinary user (uid 65534) instead. Harmless when not root.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() : FWasRoot(geteuid() == 0)
+    {
+        if (FWasRoot && seteuid(65534) != 0)
+            ADD_FAILURE() << "cannot take an ordinary user's rights";
+    }
+    ~AsOrdinaryUser()
+    {
+        if (FWasRoot && seteuid(0) != 0)
+            std::abort();
+    }
+
+private:
+    bool FWasRoot;
+};
+
 TEST_F(Program, UnreadableFileReadsAsTextWithoutMarkers)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every file is readable for root";
     WriteFile(kWorkedExample);
+    // The folder may be searched by anyone, so only the file's own rights refuse the read.
+    ::chmod(QFile::encodeName(Temp.path()).constData(), 0711);
     QFile::setPermissions(QString::fromStdString(FileName), QFileDevice::WriteOwner);
     Ini->WriteString("Form1.Pos", "1\t2\t3\t4");
     Spins[0]->SetValue(5);
-    EXPECT_TRUE(Ini->LoadFromFile());
+    {
+        AsOrdinaryUser User;
+        EXPECT_TRUE(Ini->LoadFromFile());
+    }
     EXPECT_EQ(Ini->ReadString("Form1.Pos"), "");
     EXPECT_EQ(Spins[0]->Value(), 5);
 }

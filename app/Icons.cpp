@@ -166,6 +166,27 @@ void Draw(QPainter& p, int index)
             p.drawEllipse(c, 1.4, 1.4);
         break;
     }
+    case 30: // overview: the whole picture with the view's rectangle on it
+        Picture(p, QRectF(1.5, 2.5, 13, 11));
+        p.setPen(QPen(Warn, 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(6, 5, 6, 4.5));
+        break;
+    case 31: { // find the frame: a frame with handles under a magnifier
+        p.setPen(QPen(Warn, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(1.5, 1.5, 8, 6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Warn);
+        for (QPointF c : {QPointF(1.5, 1.5), QPointF(9.5, 1.5), QPointF(1.5, 7.5), QPointF(9.5, 7.5)})
+            p.drawRect(QRectF(c.x() - 1.5, c.y() - 1.5, 3, 3));
+        p.setPen(QPen(Ink, 1.4));
+        p.setBrush(QColor(255, 255, 255, 160));
+        p.drawEllipse(QPointF(9, 9), 3.5, 3.5);
+        p.setPen(QPen(Ink, 2.2));
+        p.drawLine(QPointF(11.6, 11.6), QPointF(15, 15));
+        break;
+    }
     default:
         Picture(p, QRectF(1.5, 2.5, 13, 11));
         break;

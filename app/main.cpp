@@ -9,6 +9,7 @@
 #include "ImageView.h"
 #include "KWIniFile.h"
 #include "KWUtility.h"
+#include "Overview.h"
 #include "PictureLoader.h"
 #include "Prompts.h"
 #include "ScrollBox.h"
@@ -72,6 +73,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
+    FOverview.reset();
     // FormDestroy, in this order: the store with every banner, the working picture,
     // the utility object and the settings file object.
     qApp->removeEventFilter(this);
@@ -123,6 +125,8 @@ void TForm1::CreateControls()
     AddSeparator(bar, false);
     ToolButton9 =
         AddToolButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
+    tbOverview = AddToolButton(bar, "tbOverview", 0, 30, QStringLiteral("全体表示"));
+    tbFindFrame = AddToolButton(bar, "tbFindFrame", 0, 31, QStringLiteral("選択枠を表示"));
     ToolButton13 = AddToolButton(bar, "ToolButton13", 0, 19, QStringLiteral("選択枠の色を変更"));
     AddSeparator(bar, false);
     ToolButton8 = AddToolButton(bar, "ToolButton8", 0, 14, QStringLiteral("このツールについて"));
@@ -189,6 +193,7 @@ void TForm1::ConnectHandlers()
     connect(ToolButton8, &QToolButton::clicked, this,
             [this] { Guarded([this] { ToolButton8Click(); }); });
     ConnectBannerHandlers();
+    ConnectOverview();
     ConnectKeyboard();
     qApp->installEventFilter(this);
 }
@@ -207,6 +212,8 @@ void TForm1::RestoreSettings()
         FIniFile->RestoreFormBounds(form, false);
         PlaceWindowOnScreen(form, stored);
     }
+    // An older settings file has no bounds for the overview: it is placed when first needed.
+    FOverview->SetPlaced(!FIniFile->ReadString(FOverview->objectName().toStdString() + ".Pos").empty());
     tbDecPhotoNo->setEnabled(false);
     tbIncPhotoNo->setEnabled(false);
     SpinEdit5->setEnabled(false);
@@ -214,18 +221,20 @@ void TForm1::RestoreSettings()
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
+    FOverview->EnsurePlaced();
     FIniFile->StoreAllAndSave(AllWindows());
     CanClose = true;
 }
 
 std::vector<QWidget*> TForm1::AllWindows()
 {
-    // The three windows in creation order: main, preview, display.
+    // The windows in creation order: main, preview, display, then the overview.
     std::vector<QWidget*> forms{this};
     if (Form2)
         forms.push_back(Form2);
     if (Form3)
         forms.push_back(Form3);
+    forms.push_back(FOverview.get());
     return forms;
 }
 
@@ -330,6 +339,7 @@ void TForm1::LoadPicture(const QString& FileName)
     ScrollBox1->SetHorzRange(picture.width());
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
     FPictureFileName = FileName;
+    FOverview->SetPicture(FSourceBitmap);
     StatusLine1->SetPicture(FileName, FSourceBitmap.size());
 }
 

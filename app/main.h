@@ -20,6 +20,7 @@ class TToolButton;
 class TTrackBox;
 class TKWIniFile;
 class TKWUtility;
+class TOverviewForm;
 
 // The main window: the tool bar and the picture view with the selection frame.
 class TForm1 : public QWidget {
@@ -63,6 +64,10 @@ public:
     void SpinEdit5Change();
     // Saving the shown banner.
     void ToolButton12Click();
+    // The overview window and finding the frame (mainOverview.cpp).
+    void tbOverviewClick();
+    void tbFindFrameClick();
+    TOverviewForm* Overview() const { return FOverview.get(); }
 
     // Saving every stored banner at once (mainSaveAll.cpp).
     void ToolButton16Click();
@@ -96,6 +101,8 @@ public:
     TToolButton* tbIncPhotoNo = nullptr;
     TToolButton* ToolButton15 = nullptr;
     TToolButton* ToolButton9 = nullptr;
+    TToolButton* tbOverview = nullptr;
+    TToolButton* tbFindFrame = nullptr;
     TToolButton* ToolButton13 = nullptr;
     TToolButton* ToolButton8 = nullptr;
     TScrollBox* ScrollBox1 = nullptr;
@@ -122,6 +129,7 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void ConnectBannerHandlers(); // mainBanners.cpp
+    void ConnectOverview();       // mainOverview.cpp
     void ConnectKeyboard();       // mainKeyboard.cpp
     bool FilterKeysAndFrame(QObject* watched, QEvent* event);
     void RegisterRememberedSettings();
@@ -132,6 +140,7 @@ private:
 
     std::unique_ptr<TKWUtility> FUtility;
     std::unique_ptr<TKWIniFile> FIniFile;
+    std::unique_ptr<TOverviewForm> FOverview;
     QImage FSourceBitmap;
     QString FPictureFileName; // the picture loaded last
     bool FSavingAll = false;

@@ -35,6 +35,7 @@ void TTrackBox::SetTrackColor(const QColor& value)
         return;
     FTrackColor = value;
     update();
+    emit TrackColorChanged(value);
 }
 
 void TTrackBox::SetTrackLineVisible(bool value)

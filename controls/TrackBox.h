@@ -44,6 +44,7 @@ public:
 
 signals:
     void OnTrackChange(QObject* Sender, bool SZf);
+    void TrackColorChanged(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

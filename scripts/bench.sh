@@ -5,3 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --bench
 scripts/bench-imaging.sh
 scripts/bench-banner.sh
+scripts/bench-overview.sh

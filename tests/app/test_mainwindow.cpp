@@ -70,6 +70,8 @@ TEST_F(MainWindow, ToolBarHoldsTheControlsInOrderWithHintsTagsAndIcons)
         {"tbIncPhotoNo", 1, "次の登録画像を表示"},
         {"ToolButton15", 0, "ランダムセレクト"},
         {"ToolButton9", 0, "登録画像フォームを表示"},
+        {"tbOverview", 0, "全体表示"},
+        {"tbFindFrame", 0, "選択枠を表示"},
         {"ToolButton13", 0, "選択枠の色を変更"},
         {"ToolButton8", 0, "このツールについて"},
     };

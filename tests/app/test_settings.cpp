@@ -50,12 +50,13 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_TRUE(
         text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
     EXPECT_TRUE(text.startsWith("Form1.Pos="));
-    // Twelve lines: the three bounds, then the sections with the ten blocks (the four
-    // boxes, the open, save and save-all folders, the save filter, the frame colour and
-    // the save-all format).
-    EXPECT_EQ(text.count("\r\n"), 12);
+    // Thirteen lines: the four windows' bounds, then the sections with the ten blocks (the
+    // four boxes, the open, save and save-all folders, the save filter, the frame colour
+    // and the save-all format).
+    EXPECT_EQ(text.count("\r\n"), 13);
     EXPECT_TRUE(text.contains("\r\nForm2.Pos="));
     EXPECT_TRUE(text.contains("\r\nForm3.Pos="));
+    EXPECT_TRUE(text.contains("\r\nFormOverview.Pos="));
     EXPECT_TRUE(text.endsWith("\r\n"));
 }
 

@@ -90,6 +90,11 @@ void TSavePictureDialog::SetHook(THook hook)
     HookOf<TSavePictureDialog>() = std::move(hook);
 }
 
+int TSavePictureDialog::FilterCount()
+{
+    return int(SaveFilters.size());
+}
+
 QString TSavePictureDialog::InitialDir() const
 {
     return FolderOf(FileName, FInitialDir);

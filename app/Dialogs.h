@@ -40,6 +40,8 @@ public:
     // "JPEG イメージファイル (*.jpg)|*.jpg|ビットマップ (*.bmp)|*.bmp": entries counted from 1.
     int FilterIndex = 1;
     bool Execute(QWidget* parent);
+    // How many entries the filter has.
+    static int FilterCount();
 
     // The folder the dialog opens in: that of the last name, else the one set here.
     QString InitialDir() const;

@@ -122,6 +122,17 @@ void Draw(QPainter& p, int index)
         p.drawRect(QRectF(4, 1.5, 8, 5));
         p.drawRect(QRectF(3.5, 9, 9, 5.5));
         break;
+    case 22: // save all: a stack of floppy disks
+        for (int i = 0; i < 2; ++i) {
+            const qreal o = i == 0 ? 0 : 4;
+            p.setPen(QPen(Ink, 1));
+            p.setBrush(i == 0 ? Paper : Accent);
+            p.drawRect(QRectF(0.5 + o, 0.5 + o, 11, 11));
+            p.setBrush(Paper);
+            p.drawRect(QRectF(2.5 + o, 0.5 + o, 6, 3.5));
+            p.drawRect(QRectF(2.5 + o, 6.5 + o, 7, 5));
+        }
+        break;
     case 18: // show the banner window
         p.setPen(QPen(Ink, 1));
         p.setBrush(Accent);

@@ -13,6 +13,7 @@ QLabel* NewField(QStatusBar* bar, const char* name)
     auto* label = new QLabel(bar);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setContentsMargins(4, 0, 4, 0);
     return label;
 }
 

@@ -97,6 +97,8 @@ void TForm1::CreateControls()
     QToolBar* bar = ToolBar1;
     ToolButton1 = AddToolButton(bar, "ToolButton1", 0, 10, QStringLiteral("画像ファイルを開く"));
     ToolButton12 = AddToolButton(bar, "ToolButton12", 0, 15, QStringLiteral("画像を保存"));
+    ToolButton16 =
+        AddToolButton(bar, "ToolButton16", 0, 22, QStringLiteral("登録画像をすべて保存"));
     AddSeparator(bar, true);
     Label3 = AddToolLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
     SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", TDigits{5}, 600, 0, 0);
@@ -336,6 +338,7 @@ void TForm1::LoadPicture(const QString& FileName)
     ScrollBox1->SetVertRange(picture.height());
     ScrollBox1->SetHorzRange(picture.width());
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
+    FPictureFileName = FileName;
     FOverview->SetPicture(FSourceBitmap);
     StatusLine1->SetPicture(FileName, FSourceBitmap.size());
 }

@@ -2,6 +2,7 @@
 
 #include "BannerStore.h"
 #include "Dialogs.h"
+#include "SaveAllDialog.h"
 
 #include <QImage>
 #include <QWidget>
@@ -68,6 +69,9 @@ public:
     void tbFindFrameClick();
     TOverviewForm* Overview() const { return FOverview.get(); }
 
+    // Saving every stored banner at once (mainSaveAll.cpp).
+    void ToolButton16Click();
+
     // Keyboard, clipboard, status line and remembered settings (mainKeyboard.cpp).
     // Moves the frame by an arrow key (Shift: 10 pixels); false for any other key.
     bool NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers);
@@ -81,6 +85,7 @@ public:
     QToolBar* ToolBar1 = nullptr;
     TToolButton* ToolButton1 = nullptr;
     TToolButton* ToolButton12 = nullptr;
+    TToolButton* ToolButton16 = nullptr;
     QLabel* Label3 = nullptr;
     TSpinEdit* SpinEdit1 = nullptr;
     TSpinEdit* SpinEdit2 = nullptr;
@@ -108,6 +113,7 @@ public:
     TOpenPictureDialog OpenPictureDialog1;
     TSavePictureDialog SavePictureDialog1;
     TColorDialog ColorDialog1;
+    TSaveAllDialog SaveAllDialog1;
 
 signals:
     // The window has closed; the program entry ends the event loop on it.
@@ -136,6 +142,8 @@ private:
     std::unique_ptr<TKWIniFile> FIniFile;
     std::unique_ptr<TOverviewForm> FOverview;
     QImage FSourceBitmap;
+    QString FPictureFileName; // the picture loaded last
+    bool FSavingAll = false;
     TBannerStore FBanners;
     bool FSyncing = false;
     // Never seeded: the same picks at every start.

@@ -74,6 +74,7 @@ void TForm1::ConnectBannerHandlers()
     onClick(ToolButton9, &TForm1::ToolButton9Click);
     onClick(ToolButton13, &TForm1::ToolButton13Click);
     onClick(ToolButton12, &TForm1::ToolButton12Click);
+    onClick(ToolButton16, &TForm1::ToolButton16Click);
     connect(SpinEdit5, &TSpinEdit::OnChange, this,
             [this](QObject*) { Guarded([this] { SpinEdit5Change(); }); });
 }

@@ -61,6 +61,8 @@ void TForm1::ConnectKeyboard()
     // Through the buttons, so that a disabled command stays disabled.
     bind(QKeySequence(Qt::CTRL | Qt::Key_O), ToolButton1, [this] { ToolButton1->click(); });
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), ToolButton12, [this] { ToolButton12->click(); });
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), ToolButton16,
+         [this] { ToolButton16->click(); });
     bind(QKeySequence(Qt::CTRL | Qt::Key_C), nullptr, [] {
         if (Form3)
             Form3->CopyToClipboard();
@@ -148,6 +150,9 @@ void TForm1::RegisterRememberedSettings()
     FIniFile->AddComponent(&SavePictureDialog1, "InitialDir");
     FIniFile->AddComponent(&SavePictureDialog1, "FilterIndex");
     FIniFile->AddComponent(TrackBox1, "TrackColor");
+    SaveAllDialog1.setObjectName(QStringLiteral("SaveAllDialog1"));
+    FIniFile->AddComponent(&SaveAllDialog1, "InitialDir");
+    FIniFile->AddComponent(&SaveAllDialog1, "Format");
 }
 
 void TForm1::ApplyRememberedSettings()
@@ -156,6 +161,7 @@ void TForm1::ApplyRememberedSettings()
         TrackBox1->SetTrackColor(Qt::black);
     // The colour dialog starts from the frame's colour.
     ColorDialog1.Color = TrackBox1->TrackColor();
-    if (SavePictureDialog1.FilterIndex < 1 || SavePictureDialog1.FilterIndex > 2)
+    if (SavePictureDialog1.FilterIndex < 1 ||
+        SavePictureDialog1.FilterIndex > TSavePictureDialog::FilterCount())
         SavePictureDialog1.FilterIndex = 1;
 }

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygon>
 
 #include <algorithm>
 
@@ -115,21 +114,54 @@ void TTrackBox::MoveBy(int dx, int dy)
     DoTrackChange(false);
 }
 
+// Handles and the line are laid out in logical pixels and then snapped to whole device
+// pixels, so that at a fractional device pixel ratio all eight handles come out the same
+// size and the line the same thickness on every side, instead of being smeared or
+// rounded differently depending on where they fall. At a ratio of 1 this is exactly the
+// logical layout: 5 x 5 handles and a line through (2, 2) to (w - 2, h - 2) inclusive.
 void TTrackBox::paintEvent(QPaintEvent*)
 {
     // Drawn over whatever lies below; nothing is erased first.
     QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform(); // logical -> device pixels
+    const qreal ratio = toDevice.m11() > 0 ? toDevice.m11() : 1.0;
+    const auto deviceX = [&](int x) { return qRound(toDevice.m31() + x * ratio); };
+    const auto deviceY = [&](int y) { return qRound(toDevice.m32() + y * ratio); };
+    const int handle = std::max(1, qRound(HandleSize * ratio));
+    const int line = std::max(1, qRound(ratio));
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+
+    // A handle on the far side is snapped by its far edge, so that it ends where the
+    // frame ends and is not cut off by the frame's own device-pixel edge.
+    const auto handleStart = [&](Place place, int logical, const auto& toDevice) {
+        return place == Place::End ? toDevice(logical + HandleSize) - handle : toDevice(logical);
+    };
     const int w = width();
     const int h = height();
-    for (int zone = 0; zone < ZoneCount; ++zone)
-        painter.fillRect(HandleSquare(zone, w, h), FTrackColor);
+    for (int zone = 0; zone < ZoneCount; ++zone) {
+        const QRect square = HandleSquare(zone, w, h);
+        painter.fillRect(QRect(handleStart(Handles[zone].x, square.x(), deviceX),
+                               handleStart(Handles[zone].y, square.y(), deviceY), handle, handle),
+                         FTrackColor);
+    }
     if (FTrackLineVisible) {
-        // A closed one-pixel outline through these corners covers every pixel of the
-        // rectangle from (2, 2) to (w - 2, h - 2), both ends inclusive.
-        painter.setPen(QPen(FTrackColor, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPolygon(
-            QPolygon({QPoint(2, 2), QPoint(w - 2, 2), QPoint(w - 2, h - 2), QPoint(2, h - 2)}));
+        // The line lies on logical pixels 2 and w - 2 (h - 2); the far sides are again
+        // snapped by their far edge. On frames narrower or lower than 4 pixels the sides
+        // cross over, and the line then covers the pixels between them.
+        const int nearX = deviceX(2);
+        const int farX = deviceX(w - 1) - line;
+        const int nearY = deviceY(2);
+        const int farY = deviceY(h - 1) - line;
+        const int left = std::min(nearX, farX);
+        const int right = std::max(nearX, farX); // first column of the right side
+        const int top = std::min(nearY, farY);
+        const int bottom = std::max(nearY, farY);
+        const int across = right + line - left;
+        const int down = bottom + line - top;
+        painter.fillRect(QRect(left, top, across, line), FTrackColor);
+        painter.fillRect(QRect(left, bottom, across, line), FTrackColor);
+        painter.fillRect(QRect(left, top, line, down), FTrackColor);
+        painter.fillRect(QRect(right, top, line, down), FTrackColor);
     }
 }
 

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // The selection frame: a transparent child widget that draws eight square handles and
-// an optional one-pixel line, and is moved or resized by dragging it with the mouse.
+// an optional one-pixel line (both snapped to whole device pixels on high-density
+// screens), and is moved or resized by dragging it with the mouse.
 // Geometry set from code never notifies; every applied drag step emits OnTrackChange
 // exactly once (SZf true for a resize step, false for a move step).
 class TTrackBox : public QWidget {

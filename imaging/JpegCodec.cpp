@@ -521,7 +521,10 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect)
         }
         y += rows;
     }
-    // The rows below are never read: the decoder is dropped here.
+    // The rows below are never read: the decoder is dropped here. Scans missing at the
+    // end of the file leave every row of a progressive picture unfinished.
+    if (decoder->error.reachedEnd && !EveryScanRead(info, decoder->error.scannedComponents))
+        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが途中で切れています。"));
     return region;
 }
 

@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --bench
 scripts/bench-imaging.sh
 scripts/bench-banner.sh
+scripts/bench-export.sh
 scripts/bench-overview.sh

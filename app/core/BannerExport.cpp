@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QMutex>
 #include <QThread>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -31,6 +34,17 @@ QByteArray EncodeWithQt(const QImage& image, const char* format)
                 .arg(QString::fromLatin1(format), writer.errorString())
                 .toStdString());
     return bytes;
+}
+
+// How many written files may wait for their common sync and rename. Each holds open
+// descriptors until then (the file and its folder), so a large grid is committed in
+// parts that stay well inside the process's descriptor limit.
+qsizetype PendingFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 4096;
+    return std::clamp<qsizetype>((qsizetype(limit.rlim_cur) - 64) / 4, 8, 4096);
 }
 
 } // namespace
@@ -80,7 +94,8 @@ struct TBatchSaver::TState {
     std::atomic<qsizetype> next{0};    // the next banner to take
     QMutex mutex;                      // guards the members below
     QWaitCondition changed;
-    qsizetype done = 0;
+    qsizetype done = 0;       // files complete in the batch (committed or not)
+    qsizetype committed = 0;  // files in place under their names
     int workersLeft = 0;
     QString failedFile;
     QString error;
@@ -123,10 +138,34 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
     TState& state = *FState;
     const qsizetype total = qsizetype(FBanners.size());
 
-    // Each worker takes the next banner, makes its pixels, encodes them and writes the
-    // file; the banners taken so far are always done or in flight, so a stop leaves
-    // the finished files as a run from the first (less any that failed).
-    auto work = [this, &state, total] {
+    // Each worker takes the next banner, makes its pixels, encodes them and writes a
+    // complete temporary file; the banners taken so far are always done or in flight,
+    // so a stop leaves the finished files as a run from the first (less any that
+    // failed). They are synced and renamed once at the end, or in parts by the worker
+    // that finds more waiting than the descriptor limit allows to keep open.
+    TFileBatch batch;
+    const qsizetype pendingLimit = PendingFileLimit();
+    QMutex commitLock;
+    // Commits what was added; a failure stops the batch. Called without the lock.
+    auto commit = [&] {
+        const qsizetype pending = batch.Count();
+        if (pending == 0)
+            return;
+        try {
+            batch.Commit();
+            QMutexLocker lock(&state.mutex);
+            state.committed += pending;
+        } catch (const std::exception& failure) {
+            QMutexLocker lock(&state.mutex);
+            if (state.failedFile.isEmpty()) {
+                // The sync or a rename failed: the message names the file.
+                state.failedFile = QFileInfo(FPaths.value(0)).absolutePath();
+                state.error = QString::fromUtf8(failure.what());
+            }
+            state.stop = true;
+        }
+    };
+    auto work = [&, total] {
         for (;;) {
             if (state.stop)
                 break;
@@ -134,8 +173,12 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
             if (index >= total)
                 break;
             try {
-                SaveBytesToFile(EncodeBanner(FBanners[std::size_t(index)], FFormat),
-                                FPaths[index]);
+                batch.Add(FPaths[index], EncodeBanner(FBanners[std::size_t(index)], FFormat));
+                if (batch.Count() >= pendingLimit) {
+                    QMutexLocker committing(&commitLock);
+                    if (batch.Count() >= pendingLimit)
+                        commit();
+                }
             } catch (const std::exception& failure) {
                 QMutexLocker lock(&state.mutex);
                 if (state.failedFile.isEmpty()) {
@@ -182,9 +225,11 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
     lock.unlock();
     for (QFuture<void>& future : futures)
         future.waitForFinished();
+    // Finished files are kept after a cancel or a failure too.
+    commit();
     lock.relock();
     TBatchSaveResult result;
-    result.written = state.done;
+    result.written = state.committed;
     result.cancelled = state.cancelRequested && state.done < total && state.failedFile.isEmpty();
     result.failedFile = state.failedFile;
     result.error = state.error;

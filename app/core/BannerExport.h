@@ -38,8 +38,9 @@ Q_DECLARE_METATYPE(TBatchSaveResult)
 
 // Writes banners[i] as folder/BatchFileName(baseName, i + 1, n, format), encoding on a
 // worker pool: each worker makes the pixels of one banner at a time, so memory stays
-// flat whatever the number of banners. Existing files of those names are replaced; a
-// file on disk is always either the old one or the complete new one.
+// flat whatever the number of banners. Each file is written whole beside its target,
+// then all are synced once and renamed over their targets (a very large batch does so
+// in parts), so a file on disk is always either the old one or the complete new one.
 //
 // Cancel() lets the files in flight finish and starts no more; the finished files are
 // kept. A failure (disk full, folder not writable) stops the batch the same way and
@@ -56,6 +57,7 @@ public:
     void Start();                    // asynchronous: returns at once
     void Cancel();                   // stops after the files in flight; any thread
     TBatchSaveResult Run();          // synchronous (command line, tests)
+    // A saver runs one batch: Start() or Run(), once.
 
 signals:
     // Emitted in the thread that called Start() (or Run()), done rising to total.

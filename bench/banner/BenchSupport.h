@@ -18,7 +18,8 @@ inline double PeakRssMiB()
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
 }
 
-// The usual console table, keeping each benchmark's real time per iteration (ms) so
+// The usual console table, keeping each benchmark's real time per iteration (ms; the
+// median when the runs are repeated) so
 // that a program can print ratios of benchmarks measured in the same run.
 class TTimingReporter : public benchmark::ConsoleReporter {
 public:
@@ -27,7 +28,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
+                FTimes.try_emplace(run.run_name.function_name, run.GetAdjustedRealTime());
+            else if (run.aggregate_name == "median") // repeated runs: their median counts
                 FTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);

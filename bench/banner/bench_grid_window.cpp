@@ -4,7 +4,7 @@
 //  - GridCut999_Window: TForm1::CutGrid, every banner through the navigation update,
 //    the number box's change event and the display window, as the program does it.
 //  - GridCut999_bannercore: the plan and the cuts into a store, no window.
-// Reports the time of each, their ratio and the peak resident memory of the process.
+// Reports the time of each, their ratio, and the peak memory the window's grid cut adds.
 #include "BannerPreview.h"
 #include "BannerStore.h"
 #include "CutGeometry.h"
@@ -35,8 +35,10 @@ constexpr QSize PictureSize(6000, 4000);
 constexpr QSize BannerSize(600, 200);
 constexpr int GridCount = 999;
 
-// The process's peak once the windows exist and the picture is loaded.
+// The process's peak once the windows exist and the picture is loaded, and how much the
+// window's own grid cut added to it (measured before any other benchmark's store).
 double BaselineRssMiB = 0;
+double WindowGridGrowthMiB = 0;
 int ErrorBoxes = 0;
 
 // Loads the picture through the open command's own path, from a bitmap file.
@@ -80,8 +82,8 @@ void GridCut999_Window(benchmark::State& state)
         Form3->Image1->Picture().Rect() != form.Banners().At(count - 1).Rect())
         state.SkipWithError("the grid was not cut and shown whole");
     state.counters["banners"] = count;
-    state.counters["peak_rss_MiB"] = PeakRssMiB();
-    state.counters["before_grid_MiB"] = BaselineRssMiB;
+    WindowGridGrowthMiB = PeakRssMiB() - BaselineRssMiB;
+    state.counters["grid_peak_growth_MiB"] = WindowGridGrowthMiB;
 }
 // First, so that the peak memory is this benchmark's own.
 BENCHMARK(GridCut999_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -116,8 +118,9 @@ void PrintSummary(const TTimingReporter& reporter)
         std::printf("999 x 999 grid (real time): window %.0f ms, bannercore %.0f ms, "
                     "ratio %.1f\n",
                     *window, *bare, *window / *bare);
-    std::printf("peak resident memory: %.0f MiB (%.0f MiB before the first grid)\n", PeakRssMiB(),
-                BaselineRssMiB);
+    std::printf("peak memory added by the window's grid cut: %.0f MiB (picture and windows: %.0f "
+                "MiB before it)\n",
+                WindowGridGrowthMiB, BaselineRssMiB);
 }
 
 } // namespace

@@ -73,12 +73,13 @@ TSetup* Setup = nullptr;
 void FirstImage(benchmark::State& state)
 {
     int next = 1;
+    const int scaled = Setup->overview->View->ScaleCount();
     for (auto _ : state) {
         Setup->overview->SetPicture(Setup->pictures[next]);
         Setup->overview->View->repaint();
         next ^= 1;
     }
-    if (Setup->overview->View->ScaleCount() < int(state.iterations()))
+    if (Setup->overview->View->ScaleCount() - scaled < int(state.iterations()))
         state.SkipWithError("the picture was not scaled at every iteration");
 }
 

@@ -14,6 +14,12 @@
 
 #include <unistd.h>
 
+// Names in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 struct TRun {

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "Dialogs.h"
 #include "ImageView.h"
+#include "SaveAllDialog.h"
 #include "ScrollBox.h"
 #include "SpinEdit.h"
 #include "StatusLine.h"
@@ -162,19 +163,27 @@ TEST_F(Keyboard, ShortcutsRunTheCommandsAndTheHintsNameThem)
         ++saved;
         return false;
     });
+    int savedAll = 0;
+    TSaveAllDialog::SetHook([&](TSaveAllDialog&) {
+        ++savedAll;
+        return false;
+    });
     // Also while a size box has the keyboard.
     for (QWidget* focus :
          {static_cast<QWidget*>(form1->ScrollBox1), static_cast<QWidget*>(form1->SpinEdit2)}) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
         QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     }
     TOpenPictureDialog::SetHook({});
     TSavePictureDialog::SetHook({});
     EXPECT_EQ(opened, 2);
-    // Nothing is shown yet, so the save command says so instead of asking for a name.
+    // Nothing is shown or stored yet, so the save commands say so instead of asking.
     EXPECT_EQ(saved, 0);
-    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(savedAll, 0);
+    ASSERT_EQ(Boxes.size(), 4u);
+    EXPECT_EQ(Boxes[1].Text, QStringLiteral("保存するバナーがありません"));
 
     Load(Stripes(900, 400));
     form1->ToolButton2->click();
@@ -185,6 +194,10 @@ TEST_F(Keyboard, ShortcutsRunTheCommandsAndTheHintsNameThem)
     QTest::keyClick(form1->ScrollBox1, Qt::Key_S, Qt::ControlModifier);
     TSavePictureDialog::SetHook({});
     EXPECT_EQ(saved, 1);
+    form1->ToolButton3->click();
+    QTest::keyClick(form1->ScrollBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    TSaveAllDialog::SetHook({});
+    EXPECT_EQ(savedAll, 1);
 }
 
 TEST_F(Keyboard, CopyPutsTheShownBannerOnTheClipboard)

@@ -61,6 +61,7 @@ TEST_F(MainWindow, ToolBarHoldsTheControlsInOrderWithHintsTagsAndIcons)
         // The hints of commands with a shortcut name it.
         {"ToolButton1", 0, "画像ファイルを開く (Ctrl+O)"},
         {"ToolButton12", 0, "画像を保存 (Ctrl+S)"},
+        {"ToolButton16", 0, "登録画像をすべて保存 (Ctrl+Shift+S)"},
         {"ToolButton2", 0, "バナー倉庫に登録しないで切り取り"},
         {"ToolButton3", 1, "切り取ってバナー倉庫に登録する"},
         {"ToolButton6", 0, "格子状に切り取ってバナー倉庫に登録"},

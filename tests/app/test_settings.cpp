@@ -50,9 +50,10 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_TRUE(
         text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
     EXPECT_TRUE(text.startsWith("Form1.Pos="));
-    // Eleven lines: the four windows' bounds, then the sections with the eight blocks (the
-    // four boxes, the two dialogs' folders, the save filter and the frame colour).
-    EXPECT_EQ(text.count("\r\n"), 11);
+    // Thirteen lines: the four windows' bounds, then the sections with the ten blocks (the
+    // four boxes, the open, save and save-all folders, the save filter, the frame colour
+    // and the save-all format).
+    EXPECT_EQ(text.count("\r\n"), 13);
     EXPECT_TRUE(text.contains("\r\nForm2.Pos="));
     EXPECT_TRUE(text.contains("\r\nForm3.Pos="));
     EXPECT_TRUE(text.contains("\r\nFormOverview.Pos="));
@@ -108,13 +109,21 @@ TEST_F(Restart, DialogFoldersSaveFilterAndFrameColourComeBack)
         dialog.Color = colour;
         return true;
     });
+    TSaveAllDialog::SetHook([&](TSaveAllDialog& dialog) {
+        dialog.Folder = Dir.path();
+        dialog.Format = TBannerFormat::Bmp;
+        return true;
+    });
     form1->ToolButton1->click();
-    form1->ToolButton2->click();
+    form1->ToolButton3->click();
     form1->ToolButton12->click();
     form1->ToolButton13->click();
+    form1->ToolButton16->click();
     TOpenPictureDialog::SetHook({});
     TSavePictureDialog::SetHook({});
     TColorDialog::SetHook({});
+    TSaveAllDialog::SetHook({});
+    ASSERT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("p_1.bmp"))));
     ASSERT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("banners/b.bmp"))));
     ASSERT_TRUE(Close());
 
@@ -125,6 +134,8 @@ TEST_F(Restart, DialogFoldersSaveFilterAndFrameColourComeBack)
     EXPECT_EQ(form1->SavePictureDialog1.FilterIndex, 2);
     EXPECT_EQ(form1->TrackBox1->TrackColor(), colour);
     EXPECT_EQ(form1->ColorDialog1.Color, colour) << "the colour dialog starts from it";
+    EXPECT_EQ(form1->SaveAllDialog1.Folder, Dir.path());
+    EXPECT_EQ(form1->SaveAllDialog1.Format, TBannerFormat::Bmp);
 }
 
 TEST_F(Restart, AnOlderSettingsFileWithoutTheNewBlocksStillLoads)
@@ -147,6 +158,8 @@ TEST_F(Restart, AnOlderSettingsFileWithoutTheNewBlocksStillLoads)
     // A filter the dialog does not have falls back to the first.
     EXPECT_EQ(form1->SavePictureDialog1.FilterIndex, 1);
     EXPECT_EQ(form1->TrackBox1->TrackColor(), QColor(Qt::black));
+    EXPECT_TRUE(form1->SaveAllDialog1.Folder.isEmpty());
+    EXPECT_EQ(form1->SaveAllDialog1.Format, TBannerFormat::Jpeg);
 }
 
 TEST_F(Restart, ASettingsFileThatCannotBeWrittenStillLetsTheWindowClose)

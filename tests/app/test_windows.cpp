@@ -174,7 +174,7 @@ TEST_F(Windows, FirstStartPutsTheWholeFrameAtTheDesignOrigin)
 TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
 {
     // As a monitor unplugged since the last run would leave them.
-    form1->setGeometry(5000, 3000, 860, 420);
+    form1->setGeometry(5000, 3000, 900, 420);
     form3->setGeometry(-900, 40, 4000, 3000);
     bool canClose = false;
     form1->FormCloseQuery(canClose);
@@ -189,7 +189,7 @@ TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
         EXPECT_LE(frame.right(), screen.right());
     }
     // A size that fits is kept.
-    EXPECT_EQ(form1->size(), QSize(860, 420));
+    EXPECT_EQ(form1->size(), QSize(900, 420));
 }
 
 } // namespace

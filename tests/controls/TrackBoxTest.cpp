@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 void PrintTo(const QRect& r, std::ostream* os)
@@ -316,6 +317,83 @@ TEST_F(TrackBoxTest, DrawsHandlesAndLineOverTheParent)
                          << "line " << line << " at " << c.point.x() << ", " << c.point.y());
             const bool drawn = c.expect == Expect::Handle || (line && c.expect == Expect::Line);
             EXPECT_EQ(image.pixelColor(c.point + QPoint(10, 10)), drawn ? track : Background);
+        }
+    }
+}
+
+// Rendered at a device pixel ratio, every handle is one whole-device-pixel square of the
+// same size, as large on screen as at 1x, and the line is equally thick on all sides; the
+// frame sits at an odd logical position so that at 1.5 it starts half-way into a device
+// pixel. The hit zones stay in logical coordinates.
+TEST(TrackBoxHiDpi, HandlesAndLineSnapToWholeDevicePixels)
+{
+    const QColor track(0, 0, 255);
+    QWidget parent;
+    parent.resize(140, 80);
+    auto* box = new TTrackBox(&parent);
+    box->setGeometry(11, 7, 101, 51);
+    box->SetTrackColor(track);
+
+    // Track-coloured pixels within `area` (device pixels): their bounding box.
+    const auto paintedBox = [&](const QImage& image, QRect area) {
+        QRect found;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.valid(x, y) && image.pixelColor(x, y) == track)
+                    found |= QRect(x, y, 1, 1);
+        return found;
+    };
+
+    for (const qreal r : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << r);
+        const auto render = [&](bool line) {
+            box->SetTrackLineVisible(line);
+            QImage image(QSize(140, 80) * r, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(r);
+            image.fill(Qt::white);
+            parent.render(&image);
+            return image;
+        };
+        const auto toDevice = [&](QRect logical) {
+            const QRectF d(QPointF(logical.topLeft() + box->pos()) * r, QSizeF(logical.size()) * r);
+            return d.toAlignedRect();
+        };
+
+        const QImage handles = render(false);
+        const int expected = qRound(TrackGeometry::HandleSize * r);
+        QSize first;
+        for (int zone = 0; zone < TrackGeometry::ZoneCount; ++zone) {
+            SCOPED_TRACE(testing::Message() << "handle " << zone);
+            const QRect square = TrackGeometry::HandleSquare(zone, 101, 51);
+            const QRect painted = paintedBox(handles, toDevice(square.adjusted(-2, -2, 2, 2)));
+            ASSERT_FALSE(painted.isEmpty());
+            EXPECT_NEAR(painted.width(), expected, 1);
+            EXPECT_EQ(painted.width(), painted.height());
+            EXPECT_TRUE(painted.intersects(toDevice(square)));
+            if (zone == 0)
+                first = painted.size();
+            EXPECT_EQ(painted.size(), first);
+        }
+
+        // Line thickness on each side, away from the handles.
+        const QImage lined = render(true);
+        const int thick = qRound(r);
+        EXPECT_EQ(paintedBox(lined, toDevice(QRect(25, 0, 1, 5))).height(), thick);  // top
+        EXPECT_EQ(paintedBox(lined, toDevice(QRect(25, 46, 1, 5))).height(), thick); // bottom
+        EXPECT_EQ(paintedBox(lined, toDevice(QRect(0, 12, 5, 1))).width(), thick);    // left
+        EXPECT_EQ(paintedBox(lined, toDevice(QRect(96, 12, 5, 1))).width(), thick);   // right
+        EXPECT_EQ(paintedBox(lined, toDevice(QRect(20, 10, 60, 30))), QRect()); // inside stays clear
+
+        // Hit zones answer in logical coordinates whatever the ratio: the far edge of the
+        // bottom-right zone is one pixel past its square, and one more is outside.
+        for (const auto& [point, cursor] : {std::pair{QPoint(101, 51), Qt::SizeFDiagCursor},
+                                            std::pair{QPoint(48, 5), Qt::SizeVerCursor},
+                                            std::pair{QPoint(102, 51), Qt::ArrowCursor},
+                                            std::pair{QPoint(40, 20), Qt::ArrowCursor}}) {
+            QMouseEvent move(QEvent::MouseMove, point, box->mapToGlobal(QPointF(point)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &move);
+            EXPECT_EQ(box->cursor().shape(), cursor) << point.x() << ", " << point.y();
         }
     }
 }

@@ -96,6 +96,12 @@ TEST(JpegRegion, ReadsOnlyDownToTheRectangle)
 
     EXPECT_EQ(DecodeJpegRegion(cut, {10, 5, 60, 30}), DecodeJpegRegion(whole, {10, 5, 60, 30}));
     EXPECT_THROW(DecodeJpegRegion(cut, {10, 190, 60, 13}), EImagingError);
+    // A progressive file holds every row in every scan: one whose last scans are missing
+    // is refused wherever the rectangle lies, as a whole decode refuses it.
+    const QByteArray progressive = MakeJpeg(picture, {JpegKind::Color, true, 90});
+    const QString unrefined =
+        folder.Write("unrefined.jpg", progressive.left(ScanMarkerOffset(progressive, 9)));
+    EXPECT_THROW(DecodeJpegRegion(unrefined, {10, 5, 60, 30}), EImagingError);
     EXPECT_THROW(DecodeJpegRegion(folder.Path("missing.jpg"), {0, 0, 5, 5}), EImagingError);
     EXPECT_THROW(DecodeJpegRegion(folder.Write("text.jpg", "not a picture"), {0, 0, 5, 5}),
                  EImagingError);

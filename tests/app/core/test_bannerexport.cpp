@@ -12,7 +12,14 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+// Names in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -224,6 +231,31 @@ TEST(BatchSaveFailure, ReadOnlyFolderWritesNothing)
     EXPECT_FALSE(result.failedFile.isEmpty());
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_TRUE(Entries(dir.path()).isEmpty());
+}
+
+// Written files wait for their common sync holding descriptors: a batch larger than the
+// descriptor limit allows must still write every file.
+TEST(BatchSaveLimits, MoreFilesThanTheDescriptorLimit)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 128);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    QTemporaryDir dir;
+    const QImage picture = CoordinatePicture(40, 30);
+    std::vector<TBanner> banners;
+    for (int i = 0; i < 300; ++i)
+        banners.push_back(CutBanner(picture, i % 30, i % 20, 8, 8));
+    TBatchSaver saver(banners, dir.path(), QStringLiteral("tiny"), TBannerFormat::Bmp);
+
+    const TBatchSaveResult result = saver.Run();
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_TRUE(result.failedFile.isEmpty()) << result.error.toStdString();
+    EXPECT_EQ(result.written, 300);
+    EXPECT_EQ(Entries(dir.path()), FileNames(saver.TargetPaths()));
+    ExpectFileHolds(saver.TargetPaths().last(), banners.back(), TBannerFormat::Bmp);
 }
 
 // Started asynchronously, the batch reports to the thread that started it.

@@ -4,8 +4,10 @@
 #   scripts/screenshot.sh [OUT.png]
 # Builds the program first; needs xdotool and ImageMagick's import (installed when missing).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-out=${1:-docs/screenshot.png}
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/docs/screenshot.png}")
+cd "$root"
+mkdir -p "$(dirname "$out")"
 scripts/install-deps.sh
 for p in xdotool:xdotool imagemagick:import; do
   if ! command -v "${p#*:}" >/dev/null; then
@@ -19,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy of the program in a folder of its own starts with no settings file.
 cp build/app/bannercut "$work/"
-# The picture: a landscape drawn as SVG, rendered to PNG.
+# The picture: a landscape drawn as SVG.
 cat > "$work/picture.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="1400" height="900">
   <defs>
@@ -35,16 +37,23 @@ cat > "$work/picture.svg" <<'SVG'
   <path d="M0 760 Q400 690 800 770 T1400 740 L1400 900 L0 900 Z" fill="#3a7d3a"/>
 </svg>
 SVG
-rsvg-convert -o "$work/picture.png" "$work/picture.svg"
+# A JPEG, as a photo would be (other formats ask before they open).
+rsvg-convert -w 1000 -o "$work/picture.png" "$work/picture.svg"
+convert "$work/picture.png" -quality 92 "$work/picture.jpg"
 
+# The window shows the whole picture; the frame is dragged from its place at the top
+# left over the peak and the sun.
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -e
-  QT_QPA_PLATFORM=xcb "$1/bannercut" "$1/picture.png" &
+  QT_QPA_PLATFORM=xcb "$1/bannercut" "$1/picture.jpg" &
   pid=$!
   win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
-  xdotool windowsize --sync "$win" 900 560
-  sleep 2
+  xdotool windowmove --sync "$win" 0 0 windowsize --sync "$win" 1040 720
+  sleep 1
+  xdotool mousemove --window "$win" 340 140 mousedown 1 \
+    mousemove --window "$win" 450 180 mousemove --window "$win" 560 215 mouseup 1
+  sleep 1
   import -window "$win" "$2"
   kill "$pid"
-' _ "$work" "$PWD/$out"
+' _ "$work" "$out"
 echo "wrote $out"

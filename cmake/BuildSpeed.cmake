@@ -1,10 +1,17 @@
-# A quicker first build, applied to every target once all folders are read: the
-# common Qt and standard headers are precompiled once per kind of target and reused
-# by all the others of that kind (-DBANNERCUT_PCH=ON; off by default until its first-build
-# time has been measured on a quiet machine). Unity builds are
-# not used: the test files keep their own helpers of the same names (ResizeCase,
-# Write ...) in anonymous namespaces, which clash when files are compiled together.
+# A quicker first build, applied once every folder is read.
+#
+# Unity builds (BANNERCUT_UNITY, on by default): the program's own libraries compile
+# their files in batches, so the Qt headers are read once per batch instead of once per
+# file; on two cores that halves the program's first build. The tests, benchmarks and
+# fuzz targets keep one object per file: their files keep helpers of the same names
+# (ResizeCase, Write ...) in anonymous namespaces, which would clash in one batch.
+#
+# Precompiled headers (BANNERCUT_PCH, off by default): the common Qt and standard
+# headers once per kind of target, shared by every other target of that kind. With the
+# unity batches there are too few files left for them to pay off.
+option(BANNERCUT_UNITY "Compile the program's libraries in unity batches" ON)
 option(BANNERCUT_PCH "Precompile the common Qt and standard headers" OFF)
+set(BANNERCUT_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 
 set(_std_headers <algorithm> <cstdint> <functional> <memory> <optional> <string> <vector>)
 set(_gui_headers <QByteArray> <QColor> <QDir> <QFile> <QFileInfo> <QImage> <QObject> <QPainter>
@@ -42,7 +49,33 @@ function(_bannercut_links target what out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+function(_bannercut_compiled targets out)
+  set(kept)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY|SHARED_LIBRARY)$")
+      list(APPEND kept ${target})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 _bannercut_targets_below(${PROJECT_SOURCE_DIR} _all_targets)
+_bannercut_compiled("${_all_targets}" _all_targets)
+
+if(BANNERCUT_UNITY)
+  set(_program_targets)
+  foreach(dir fileio kwlib imaging controls app)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt AND
+       (dir STREQUAL "fileio" OR dir IN_LIST BANNERCUT_PARTS))
+      _bannercut_targets_below(${PROJECT_SOURCE_DIR}/${dir} targets)
+      list(APPEND _program_targets ${targets})
+    endif()
+  endforeach()
+  _bannercut_compiled("${_program_targets}" _program_targets)
+  set_target_properties(${_program_targets} PROPERTIES
+    UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${BANNERCUT_UNITY_BATCH})
+endif()
 
 # A precompiled header is used only with the very same Qt modules' definitions
 # (QT_WIDGETS_LIB and so on), so there is one set per kind of target, each made by
@@ -58,9 +91,7 @@ if(BANNERCUT_PCH AND TARGET kwlib AND TARGET imaging)
       <gtest/gtest.h>)
   endif()
   foreach(target IN LISTS _all_targets)
-    get_target_property(type ${target} TYPE)
-    if(target MATCHES "^(imaging|kwlib|qt_test_main)$"
-       OR NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY|SHARED_LIBRARY)$")
+    if(target MATCHES "^(imaging|kwlib|qt_test_main)$")
       continue()
     endif()
     _bannercut_links(${target} "Qt6::Widgets" uses_widgets)

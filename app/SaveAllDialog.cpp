@@ -162,3 +162,5 @@ QString SaveAllProblem(const QString& folder, const QString& baseName)
                QStringLiteral("]");
     return {};
 }
+
+#include "moc_SaveAllDialog.cpp"

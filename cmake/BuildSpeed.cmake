@@ -6,6 +6,13 @@
 # fuzz targets keep one object per file: their files keep helpers of the same names
 # (ResizeCase, Write ...) in anonymous namespaces, which would clash in one batch.
 #
+# Each file of a class with signals or properties includes its moc output at its end
+# ("moc_TrackBox.cpp"), so the moc code is compiled with headers already read instead
+# of in a file of its own that reads them all again. And moc runs for a target as soon as
+# the target's build starts: it reads only the target's own headers, so it need not wait
+# for the libraries the target links (AUTOGEN_ORIGIN_DEPENDS), which would chain every
+# library of the program one after another on two cores.
+#
 # Precompiled headers (BANNERCUT_PCH, off by default): the common Qt and standard
 # headers once per kind of target, shared by every other target of that kind. With the
 # unity batches there are too few files left for them to pay off.
@@ -62,6 +69,8 @@ endfunction()
 
 _bannercut_targets_below(${PROJECT_SOURCE_DIR} _all_targets)
 _bannercut_compiled("${_all_targets}" _all_targets)
+
+set_target_properties(${_all_targets} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
 
 if(BANNERCUT_UNITY)
   set(_program_targets)

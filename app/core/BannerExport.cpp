@@ -260,3 +260,5 @@ void TBatchSaver::Start()
     }));
     FState->thread->start();
 }
+
+#include "moc_BannerExport.cpp"

@@ -13,17 +13,10 @@
 # for the libraries the target links (AUTOGEN_ORIGIN_DEPENDS), which would chain every
 # library of the program one after another on two cores.
 #
-# Precompiled headers (BANNERCUT_PCH, off by default): the common Qt and standard
-# headers once per kind of target, shared by every other target of that kind. With the
-# unity batches there are too few files left for them to pay off.
+# Precompiled headers were tried and left out: with the unity batches too few files are
+# left to share them, and making them comes first, before anything else can compile.
 option(BANNERCUT_UNITY "Compile the program's libraries in unity batches" ON)
-option(BANNERCUT_PCH "Precompile the common Qt and standard headers" OFF)
 set(BANNERCUT_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
-
-set(_std_headers <algorithm> <cstdint> <functional> <memory> <optional> <string> <vector>)
-set(_gui_headers <QByteArray> <QColor> <QDir> <QFile> <QFileInfo> <QImage> <QObject> <QPainter>
-  <QPixmap> <QString>)
-set(_widgets_headers ${_gui_headers} <QApplication> <QWidget>)
 
 # Every target defined in a folder and the folders below it.
 function(_bannercut_targets_below dir out)
@@ -36,26 +29,7 @@ function(_bannercut_targets_below dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# True when the target links Qt or GoogleTest, directly or through our own libraries.
-function(_bannercut_links target what out)
-  set(found FALSE)
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  foreach(lib IN LISTS libs)
-    if(lib STREQUAL what OR lib MATCHES "^${what}")
-      set(found TRUE)
-    elseif(TARGET ${lib} AND NOT lib MATCHES "::")
-      _bannercut_links(${lib} ${what} sub)
-      if(sub)
-        set(found TRUE)
-      endif()
-    endif()
-    if(found)
-      break()
-    endif()
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
+# Of those, the targets that compile files (not the custom ones).
 function(_bannercut_compiled targets out)
   set(kept)
   foreach(target IN LISTS targets)
@@ -84,34 +58,4 @@ if(BANNERCUT_UNITY)
   _bannercut_compiled("${_program_targets}" _program_targets)
   set_target_properties(${_program_targets} PROPERTIES
     UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${BANNERCUT_UNITY_BATCH})
-endif()
-
-# A precompiled header is used only with the very same Qt modules' definitions
-# (QT_WIDGETS_LIB and so on), so there is one set per kind of target, each made by
-# one target and reused by the others of its kind:
-#   imaging       Qt Core and Gui
-#   kwlib         Qt Widgets
-#   qt_test_main  Qt Widgets and GoogleTest (the tests that need a QApplication)
-if(BANNERCUT_PCH AND TARGET kwlib AND TARGET imaging)
-  target_precompile_headers(imaging PRIVATE ${_std_headers} ${_gui_headers})
-  target_precompile_headers(kwlib PRIVATE ${_std_headers} ${_widgets_headers})
-  if(TARGET qt_test_main)
-    target_precompile_headers(qt_test_main PRIVATE ${_std_headers} ${_widgets_headers}
-      <gtest/gtest.h>)
-  endif()
-  foreach(target IN LISTS _all_targets)
-    if(target MATCHES "^(imaging|kwlib|qt_test_main)$")
-      continue()
-    endif()
-    _bannercut_links(${target} "Qt6::Widgets" uses_widgets)
-    _bannercut_links(${target} "Qt6::Gui" uses_gui)
-    _bannercut_links(${target} "qt_test_main" qt_test)
-    if(qt_test)
-      target_precompile_headers(${target} REUSE_FROM qt_test_main)
-    elseif(uses_widgets)
-      target_precompile_headers(${target} REUSE_FROM kwlib)
-    elseif(uses_gui)
-      target_precompile_headers(${target} REUSE_FROM imaging)
-    endif()
-  endforeach()
 endif()

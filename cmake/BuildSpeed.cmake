@@ -1,10 +1,10 @@
 # A quicker first build, applied once every folder is read.
 #
-# Unity builds (BANNERCUT_UNITY, on by default): the program's own libraries compile
-# their files in batches, so the Qt headers are read once per batch instead of once per
-# file; on two cores that halves the program's first build. The tests, benchmarks and
-# fuzz targets keep one object per file: their files keep helpers of the same names
-# (ResizeCase, Write ...) in anonymous namespaces, which would clash in one batch.
+# Unity builds (BANNERCUT_UNITY, on by default): every target compiles its files in
+# batches, so the Qt and GoogleTest headers are read once per batch instead of once per
+# file; on two cores that halves the program's first build. So file-local helpers keep
+# names of their own within a target (two test files with an anonymous ResizeCase each
+# would clash in one batch).
 #
 # Each file of a class with signals or properties includes its moc output at its end
 # ("moc_TrackBox.cpp"), so the moc code is compiled with headers already read instead
@@ -15,7 +15,7 @@
 #
 # Precompiled headers were tried and left out: with the unity batches too few files are
 # left to share them, and making them comes first, before anything else can compile.
-option(BANNERCUT_UNITY "Compile the program's libraries in unity batches" ON)
+option(BANNERCUT_UNITY "Compile each target's files in unity batches" ON)
 set(BANNERCUT_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 
 # Every target defined in a folder and the folders below it.
@@ -47,15 +47,6 @@ _bannercut_compiled("${_all_targets}" _all_targets)
 set_target_properties(${_all_targets} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
 
 if(BANNERCUT_UNITY)
-  set(_program_targets)
-  foreach(dir fileio kwlib imaging controls app)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt AND
-       (dir STREQUAL "fileio" OR dir IN_LIST BANNERCUT_PARTS))
-      _bannercut_targets_below(${PROJECT_SOURCE_DIR}/${dir} targets)
-      list(APPEND _program_targets ${targets})
-    endif()
-  endforeach()
-  _bannercut_compiled("${_program_targets}" _program_targets)
-  set_target_properties(${_program_targets} PROPERTIES
+  set_target_properties(${_all_targets} PROPERTIES
     UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${BANNERCUT_UNITY_BATCH})
 endif()

@@ -152,7 +152,7 @@ TEST_F(TrackBoxTest, CursorFollowsTheZoneUnderThePointer)
     EXPECT_TRUE(steps.empty()) << "hovering notifies nothing";
 }
 
-struct ResizeCase {
+struct HandleDragCase {
     const char* name;
     QPoint handle;             // hovered, then pressed
     std::vector<QPoint> drags; // each in the frame's coordinates of that moment
@@ -162,7 +162,7 @@ struct ResizeCase {
 
 TEST_F(TrackBoxTest, ResizeDragsApplyOnlyWithinTheGuards)
 {
-    const ResizeCase cases[] = {
+    const HandleDragCase cases[] = {
         {"right-middle to X = 150 keeps Left", {197, 49}, {{150, 49}}, {10, 10, 150, 100}, 1},
         {"right-middle to X = -20 changes nothing", {197, 49}, {{-20, 49}}, {10, 10, 200, 100}, 0},
         {"left-middle to X = 30", {2, 49}, {{30, 49}}, {40, 10, 170, 100}, 1},
@@ -181,7 +181,7 @@ TEST_F(TrackBoxTest, ResizeDragsApplyOnlyWithinTheGuards)
          {10, 10, 250, 100},
          1},
     };
-    for (const ResizeCase& c : cases) {
+    for (const HandleDragCase& c : cases) {
         SCOPED_TRACE(c.name);
         frame->SetLeft(10);
         frame->SetTop(10);

@@ -1,6 +1,7 @@
 // The program run from the command line, as a process without any display: argument
 // lists with their exit status, messages and the files they write.
 #include "BmpCodec.h"
+#include "CommandLine.h"
 #include "CutGeometry.h"
 #include "JpegCodec.h"
 #include "core/PixelHelpers.h"
@@ -337,6 +338,26 @@ INSTANTIATE_TEST_SUITE_P(
               "a.jpg",
               {}}),
     [](const testing::TestParamInfo<TCase>& info) { return std::string(info.param.Name); });
+
+// Without options the files given go to the window as they are, all of them, so that
+// several files get the window's one-file message as a drop of several does, and an
+// "open with" of one file loads it.
+TEST(CommandLineWindow, FilesGivenGoToTheWindowAsOneDrop)
+{
+    const std::vector<QStringList> cases = {
+        {},
+        {QStringLiteral("/tmp/a.jpg")},
+        {QStringLiteral("a.jpg"), QStringLiteral("b.bmp")},
+        {QStringLiteral("/tmp/写真 1.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.png")},
+    };
+    for (const QStringList& files : cases) {
+        SCOPED_TRACE(files.join(QLatin1Char(' ')).toStdString());
+        const TCommandLine request = ParseCommandLine(QStringList{QStringLiteral("bannercut")} + files);
+        EXPECT_EQ(request.Mode, TCommandLine::TMode::Window);
+        EXPECT_EQ(request.Pictures, files);
+        EXPECT_TRUE(request.Error.isEmpty());
+    }
+}
 
 // An existing file of a target's name is replaced whole.
 TEST(CommandLineFiles, ReplacesExistingFiles)

@@ -66,6 +66,15 @@ QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
 {
     if (banner.IsEmpty())
         throw EImagingError("保存するバナーがありません。");
+    const QImage& source = banner.Source();
+    const QRect rect = banner.Rect();
+    if (format == TBannerFormat::Jpeg && source.format() == QImage::Format_RGB32 &&
+        source.rect().contains(rect)) {
+        // The common case: the encoder reads the banner's rows in the picture itself.
+        const uchar* first = source.constBits() + qsizetype(rect.y()) * source.bytesPerLine() +
+                             qsizetype(rect.x()) * 4;
+        return EncodeJpegRows(first, source.bytesPerLine(), rect.width(), rect.height(), 100);
+    }
     const QImage image = banner.ToImage();
     switch (format) {
     case TBannerFormat::Bmp:

@@ -125,16 +125,27 @@ struct TBatchSaver::TState {
     std::unique_ptr<QThread> thread;   // the waiting thread of Start()
 };
 
+namespace {
+
+QStringList BatchPaths(const QString& folder, const QString& baseName, qsizetype count,
+                       TBannerFormat format)
+{
+    const QDir dir(folder);
+    QStringList paths;
+    paths.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        paths.append(dir.filePath(BatchFileName(baseName, i + 1, count, format)));
+    return paths;
+}
+
+} // namespace
+
 TBatchSaver::TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
                          TBannerFormat format, QObject* parent)
     : QObject(parent), FBanners(std::move(banners)), FFormat(format),
+      FPaths(BatchPaths(folder, baseName, qsizetype(FBanners.size()), format)),
       FState(std::make_unique<TState>())
 {
-    const QDir dir(folder);
-    const qsizetype count = qsizetype(FBanners.size());
-    FPaths.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        FPaths.append(dir.filePath(BatchFileName(baseName, i + 1, count, format)));
 }
 
 TBatchSaver::~TBatchSaver()

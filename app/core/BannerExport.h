@@ -75,6 +75,8 @@ private:
 
     const std::vector<TBanner> FBanners;
     const TBannerFormat FFormat;
-    QStringList FPaths;
+    // Const, as the workers read it: a list shared with TargetPaths()'s copies must
+    // never be detached by several threads at once.
+    const QStringList FPaths;
     std::unique_ptr<TState> FState;
 };

@@ -82,3 +82,5 @@ void TAutoScroller::Tick()
     QApplication::sendEvent(FFrame, &move);
     FReplaying = false;
 }
+
+#include "moc_AutoScroll.cpp"

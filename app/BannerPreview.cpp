@@ -138,3 +138,5 @@ void TForm2::BuildStackedView()
     FStackBitmap = std::move(stack);
     Image2->SetPicture(TBanner(FStackBitmap, FStackBitmap.rect()));
 }
+
+#include "moc_BannerPreview.cpp"

@@ -138,3 +138,5 @@ bool TColorDialog::Execute(QWidget* parent)
     Color = dialog.selectedColor();
     return true;
 }
+
+#include "moc_Dialogs.cpp"

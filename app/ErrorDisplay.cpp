@@ -35,3 +35,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
         return true;
     }
 }
+
+#include "moc_ErrorDisplay.cpp"

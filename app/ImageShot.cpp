@@ -54,3 +54,5 @@ void TForm3::CopyToClipboard()
     }
     QGuiApplication::clipboard()->setImage(shown.ToImage());
 }
+
+#include "moc_ImageShot.cpp"

@@ -36,3 +36,5 @@ void TImageView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         emit DblClick();
 }
+
+#include "moc_ImageView.cpp"

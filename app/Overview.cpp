@@ -272,3 +272,5 @@ void TOverviewForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     View->Refresh();
 }
+
+#include "moc_Overview.cpp"

@@ -6,6 +6,7 @@
 #include "ErrorDisplay.h"
 #include "ImageShot.h"
 #include "KWTextUtils.h"
+#include "ProgramIcon.h"
 #include "Prompts.h"
 #include "main.h"
 
@@ -64,6 +65,9 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     InstallJapanese(app);
+    // The desktop entry's id ties the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorakumo.BannerCut"));
+    QApplication::setWindowIcon(ProgramIcon());
     SetApplicationTitle(QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号"));
     // The settings library reports through this hook; its texts are code page 932.
     SetKWErrorHook([](const std::string& message) { ShowDefaultError(FromCp932(message)); });

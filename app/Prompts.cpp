@@ -14,7 +14,7 @@ QString& Title()
     return title;
 }
 
-TMessageBoxHook& Hook()
+TMessageBoxHook& MessageBoxHook()
 {
     static TMessageBoxHook hook;
     return hook;
@@ -62,13 +62,13 @@ TModalResult ShowRealBox(const TMessageRequest& request)
 
 void SetMessageBoxHook(TMessageBoxHook hook)
 {
-    Hook() = std::move(hook);
+    MessageBoxHook() = std::move(hook);
 }
 
 TModalResult ShowMessageBox(const TMessageRequest& request)
 {
-    if (Hook())
-        return Hook()(request);
+    if (MessageBoxHook())
+        return MessageBoxHook()(request);
     return ShowRealBox(request);
 }
 

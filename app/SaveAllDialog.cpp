@@ -16,7 +16,7 @@
 
 namespace {
 
-TSaveAllDialog::THook& Hook()
+TSaveAllDialog::THook& DialogHook()
 {
     static TSaveAllDialog::THook hook;
     return hook;
@@ -114,13 +114,13 @@ private:
 
 void TSaveAllDialog::SetHook(THook hook)
 {
-    Hook() = std::move(hook);
+    DialogHook() = std::move(hook);
 }
 
 bool TSaveAllDialog::Execute(QWidget* parent)
 {
-    if (Hook())
-        return Hook()(*this);
+    if (DialogHook())
+        return DialogHook()(*this);
     TSaveAllForm form(parent, *this);
     if (form.exec() != QDialog::Accepted)
         return false;
@@ -162,3 +162,5 @@ QString SaveAllProblem(const QString& folder, const QString& baseName)
                QStringLiteral("]");
     return {};
 }
+
+#include "moc_SaveAllDialog.cpp"

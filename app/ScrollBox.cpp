@@ -78,3 +78,5 @@ void TScrollBox::UpdateBars()
             FFillWidget->resize(area);
     }
 }
+
+#include "moc_ScrollBox.cpp"

@@ -83,3 +83,5 @@ QString TStatusLine::CountText() const
 {
     return FCount->text();
 }
+
+#include "moc_StatusLine.cpp"

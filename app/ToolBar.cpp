@@ -57,3 +57,5 @@ QLabel* AddToolLabel(QToolBar* bar, const char* name, int width, const QString& 
     bar->addWidget(label);
     return label;
 }
+
+#include "moc_ToolButton.cpp"

@@ -386,3 +386,5 @@ void TForm1::dropEvent(QDropEvent* event)
     QMetaObject::invokeMethod(
         this, [this, names] { Guarded([&] { WMDropFiles(names); }); }, Qt::QueuedConnection);
 }
+
+#include "moc_main.cpp"

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString NothingToSaveMessage = QStringLiteral("保存するバナーがありません");
+const QString NothingToSaveAllMessage = QStringLiteral("保存するバナーがありません");
 // The progress dialog appears only for work that takes longer than this.
 constexpr int ProgressDelayMs = 500;
 
@@ -71,7 +71,7 @@ void TForm1::ToolButton16Click()
     if (FSavingAll)
         return;
     if (FBanners.IsEmpty()) {
-        ShowPlainMessage(NothingToSaveMessage);
+        ShowPlainMessage(NothingToSaveAllMessage);
         return;
     }
     // The base name starts as the picture's; the folder as the last one, else the save

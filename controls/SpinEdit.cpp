@@ -134,3 +134,5 @@ QSize TSpinEdit::minimumSizeHint() const
 {
     return sizeHint();
 }
+
+#include "moc_SpinEdit.cpp"

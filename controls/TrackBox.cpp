@@ -223,3 +223,5 @@ void TTrackBox::DoTrackChange(bool SZf)
 {
     emit OnTrackChange(this, SZf);
 }
+
+#include "moc_TrackBox.cpp"

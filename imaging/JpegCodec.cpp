@@ -404,11 +404,6 @@ bool EncodeStage(JpegEncoder& encoder, QByteArray& output, const unsigned char* 
     RaiseDecodeFailure(path, QStringLiteral("不正な JPEG ファイルです。(%1)").arg(detail));
 }
 
-QString PixelSizeText(qint64 width, qint64 height)
-{
-    return QStringLiteral("%1 × %2 ピクセル").arg(width).arg(height);
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };

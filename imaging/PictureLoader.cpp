@@ -4,6 +4,7 @@
 #include "ImagingError.h"
 #include "ImagingLimits.h"
 #include "JpegCodec.h"
+#include "PictureMemory.h"
 #include "PictureSize.h"
 
 #include <QFile>
@@ -20,11 +21,6 @@ namespace {
 [[noreturn]] void RaiseLoadFailure(const QString& path, const QString& text)
 {
     throw EImagingError((path + QStringLiteral("\r\n") + text).toStdString());
-}
-
-QString PixelSizeText(qint64 width, qint64 height)
-{
-    return QStringLiteral("%1 × %2 ピクセル").arg(width).arg(height);
 }
 
 QString LowerCaseExtension(const QString& path)

@@ -75,6 +75,11 @@ QImage ConvertedImage(const QImage& image, QImage::Format format)
     return image.convertToFormat(format);
 }
 
+QString PixelSizeText(qint64 width, qint64 height)
+{
+    return QStringLiteral("%1 × %2 ピクセル").arg(width).arg(height);
+}
+
 void RaiseOutOfPictureMemory(const QString& path, qint64 width, qint64 height)
 {
     throw EImagingError(

@@ -16,6 +16,9 @@ QImage NewPictureImage(int width, int height);
 QImage NewImage(int width, int height, QImage::Format format);
 QImage ConvertedImage(const QImage& image, QImage::Format format);
 
+// A picture's size as the imaging messages name it: "W × H ピクセル".
+QString PixelSizeText(qint64 width, qint64 height);
+
 // Raises EImagingError: the file name, a line break and
 // "画像のメモリを確保できません (W × H ピクセル)。".
 [[noreturn]] void RaiseOutOfPictureMemory(const QString& path, qint64 width, qint64 height);

@@ -21,3 +21,5 @@ TKWGridItem* TKWGridItems::Add(const QString& DisplayName)
     FItems.append(Item);
     return Item;
 }
+
+#include "moc_KWGridItems.cpp"

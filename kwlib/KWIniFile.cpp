@@ -1,6 +1,7 @@
 #include "KWIniFile.h"
 
 #include "Cp932.h"
+#include "KWSettingsPlace.h"
 #include "KWTextUtils.h"
 #include "KWUtility.h"
 
@@ -32,11 +33,8 @@ std::string IniFileNameFor(const std::string& ExecutablePath)
     return ExecutablePath + ".ini";
 }
 
-TKWIniFile::TKWIniFile() : TKWIniFile(std::string())
+TKWIniFile::TKWIniFile() : TKWIniFile(DefaultSettingsFileName())
 {
-    const QByteArray Path = QFile::encodeName(ExecutablePath());
-    FFileName =
-        IniFileNameFor(std::string(Path.constData(), static_cast<std::size_t>(Path.size())));
 }
 
 TKWIniFile::TKWIniFile(const std::string& FileName)

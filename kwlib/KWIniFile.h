@@ -27,7 +27,8 @@ std::string IniFileNameFor(const std::string& ExecutablePath);
 
 class TKWIniFile {
 public:
-    // The file beside the executable (IniFileNameFor of its path).
+    // The program's settings file (DefaultSettingsFileName): beside the executable, or
+    // in the user's config folder when the program is installed.
     TKWIniFile();
     // Any file; the name is in the file system's bytes.
     explicit TKWIniFile(const std::string& FileName);

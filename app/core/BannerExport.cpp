@@ -294,3 +294,5 @@ void TBatchSaver::Start()
     }));
     FState->thread->start();
 }
+
+#include "moc_BannerExport.cpp"

@@ -92,18 +92,6 @@ std::optional<std::pair<qint64, qint64>> ParsePair(const QString& text, const ch
     return std::make_pair(first, second);
 }
 
-std::optional<TBannerFormat> FormatNamed(const QString& name)
-{
-    const QString lower = name.toLower();
-    if (lower == QLatin1String("jpg") || lower == QLatin1String("jpeg"))
-        return TBannerFormat::Jpeg;
-    if (lower == QLatin1String("bmp"))
-        return TBannerFormat::Bmp;
-    if (lower == QLatin1String("png"))
-        return TBannerFormat::Png;
-    return std::nullopt;
-}
-
 TCommandLine Refused(const QString& error)
 {
     TCommandLine request;
@@ -266,7 +254,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
         request.Columns = int(counts->first);
         request.Rows = int(counts->second);
         if (parser.isSet(options.Format)) {
-            const auto format = FormatNamed(parser.value(options.Format));
+            const auto format = BannerFormatNamed(parser.value(options.Format));
             if (!format)
                 return Refused(QStringLiteral("--format の値 \"%1\" が正しくありません "
                                               "(jpg、bmp、png のいずれか)。")
@@ -288,7 +276,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
         return Refused(QStringLiteral("--cut の値 \"%1\" が正しくありません (X,Y の整数)。")
                            .arg(originText));
     request.Origin = QPoint(int(origin->first), int(origin->second));
-    const auto format = FormatNamed(QFileInfo(request.Out).suffix());
+    const auto format = BannerFormatNamed(QFileInfo(request.Out).suffix());
     if (!format)
         return Refused(QStringLiteral("--out のファイル \"%1\" の拡張子は .jpg、.jpeg、.bmp、.png の"
                                       "いずれかにしてください。")

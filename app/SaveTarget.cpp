@@ -6,18 +6,6 @@
 
 namespace {
 
-std::optional<TBannerFormat> FormatOfExtension(const QString& ext)
-{
-    const QString lower = ext.toLower();
-    if (lower == QLatin1String(".jpg") || lower == QLatin1String(".jpeg"))
-        return TBannerFormat::Jpeg;
-    if (lower == QLatin1String(".bmp"))
-        return TBannerFormat::Bmp;
-    if (lower == QLatin1String(".png"))
-        return TBannerFormat::Png;
-    return std::nullopt;
-}
-
 std::optional<TBannerFormat> FormatOfFilter(int filterIndex)
 {
     switch (filterIndex) {
@@ -36,7 +24,7 @@ std::optional<TBannerFormat> FormatOfFilter(int filterIndex)
 
 TSaveTarget ResolveSaveTarget(const QString& chosenName, int filterIndex)
 {
-    if (const auto known = FormatOfExtension(ExtractFileExt(chosenName)))
+    if (const auto known = BannerFormatNamed(ExtractFileExt(chosenName)))
         return {chosenName, *known};
     if (const auto filtered = FormatOfFilter(filterIndex))
         return {chosenName + QLatin1Char('.') + BannerFormatExtension(*filtered), *filtered};

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,10 @@ void TFileBatch::Add(const QString& path, const QByteArray& bytes)
         if (clean)
             RemoveStaleTemporaries(file->Folder());
         file->Write(ViewOf(bytes));
+        // Start writing the bytes to the disk now, while more files are made; the
+        // commit then waits only for what is still in flight.
+        if (!file->InPlace())
+            ::sync_file_range(file->Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
         std::lock_guard<std::mutex> guard(FState->lock);
         FState->files.push_back(std::move(file));
     } catch (const ESafeFileError& error) {
@@ -118,26 +123,13 @@ void TFileBatch::Commit()
         files.swap(FState->files);
     }
     try {
-        // One sync per file system for all temporaries; should it report a
-        // failure, each file is synced on its own to find the one that failed.
-        std::set<dev_t> synced;
-        bool syncFailed = false;
-        for (const auto& file : files) {
-            if (file->InPlace()) {
-                file->Sync();
-                continue;
-            }
-            struct stat info {};
-            if (::fstat(file->Descriptor(), &info) != 0 || synced.count(info.st_dev) != 0)
-                continue;
-            synced.insert(info.st_dev);
-            if (::syncfs(file->Descriptor()) != 0)
-                syncFailed = true;
-        }
-        if (syncFailed)
-            for (const auto& file : files)
-                if (!file->InPlace())
-                    file->Sync();
+        // Every file's writing was started when it was added, so syncing them one
+        // after the other waits for the disk about once: the first sync commits the
+        // file system's journal for all of them, the others find their data written.
+        // Unlike a sync of the whole file system, it never waits for other programs'
+        // data, and a failure names its file.
+        for (const auto& file : files)
+            file->Sync();
         std::set<std::string> folders;
         for (const auto& file : files) {
             folders.insert(file->Folder());

@@ -14,9 +14,11 @@
 void SaveBytesToFile(const QByteArray& bytes, const QString& path);
 void SaveImageToFile(const QImage& image, const QString& path, const char* format);
 
-// A set of files replaced together with one sync. Add() writes a complete temporary file
-// beside its target (every byte checked to have reached the file); Commit() syncs them
-// once, renames each over its target and syncs the folders once. Destroying or
+// A set of files replaced together, waiting for the disk about once. Add() writes a
+// complete temporary file beside its target (every byte checked to have reached the
+// file) and starts writing it to the disk; Commit() syncs them (the first sync commits
+// the file system's journal for all of them), renames each over its target and syncs
+// the folders once. Destroying or
 // Discard()ing an uncommitted batch removes its temporaries. Add() may be called from
 // several threads at once. Failures throw EImagingError naming the file and the
 // system's reason.

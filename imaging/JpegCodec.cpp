@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -276,24 +277,76 @@ bool SkipStage(JpegDecoder& decoder, JDIMENSION rows)
     return true;
 }
 
+// A destination that writes straight into a QByteArray, so the encoded bytes are
+// neither copied while the buffer grows in small steps nor once more at the end.
+struct ByteArrayDestination {
+    jpeg_destination_mgr pub; // first, so libjpeg's pointer to it is a pointer to this
+    QByteArray* bytes;
+    qsizetype initialSize;
+};
+
+void PointAtFreeSpace(ByteArrayDestination& destination, qsizetype used)
+{
+    destination.pub.next_output_byte =
+        reinterpret_cast<JOCTET*>(destination.bytes->data()) + used;
+    destination.pub.free_in_buffer = std::size_t(destination.bytes->size() - used);
+}
+
+void GrowDestination(j_compress_ptr info, ByteArrayDestination& destination, qsizetype size)
+{
+    const qsizetype used = destination.bytes->size() - qsizetype(destination.pub.free_in_buffer);
+    bool grown = true;
+    try {
+        destination.bytes->resize(size);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown) // the error exit jumps, so not from inside the handler
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    PointAtFreeSpace(destination, used);
+}
+
+void StartDestination(j_compress_ptr info)
+{
+    auto& destination = *reinterpret_cast<ByteArrayDestination*>(info->dest);
+    destination.bytes->clear();
+    GrowDestination(info, destination, destination.initialSize);
+}
+
+boolean EmptyDestination(j_compress_ptr info)
+{
+    auto& destination = *reinterpret_cast<ByteArrayDestination*>(info->dest);
+    // libjpeg asks only when the buffer is full.
+    destination.pub.free_in_buffer = 0;
+    const qsizetype size = destination.bytes->size();
+    if (size > std::numeric_limits<qsizetype>::max() / 2)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    GrowDestination(info, destination, size * 2);
+    return TRUE;
+}
+
+void FinishDestination(j_compress_ptr info)
+{
+    auto& destination = *reinterpret_cast<ByteArrayDestination*>(info->dest);
+    destination.bytes->resize(destination.bytes->size() - qsizetype(destination.pub.free_in_buffer));
+}
+
 struct JpegEncoder {
     jpeg_compress_struct info;
     JpegErrorManager error;
-    unsigned char* output;
-    unsigned long outputSize;
+    ByteArrayDestination destination;
 };
 
 struct JpegEncoderDeleter {
     void operator()(JpegEncoder* encoder) const
     {
         jpeg_destroy_compress(&encoder->info);
-        std::free(encoder->output); // allocated by jpeg_mem_dest
         delete encoder;
     }
 };
 
-bool EncodeStage(JpegEncoder& encoder, const unsigned char* pixels, std::ptrdiff_t stride,
-                 JDIMENSION width, JDIMENSION height, int quality)
+bool EncodeStage(JpegEncoder& encoder, QByteArray& output, const unsigned char* pixels,
+                 std::ptrdiff_t stride, JDIMENSION width, JDIMENSION height, int quality)
 {
     encoder.info.err = jpeg_std_error(&encoder.error.pub);
     encoder.error.pub.error_exit = OnError;
@@ -301,7 +354,15 @@ bool EncodeStage(JpegEncoder& encoder, const unsigned char* pixels, std::ptrdiff
     if (setjmp(encoder.error.jump))
         return false;
     jpeg_create_compress(&encoder.info);
-    jpeg_mem_dest(&encoder.info, &encoder.output, &encoder.outputSize);
+    // About one byte a pixel holds most pictures at the highest quality; the
+    // buffer doubles when it does not.
+    encoder.destination.pub.init_destination = StartDestination;
+    encoder.destination.pub.empty_output_buffer = EmptyDestination;
+    encoder.destination.pub.term_destination = FinishDestination;
+    encoder.destination.bytes = &output;
+    encoder.destination.initialSize =
+        std::clamp<qsizetype>(qsizetype(width) * qsizetype(height), 4096, qsizetype(64) << 20);
+    encoder.info.dest = &encoder.destination.pub;
     encoder.info.image_width = width;
     encoder.info.image_height = height;
     encoder.info.input_components = 4;
@@ -535,13 +596,21 @@ QByteArray EncodeJpeg(const QImage& image, int quality)
         throw EImagingError(QStringLiteral("画像のメモリを確保できません (%1)。")
                                 .arg(PixelSizeText(image.width(), image.height()))
                                 .toStdString());
+    return EncodeJpegRows(source.constBits(), source.bytesPerLine(), source.width(),
+                          source.height(), quality);
+}
+
+QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int width, int height,
+                          int quality)
+{
+    if (firstRow == nullptr || width <= 0 || height <= 0)
+        throw EImagingError("JPEG に変換する画像がありません。");
+    QByteArray output;
     std::unique_ptr<JpegEncoder, JpegEncoderDeleter> encoder(new JpegEncoder{});
-    if (!EncodeStage(*encoder, source.constBits(), source.bytesPerLine(),
-                     static_cast<JDIMENSION>(source.width()),
-                     static_cast<JDIMENSION>(source.height()), std::clamp(quality, 1, 100)))
+    if (!EncodeStage(*encoder, output, firstRow, bytesPerLine, static_cast<JDIMENSION>(width),
+                     static_cast<JDIMENSION>(height), std::clamp(quality, 1, 100)))
         throw EImagingError(std::string("JPEG に変換できません。(") + encoder->error.text + ")");
-    return QByteArray(reinterpret_cast<const char*>(encoder->output),
-                      static_cast<qsizetype>(encoder->outputSize));
+    return output;
 }
 
 void SaveJpegFile(const QImage& image, const QString& path, int quality)

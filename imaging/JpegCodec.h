@@ -44,6 +44,12 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect);
 // EImagingError for a null image.
 QByteArray EncodeJpeg(const QImage& image, int quality = 100);
 
+// EncodeJpeg for rows of QImage::Format_RGB32 pixels that stay where they are (e.g. a
+// rectangle of a larger picture): `height` rows of `width` pixels, the first at
+// `firstRow`, each `bytesPerLine` after the one before. Nothing is copied.
+QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int width, int height,
+                          int quality = 100);
+
 // EncodeJpeg written through a temporary file beside path and renamed over it;
 // a failure throws EImagingError and leaves an old file as it was.
 void SaveJpegFile(const QImage& image, const QString& path, int quality = 100);

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what the benchmarks need (ImageMagick for the comparison), then runs them all.
+# Installs what the benchmarks need (ImageMagick for the comparison), then runs them all
+# and ends with every comparison's line (medians, ratio and goal) in one place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --bench
-scripts/bench-imaging.sh
-scripts/bench-banner.sh
-scripts/bench-export.sh
-scripts/bench-overview.sh
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+for part in imaging banner export overview; do
+  scripts/bench-$part.sh 2>&1 | tee -a "$log"
+done
+echo
+echo "=== Every comparison of this run ==="
+grep -E '\(goal |peak memory' "$log" || true

@@ -62,10 +62,33 @@ QString BannerFormatExtension(TBannerFormat format)
     return QStringLiteral("jpg");
 }
 
+std::optional<TBannerFormat> BannerFormatNamed(QString name)
+{
+    if (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    name = name.toLower();
+    if (name == QLatin1String("jpg") || name == QLatin1String("jpeg"))
+        return TBannerFormat::Jpeg;
+    if (name == QLatin1String("bmp"))
+        return TBannerFormat::Bmp;
+    if (name == QLatin1String("png"))
+        return TBannerFormat::Png;
+    return std::nullopt;
+}
+
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
 {
     if (banner.IsEmpty())
         throw EImagingError("保存するバナーがありません。");
+    const QImage& source = banner.Source();
+    const QRect rect = banner.Rect();
+    if (format == TBannerFormat::Jpeg && source.format() == QImage::Format_RGB32 &&
+        source.rect().contains(rect)) {
+        // The common case: the encoder reads the banner's rows in the picture itself.
+        const uchar* first = source.constBits() + qsizetype(rect.y()) * source.bytesPerLine() +
+                             qsizetype(rect.x()) * 4;
+        return EncodeJpegRows(first, source.bytesPerLine(), rect.width(), rect.height(), 100);
+    }
     const QImage image = banner.ToImage();
     switch (format) {
     case TBannerFormat::Bmp:
@@ -102,16 +125,27 @@ struct TBatchSaver::TState {
     std::unique_ptr<QThread> thread;   // the waiting thread of Start()
 };
 
+namespace {
+
+QStringList BatchPaths(const QString& folder, const QString& baseName, qsizetype count,
+                       TBannerFormat format)
+{
+    const QDir dir(folder);
+    QStringList paths;
+    paths.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        paths.append(dir.filePath(BatchFileName(baseName, i + 1, count, format)));
+    return paths;
+}
+
+} // namespace
+
 TBatchSaver::TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
                          TBannerFormat format, QObject* parent)
     : QObject(parent), FBanners(std::move(banners)), FFormat(format),
+      FPaths(BatchPaths(folder, baseName, qsizetype(FBanners.size()), format)),
       FState(std::make_unique<TState>())
 {
-    const QDir dir(folder);
-    const qsizetype count = qsizetype(FBanners.size());
-    FPaths.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        FPaths.append(dir.filePath(BatchFileName(baseName, i + 1, count, format)));
 }
 
 TBatchSaver::~TBatchSaver()

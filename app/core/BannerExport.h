@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Writing banners to files: one banner encoded in memory, and a whole set of banners
@@ -18,6 +19,10 @@ enum class TBannerFormat { Jpeg, Bmp, Png };
 
 // "jpg", "bmp", "png".
 QString BannerFormatExtension(TBannerFormat format);
+
+// The format a name or file extension stands for: "jpg", "jpeg", "bmp" or "png", in any
+// case, with or without a leading dot; nothing for any other name.
+std::optional<TBannerFormat> BannerFormatNamed(QString name);
 
 // JPEG at quality 100, BMP and PNG (lossless): the banner's pixels encoded in memory.
 // Throws EImagingError for an empty banner or when the encoder fails, TBannerError
@@ -70,6 +75,8 @@ private:
 
     const std::vector<TBanner> FBanners;
     const TBannerFormat FFormat;
-    QStringList FPaths;
+    // Const, as the workers read it: a list shared with TargetPaths()'s copies must
+    // never be detached by several threads at once.
+    const QStringList FPaths;
     std::unique_ptr<TState> FState;
 };

@@ -368,12 +368,12 @@ int main(int argc, char** argv)
     TheFiles();
     benchmark::RunSpecifiedBenchmarks();
     std::fflush(stdout);
-    if (!JpegLoadTimes.wall.empty()) {
+    if (!JpegLoadTimes.wall.empty())
         bench::PrintRatio("JPEG load against bare libjpeg-turbo, same allocation", JpegLoadTimes,
                           JpegBareTimes, "<= 1.05");
+    if (!HugePageTimes.wall.empty())
         bench::PrintRatio("bare decode, huge-page picture memory against malloc", HugePageTimes,
                           MallocTimes, "below 1 is the saving");
-    }
     if (!BmpLoadTimes.wall.empty())
         bench::PrintRatio("24-bit BMP load against reading the file", BmpLoadTimes, FileReadTimes,
                           "<= 3");

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "SavedPictures.h"
 #include "BmpCodec.h"
 #include "Dialogs.h"
 #include "ImageView.h"
@@ -22,35 +23,6 @@ const QString OverwriteQuestion =
 const QString NothingToSave = QStringLiteral("保存するバナーがありません");
 
 enum class TFormat { Jpeg, Bmp, Png };
-
-// A smooth picture, so that a JPEG at quality 100 comes back within a few levels.
-QImage Gradient(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 255 - x * 128 / width));
-    return image;
-}
-
-int LargestChannelDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void Write(const QString& path, const QByteArray& bytes)
 {

@@ -1,6 +1,7 @@
 // Saving every stored banner through the main window, with the dialogs and boxes
 // answered by the test.
 #include "AppFixture.h"
+#include "SavedPictures.h"
 #include "BmpCodec.h"
 #include "JpegCodec.h"
 #include "SaveAllDialog.h"
@@ -15,34 +16,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QImage Gradient(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 255 - x * 128 / width));
-    return image;
-}
-
-int LargestChannelDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class SaveAll : public AppFixture {
 protected:

@@ -90,6 +90,34 @@ TEST_F(JpegCodecTest, EncodesABaselineColourJpegAtTheGivenQuality)
               EncodeJpeg(GradientImage(40, 30)).size());
 }
 
+// Encoding in place from a rectangle of a larger picture gives the bytes of encoding
+// a copy of that rectangle, also when noise makes the file outgrow its first buffer
+// of one byte a pixel.
+TEST_F(JpegCodecTest, EncodesARectangleInPlaceAsItsCopy)
+{
+    QImage noise(300, 200, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, 0xff000000u | (state >> 8));
+        }
+    const QRect rects[] = {{0, 0, 300, 200}, {17, 9, 161, 97}, {299, 199, 1, 1}};
+    for (const QRect& r : rects) {
+        const QImage copy = noise.copy(r);
+        const uchar* first =
+            noise.constBits() + qsizetype(r.y()) * noise.bytesPerLine() + qsizetype(r.x()) * 4;
+        const QByteArray inPlace =
+            EncodeJpegRows(first, noise.bytesPerLine(), r.width(), r.height());
+        EXPECT_EQ(inPlace, EncodeJpeg(copy)) << r.width() << "x" << r.height();
+        if (r.width() * r.height() > 10000) {
+            EXPECT_GT(inPlace.size(), r.width() * r.height()) << "the buffer had to grow";
+        }
+        const QImage decoded = DecodeJpegFile(folder.Write("noise.jpg", inPlace));
+        EXPECT_EQ(decoded.size(), r.size());
+    }
+}
+
 TEST_F(JpegCodecTest, DecodesEveryColourModelAndProgressiveFiles)
 {
     const QImage picture = GradientImage(48, 32);

@@ -272,9 +272,13 @@ TEST(BatchSaveAsync, ReportsInTheStartingThread)
     });
     QSignalSpy finished(&saver, &TBatchSaver::Finished);
 
+    // The window keeps a copy of the names while the workers run. Were a worker to
+    // detach the list they share, several could do so at once and corrupt it.
+    const QStringList names = saver.TargetPaths();
     saver.Start();
     ASSERT_TRUE(finished.wait(60000));
 
+    EXPECT_EQ(saver.TargetPaths().constData(), names.constData()) << "the list stayed shared";
     EXPECT_FALSE(otherThread);
     ASSERT_EQ(finished.count(), 1);
     const auto result = finished.first().first().value<TBatchSaveResult>();

@@ -72,7 +72,9 @@ TSetup* Setup = nullptr;
 
 void FirstImage(benchmark::State& state)
 {
-    int next = 1;
+    // Kept from run to run: a run that started with the picture the last one ended on
+    // would not scale it again.
+    static int next = 1;
     const int scaled = Setup->overview->View->ScaleCount();
     for (auto _ : state) {
         Setup->overview->SetPicture(Setup->pictures[next]);

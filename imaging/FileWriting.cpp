@@ -98,10 +98,6 @@ void TFileBatch::Add(const QString& path, const QByteArray& bytes)
         if (clean)
             RemoveStaleTemporaries(file->Folder());
         file->Write(ViewOf(bytes));
-        // Start writing the bytes to the disk now, while more files are made; the
-        // commit then waits only for what is still in flight.
-        if (!file->InPlace())
-            ::sync_file_range(file->Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
         std::lock_guard<std::mutex> guard(FState->lock);
         FState->files.push_back(std::move(file));
     } catch (const ESafeFileError& error) {
@@ -115,7 +111,7 @@ qsizetype TFileBatch::Count() const
     return static_cast<qsizetype>(FState->files.size());
 }
 
-void TFileBatch::Commit()
+qsizetype TFileBatch::Commit()
 {
     std::vector<std::unique_ptr<TPendingFile>> files;
     {
@@ -123,11 +119,14 @@ void TFileBatch::Commit()
         files.swap(FState->files);
     }
     try {
-        // Every file's writing was started when it was added, so syncing them one
-        // after the other waits for the disk about once: the first sync commits the
-        // file system's journal for all of them, the others find their data written.
-        // Unlike a sync of the whole file system, it never waits for other programs'
-        // data, and a failure names its file.
+        // All files are sent to the disk at once, then synced one after the other:
+        // the disk writes them in one go, the first sync commits the file system's
+        // journal for all of them, and the others find their data written. Unlike a
+        // sync of the whole file system, this never waits for other programs' data,
+        // and a failure names its file.
+        for (const auto& file : files)
+            if (!file->InPlace())
+                ::sync_file_range(file->Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
         for (const auto& file : files)
             file->Sync();
         std::set<std::string> folders;
@@ -140,6 +139,7 @@ void TFileBatch::Commit()
     } catch (const ESafeFileError& error) {
         RaiseCannotSave(error);
     }
+    return qsizetype(files.size());
 }
 
 void TFileBatch::Discard()

@@ -16,9 +16,9 @@ void SaveImageToFile(const QImage& image, const QString& path, const char* forma
 
 // A set of files replaced together, waiting for the disk about once. Add() writes a
 // complete temporary file beside its target (every byte checked to have reached the
-// file) and starts writing it to the disk; Commit() syncs them (the first sync commits
-// the file system's journal for all of them), renames each over its target and syncs
-// the folders once. Destroying or
+// file); Commit() sends them all to the disk and syncs them (the first sync commits the
+// file system's journal for all of them), renames each over its target and syncs the
+// folders once. Destroying or
 // Discard()ing an uncommitted batch removes its temporaries. Add() may be called from
 // several threads at once. Failures throw EImagingError naming the file and the
 // system's reason.
@@ -30,7 +30,7 @@ public:
     TFileBatch& operator=(const TFileBatch&) = delete;
     void Add(const QString& path, const QByteArray& bytes);
     qsizetype Count() const;   // files added and not yet committed
-    void Commit();             // renames everything added so far
+    qsizetype Commit();        // renames everything added so far; returns how many
     void Discard();
 
 private:

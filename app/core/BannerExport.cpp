@@ -41,10 +41,13 @@ QByteArray EncodeWithQt(const QImage& image, const char* format)
 // parts that stay well inside the process's descriptor limit.
 qsizetype PendingFileLimit()
 {
+    // Parts of this many files go to the disk while the next ones are encoded, so only
+    // the last part's writing is waited for at the end.
+    constexpr qsizetype PartSize = 64;
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return 4096;
-    return std::clamp<qsizetype>((qsizetype(limit.rlim_cur) - 64) / 4, 8, 4096);
+        return PartSize;
+    return std::clamp<qsizetype>((qsizetype(limit.rlim_cur) - 64) / 4, 8, PartSize);
 }
 
 } // namespace
@@ -175,20 +178,18 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
     // Each worker takes the next banner, makes its pixels, encodes them and writes a
     // complete temporary file; the banners taken so far are always done or in flight,
     // so a stop leaves the finished files as a run from the first (less any that
-    // failed). They are synced and renamed once at the end, or in parts by the worker
-    // that finds more waiting than the descriptor limit allows to keep open.
+    // failed). They are synced and renamed in parts by the worker that fills a part,
+    // while the others go on encoding, and the last part at the end.
     TFileBatch batch;
     const qsizetype pendingLimit = PendingFileLimit();
     QMutex commitLock;
     // Commits what was added; a failure stops the batch. Called without the lock.
     auto commit = [&] {
-        const qsizetype pending = batch.Count();
-        if (pending == 0)
-            return;
         try {
-            batch.Commit();
+            // Counted by the commit itself: other workers may add files meanwhile.
+            const qsizetype committed = batch.Commit();
             QMutexLocker lock(&state.mutex);
-            state.committed += pending;
+            state.committed += committed;
         } catch (const std::exception& failure) {
             QMutexLocker lock(&state.mutex);
             if (state.failedFile.isEmpty()) {
@@ -233,7 +234,9 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
     };
 
     QThreadPool pool;
-    const int workers = int(std::clamp<qsizetype>(QThread::idealThreadCount(), 1, std::max<qsizetype>(total, 1)));
+    // One worker more than cores: the one committing a part mostly waits for the disk.
+    const int workers = int(
+        std::clamp<qsizetype>(QThread::idealThreadCount() + 1, 1, std::max<qsizetype>(total, 1)));
     pool.setMaxThreadCount(workers);
     {
         QMutexLocker lock(&state.mutex);

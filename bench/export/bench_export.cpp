@@ -4,8 +4,8 @@
 // reports the medians of wall and CPU time (child processes included).
 //   SaveAll        saving the 400 banners of a 20 x 20 grid of 600 x 200 from the loaded
 //                  picture as q100 JPEG files (the window's "save all": cut, encode, write
-//                  files, one sync) against ImageMagick (Magick++) cropping the same 400
-//                  rectangles from the same picture, loaded once beforehand, and writing
+//                  files, synced in parts while the rest is encoded) against ImageMagick
+//                  (Magick++) cropping the same 400 rectangles from the same picture, loaded once beforehand, and writing
 //                  them (goal: at most 1/4 of its time), and against encoding the 400
 //                  banners alone into memory on the same worker pool (goal <= 1.3).
 //                  Both write baseline 4:2:0 JPEG with the standard Huffman tables, so
@@ -261,7 +261,7 @@ void EncodeAlone(const std::vector<TBanner>& banners)
 {
     std::atomic<std::size_t> next{0};
     QThreadPool pool;
-    const int workers = std::max(1, QThread::idealThreadCount());
+    const int workers = QThread::idealThreadCount() + 1; // as many as the batch save runs
     pool.setMaxThreadCount(workers);
     std::vector<QFuture<void>> futures;
     for (int i = 0; i < workers; ++i) {

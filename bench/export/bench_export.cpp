@@ -5,9 +5,10 @@
 //   SaveAll        saving the 400 banners of a 20 x 20 grid of 600 x 200 from the loaded
 //                  picture as q100 JPEG files (the window's "save all": cut, encode, write
 //                  files, synced in parts while the rest is encoded) against ImageMagick
-//                  (Magick++) cropping the same 400 rectangles from the same picture, loaded once beforehand, and writing
-//                  them (goal: at most 1/4 of its time), and against encoding the 400
-//                  banners alone into memory on the same worker pool (goal <= 1.3).
+//                  (Magick++) cropping the same 400 rectangles from the same picture,
+//                  loaded once beforehand, and writing them (goal: at most 1/4 of its
+//                  time), and against encoding the 400 banners alone into memory on a
+//                  pool of the same size (goal <= 1.3).
 //                  Both write baseline 4:2:0 JPEG with the standard Huffman tables, so
 //                  ImageMagick is told -sampling-factor 2x2 and no optimised coding.
 //   GridCommand    the same job as whole commands, decoding included: bannercut --grid

@@ -197,25 +197,34 @@ int CapacityEstimate(std::size_t Bytes)
     return static_cast<int>(std::min<std::size_t>(Bytes / 28, TLightStrings::MaxListSize + 1u));
 }
 
-// The number of items SetText makes of Value (same rules as its loop), or
-// MaxListSize + 1 when there are more.
-int CountTextItems(const std::string& Value)
+// Calls Take(First, Length) for each item of a text: CR LF, LF and CR each end an
+// item (LF CR ends one and then an empty one); a NUL ends the text, as does its end.
+// Stops early when Take returns false.
+template <class TTake> void ForEachTextItem(const std::string& Value, TTake&& Take)
 {
     const std::size_t End = Value.size();
     std::size_t I = 0;
-    long long Items = 0;
     do {
         std::size_t J = I;
         while (J < End && Value[J] != '\r' && Value[J] != '\n' && Value[J] != '\0')
             ++J;
-        if (++Items > TLightStrings::MaxListSize)
-            break;
+        if (!Take(I, J - I))
+            return;
         if (J < End && Value[J] == '\r')
             ++J;
         if (J < End && Value[J] == '\n')
             ++J;
         I = J;
     } while (I < End && Value[I] != '\0');
+}
+
+// The number of items SetText makes of Value, or MaxListSize + 1 when there are more.
+int CountTextItems(const std::string& Value)
+{
+    long long Items = 0;
+    ForEachTextItem(Value, [&](std::size_t, std::size_t) {
+        return ++Items <= TLightStrings::MaxListSize;
+    });
     return static_cast<int>(Items);
 }
 
@@ -232,27 +241,16 @@ void TLightStrings::SetText(const std::string& Value)
     if (Value.empty())
         return;
     SetCapacity(CapacityEstimate(Value.size()));
-    const std::size_t End = Value.size();
     // A text of short lines holds more items than the estimate. The slots still
     // grow 32 at a time, but their storage is taken in one step, so loading
     // costs one allocation instead of a copy of the list per doubling.
     const int Items = CountTextItems(Value);
     if (Items > FCapacity && Items <= MaxListSize)
         FList.reserve(static_cast<std::size_t>(Items) + 32);
-    std::size_t I = 0;
-    // CR LF, LF and CR each end an item (LF CR ends one and then an empty one);
-    // a NUL ends the text, as does the end of Value.
-    do {
-        std::size_t J = I;
-        while (J < End && Value[J] != '\r' && Value[J] != '\n' && Value[J] != '\0')
-            ++J;
-        Add(Value.substr(I, J - I));
-        if (J < End && Value[J] == '\r')
-            ++J;
-        if (J < End && Value[J] == '\n')
-            ++J;
-        I = J;
-    } while (I < End && Value[I] != '\0');
+    ForEachTextItem(Value, [&](std::size_t First, std::size_t Length) {
+        Add(Value.substr(First, Length));
+        return true;
+    });
     SetCapacity(FCount);
 }
 

@@ -22,6 +22,7 @@
 // Output files go to a temporary folder under the current folder (a real disk, where a
 // sync costs what it costs the user), or under BANNERCUT_BENCH_OUT.
 #include "../support/Alternating.h"
+#include "../support/BenchPhoto.h"
 #include "BannerExport.h"
 #include "CutGeometry.h"
 #include "FileWriting.h"
@@ -64,18 +65,8 @@ const QPoint kCutOrigin(2701, 1903);
 
 QString Photo()
 {
-    static const QString path = [] {
-        const QString given = qEnvironmentVariable("BANNERCUT_BENCH_PHOTO");
-        if (!given.isEmpty())
-            return given;
-        static QTemporaryDir dir;
-        const QString made = dir.filePath("photo.jpg");
-        const QString command = QStringLiteral("'%1/scripts/make-bench-picture.sh' '%2'")
-                                    .arg(QStringLiteral(BANNERCUT_SOURCE_DIR), made);
-        if (std::system(command.toLocal8Bit().constData()) != 0)
-            std::abort();
-        return made;
-    }();
+    static QTemporaryDir dir;
+    static const QString path = bench::BenchPhoto(dir);
     return path;
 }
 

@@ -20,6 +20,7 @@
 #include "PictureSize.h"
 
 #include "../support/Alternating.h"
+#include "../support/BenchPhoto.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,19 +55,6 @@ struct Files {
     QString photo, tiff, bmp, largeBmp;
 };
 
-QString MakePhoto(const QTemporaryDir& dir)
-{
-    const QString given = qEnvironmentVariable("BANNERCUT_BENCH_PHOTO");
-    if (!given.isEmpty())
-        return given;
-    const QString path = dir.filePath("photo.jpg");
-    const QString command = QStringLiteral("'%1/scripts/make-bench-picture.sh' '%2'")
-                                .arg(QStringLiteral(BANNERCUT_SOURCE_DIR), path);
-    if (std::system(command.toLocal8Bit().constData()) != 0)
-        std::abort();
-    return path;
-}
-
 void WriteFile(const QString& path, const QByteArray& head, qint64 totalSize,
                const QByteArray& tail = {})
 {
@@ -93,7 +81,7 @@ Files& TheFiles()
 {
     static Files* files = [] {
         auto* f = new Files;
-        f->photo = MakePhoto(f->dir);
+        f->photo = bench::BenchPhoto(f->dir);
         // The photo as a 24-bit bitmap, as Qt writes it.
         f->bmp = f->dir.filePath("photo.bmp");
         if (!DecodeJpegFile(f->photo).save(f->bmp, "BMP"))

@@ -30,6 +30,19 @@ struct Box {
     int changes = 0;
 };
 
+// Clicks the spin box's up arrow with the mouse, the box at its preferred size.
+void ClickUpArrow(TSpinEdit& edit)
+{
+    edit.resize(edit.sizeHint());
+    QStyleOptionSpinBox option;
+    option.initFrom(&edit);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    const QPoint up = edit.style()
+                          ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &edit)
+                          .center();
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, up);
+}
+
 struct RuleCase {
     const char* name;
     int min;
@@ -184,15 +197,7 @@ TEST(SpinEditTyping, ContextMenuOrOtherWindowDoNotClamp)
 TEST(SpinEditStepping, ArrowsAndKeysStepByOne)
 {
     Box box(0, 0, "600");
-    box.edit.resize(box.edit.sizeHint());
-    QStyleOptionSpinBox option;
-    option.initFrom(&box.edit);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    const QPoint up =
-        box.edit.style()
-            ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box.edit)
-            .center();
-    QTest::mouseClick(&box.edit, Qt::LeftButton, {}, up);
+    ClickUpArrow(box.edit);
     EXPECT_EQ(box.edit.Text(), "601");
     QTest::keyClick(&box.edit, Qt::Key_Down);
     QTest::keyClick(&box.edit, Qt::Key_Down);
@@ -232,15 +237,7 @@ TEST(SpinEditStepping, ArrowsWorkFromTypedTextOutOfRangeOrNoInteger)
     }
     // The arrow itself, clicked with the mouse.
     Box box(2, 999, "5000");
-    box.edit.resize(box.edit.sizeHint());
-    QStyleOptionSpinBox option;
-    option.initFrom(&box.edit);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    const QPoint up =
-        box.edit.style()
-            ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box.edit)
-            .center();
-    QTest::mouseClick(&box.edit, Qt::LeftButton, {}, up);
+    ClickUpArrow(box.edit);
     EXPECT_EQ(box.edit.Text(), "999");
     EXPECT_EQ(box.changes, 1);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "JpegCore.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
@@ -17,14 +19,6 @@
 // is refused before any pixel memory is taken. A file that ends without its end
 // marker loads when its scans hold the whole picture.
 QImage DecodeJpegFile(const QString& path);
-
-// The work of a decode in 8 x 8 blocks of coefficients, as the decoder counts it
-// against its budget.
-struct TJpegDecodeWork {
-    qint64 pictureBlocks = 0; // one interleaved pass over the whole picture
-    qint64 scanBlocks = 0;    // the blocks of every scan decoded, summed
-    int scans = 0;            // scans decoded
-};
 
 // DecodeJpegFile, also telling the work done, whether it succeeds or throws.
 QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work);

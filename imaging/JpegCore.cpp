@@ -1,0 +1,575 @@
+#include "JpegCore.h"
+
+#include "ImagingLimits.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+EJpegFault::EJpegFault(TJpegFault fault, std::string detail, int errnoValue, std::int64_t width,
+                       std::int64_t height)
+    : std::runtime_error(detail.empty() ? "JPEG" : detail), FFault(fault),
+      FDetail(std::move(detail)), FErrno(errnoValue), FWidth(width), FHeight(height)
+{
+}
+
+// libjpeg reports errors through a callback that must not return. Here it jumps
+// back with longjmp into one of the small stage functions below, each of which
+// holds the setjmp and no C++ object with a destructor, so no C++ frame is ever
+// skipped and no exception crosses libjpeg's C frames. The callers own the
+// libjpeg objects and turn a failed stage into an EJpegFault.
+
+// Named rather than anonymous: the reader's state holds these types.
+namespace jpegcore {
+
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// QImage::Format_RGB32 is 0xffRRGGBB in native order: B, G, R, 0xff in memory.
+constexpr J_COLOR_SPACE kRgb32ColorSpace = JCS_EXT_BGRA;
+constexpr J_COLOR_SPACE kRgb32InputColorSpace = JCS_EXT_BGRX;
+#else
+constexpr J_COLOR_SPACE kRgb32ColorSpace = JCS_EXT_ARGB;
+constexpr J_COLOR_SPACE kRgb32InputColorSpace = JCS_EXT_XRGB;
+#endif
+
+enum class JpegFailure { Library, Truncated, Corrupt, TooMuchWork };
+
+struct JpegErrorManager {
+    jpeg_error_mgr pub; // first, so libjpeg's pointer to it is a pointer to this
+    std::jmp_buf jump;
+    JpegFailure failure;
+    // The file ran out. libjpeg then goes on as if an end marker followed; that is
+    // harmless unless picture data is still needed.
+    bool reachedEnd;
+    unsigned scannedComponents; // one bit per component index that a scan carried
+    TJpegDecodeWork* work;
+    char text[JMSG_LENGTH_MAX];
+};
+
+JpegErrorManager& ErrorManagerOf(j_common_ptr info)
+{
+    return *reinterpret_cast<JpegErrorManager*>(info->err);
+}
+
+[[noreturn]] void Abandon(j_common_ptr info, JpegFailure failure)
+{
+    JpegErrorManager& error = ErrorManagerOf(info);
+    error.failure = failure;
+    (*info->err->format_message)(info, error.text);
+    std::longjmp(error.jump, 1);
+}
+
+// Any error once the file has run out means it was cut short.
+void OnError(j_common_ptr info)
+{
+    Abandon(info, ErrorManagerOf(info).reachedEnd ? JpegFailure::Truncated : JpegFailure::Library);
+}
+
+// Warnings that leave the picture whole.
+bool IsHarmlessWarning(int code)
+{
+    return code == JWRN_EXTRANEOUS_DATA || code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR ||
+           code == JWRN_BOGUS_ICC || code == JWRN_NOT_SEQUENTIAL;
+}
+
+std::int64_t DivideRoundingUp(std::int64_t a, std::int64_t b)
+{
+    return (a + b - 1) / b;
+}
+
+// Counts the scan whose header libjpeg has just read, in the blocks its data
+// covers: an interleaved scan goes over whole MCUs of its components, a scan of
+// one component over that component's own blocks. The picture's blocks are those
+// of one interleaved pass over every component, what a baseline file decodes, so
+// no scan is more than one pass. A scan that would take the total past the
+// budget is refused before its data is read.
+void CountScan(j_decompress_ptr info, JpegErrorManager& error)
+{
+    int maxH = 1, maxV = 1;
+    for (int i = 0; i < info->num_components; ++i) {
+        const jpeg_component_info& c = info->comp_info[i];
+        if (c.h_samp_factor < 1 || c.h_samp_factor > 4 || c.v_samp_factor < 1 ||
+            c.v_samp_factor > 4)
+            return; // libjpeg refuses the frame before any scan data is read
+        maxH = std::max(maxH, c.h_samp_factor);
+        maxV = std::max(maxV, c.v_samp_factor);
+    }
+    const std::int64_t mcusAcross = DivideRoundingUp(info->image_width, std::int64_t(maxH) * DCTSIZE);
+    const std::int64_t mcusDown = DivideRoundingUp(info->image_height, std::int64_t(maxV) * DCTSIZE);
+    auto ownBlocks = [&](const jpeg_component_info& c) {
+        return DivideRoundingUp(std::int64_t(info->image_width) * c.h_samp_factor, std::int64_t(maxH) * DCTSIZE) *
+               DivideRoundingUp(std::int64_t(info->image_height) * c.v_samp_factor,
+                                std::int64_t(maxV) * DCTSIZE);
+    };
+    auto mcuBlocks = [&](jpeg_component_info* const* components, int count) {
+        std::int64_t perMcu = 0;
+        for (int i = 0; i < count; ++i)
+            perMcu += std::int64_t(components[i]->h_samp_factor) * components[i]->v_samp_factor;
+        return mcusAcross * mcusDown * perMcu;
+    };
+
+    TJpegDecodeWork& work = *error.work;
+    if (work.pictureBlocks == 0) {
+        if (info->num_components == 1) {
+            work.pictureBlocks = ownBlocks(info->comp_info[0]);
+        } else {
+            jpeg_component_info* all[MAX_COMPONENTS];
+            for (int i = 0; i < info->num_components && i < MAX_COMPONENTS; ++i)
+                all[i] = &info->comp_info[i];
+            work.pictureBlocks = mcuBlocks(all, std::min(info->num_components, MAX_COMPONENTS));
+        }
+    }
+    const std::int64_t blocks = info->comps_in_scan == 1 ? ownBlocks(*info->cur_comp_info[0])
+                                                   : mcuBlocks(info->cur_comp_info, info->comps_in_scan);
+    if (work.scanBlocks + blocks > kMaxJpegBlockPasses * work.pictureBlocks)
+        Abandon(reinterpret_cast<j_common_ptr>(info), JpegFailure::TooMuchWork);
+    work.scanBlocks += blocks;
+    ++work.scans;
+    for (int i = 0; i < info->comps_in_scan; ++i)
+        error.scannedComponents |= 1u << info->cur_comp_info[i]->component_index;
+}
+
+// The end of file is noted: it matters only if data is still needed then. Every
+// other warning means missing or damaged picture data: libjpeg would go on and
+// fill the rest with grey, so decoding stops instead. Each scan is counted
+// against the work budget when its header has been read.
+void OnDecodeMessage(j_common_ptr info, int level)
+{
+    JpegErrorManager& error = ErrorManagerOf(info);
+    const int code = info->err->msg_code;
+    if (level < 0) {
+        if (code == JWRN_JPEG_EOF)
+            error.reachedEnd = true;
+        else if (!IsHarmlessWarning(code))
+            Abandon(info, error.reachedEnd ? JpegFailure::Truncated : JpegFailure::Corrupt);
+    } else if (code == JTRC_SOS_PARAMS) {
+        CountScan(reinterpret_cast<j_decompress_ptr>(info), error);
+    }
+}
+
+// Whether the scans read so far hold the whole picture: every component in a
+// sequential file, every coefficient down to its last bit in a progressive one.
+bool EveryScanRead(const jpeg_decompress_struct& info, unsigned scannedComponents)
+{
+    if (!info.progressive_mode)
+        return scannedComponents == (1u << info.num_components) - 1;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0)
+                return false;
+    return true;
+}
+
+void OnEncodeMessage(j_common_ptr, int) {}
+
+struct JpegDecoder {
+    jpeg_decompress_struct info;
+    JpegErrorManager error;
+};
+
+struct JpegDecoderDeleter {
+    void operator()(JpegDecoder* decoder) const
+    {
+        jpeg_destroy_decompress(&decoder->info); // harmless on a zeroed struct
+        delete decoder;
+    }
+};
+
+bool ReadHeaderStage(JpegDecoder& decoder, std::FILE* file, TJpegDecodeWork& work)
+{
+    decoder.error.work = &work;
+    decoder.info.err = jpeg_std_error(&decoder.error.pub);
+    decoder.error.pub.error_exit = OnError;
+    decoder.error.pub.emit_message = OnDecodeMessage;
+    if (setjmp(decoder.error.jump))
+        return false;
+    jpeg_create_decompress(&decoder.info);
+    jpeg_stdio_src(&decoder.info, file);
+    jpeg_read_header(&decoder.info, TRUE);
+    return true;
+}
+
+// For a progressive or multi-scan file this reads every scan.
+bool StartStage(JpegDecoder& decoder)
+{
+    if (setjmp(decoder.error.jump))
+        return false;
+    jpeg_start_decompress(&decoder.info);
+    return true;
+}
+
+unsigned char Product255(unsigned a, unsigned b)
+{
+    return (unsigned char)((a * b + 127) / 255);
+}
+
+// Rows go straight into the image; only CMYK needs a row buffer and a
+// conversion, which reads Adobe files as inverted (0 = full ink).
+// The rows from the current one up to `end` (exclusive) go to pixels, stride apart.
+bool ReadRowsStage(JpegDecoder& decoder, unsigned char* pixels, std::ptrdiff_t stride,
+                   JSAMPLE* cmykRow, JDIMENSION end)
+{
+    if (setjmp(decoder.error.jump))
+        return false;
+    jpeg_decompress_struct* info = &decoder.info;
+    const JDIMENSION start = info->output_scanline;
+    if (!cmykRow) {
+        JSAMPROW rows[16];
+        while (info->output_scanline < end) {
+            const JDIMENSION first = info->output_scanline;
+            const JDIMENSION count = std::min<JDIMENSION>(16, end - first);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = pixels + static_cast<std::ptrdiff_t>(first - start + i) * stride;
+            jpeg_read_scanlines(info, rows, count);
+        }
+        return true;
+    }
+    const bool inverted = info->saw_Adobe_marker;
+    while (info->output_scanline < end) {
+        unsigned char* out =
+            pixels + static_cast<std::ptrdiff_t>(info->output_scanline - start) * stride;
+        JSAMPROW row = cmykRow;
+        jpeg_read_scanlines(info, &row, 1);
+        for (JDIMENSION x = 0; x < info->output_width; ++x) {
+            const JSAMPLE* in = cmykRow + 4 * x;
+            unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                y = 255 - y;
+                k = 255 - k;
+            }
+            const std::uint32_t pixel = 0xff000000u | std::uint32_t(Product255(c, k)) << 16 |
+                                        std::uint32_t(Product255(m, k)) << 8 | Product255(y, k);
+            std::memcpy(out + 4 * std::size_t(x), &pixel, 4);
+        }
+    }
+    return true;
+}
+
+// Narrows the output to the columns [x, x + width), widened by libjpeg to whole iMCUs
+// on the left; x and width come back as the columns actually delivered.
+bool CropStage(JpegDecoder& decoder, JDIMENSION& x, JDIMENSION& width)
+{
+    if (setjmp(decoder.error.jump))
+        return false;
+    jpeg_crop_scanline(&decoder.info, &x, &width);
+    return true;
+}
+
+bool SkipStage(JpegDecoder& decoder, JDIMENSION rows)
+{
+    if (setjmp(decoder.error.jump))
+        return false;
+    JDIMENSION skipped = 0;
+    while (skipped < rows) {
+        const JDIMENSION step = jpeg_skip_scanlines(&decoder.info, rows - skipped);
+        if (step == 0)
+            break; // past the last row: the reading that follows finds nothing
+        skipped += step;
+    }
+    return true;
+}
+
+// A destination that writes straight into the caller's buffer, so the encoded bytes
+// are neither copied while the buffer grows in small steps nor once more at the end.
+struct OutputDestination {
+    jpeg_destination_mgr pub; // first, so libjpeg's pointer to it is a pointer to this
+    TJpegOutput output;
+    std::size_t size;         // the buffer's size
+    std::size_t initialSize;
+};
+
+void GrowDestination(j_compress_ptr info, OutputDestination& destination, std::size_t size)
+{
+    const std::size_t used = destination.size - destination.pub.free_in_buffer;
+    unsigned char* start = destination.output.Resize(destination.output.Context, size);
+    if (!start)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    destination.size = size;
+    destination.pub.next_output_byte = start + used;
+    destination.pub.free_in_buffer = size - used;
+}
+
+void StartDestination(j_compress_ptr info)
+{
+    auto& destination = *reinterpret_cast<OutputDestination*>(info->dest);
+    destination.size = 0;
+    destination.pub.free_in_buffer = 0;
+    GrowDestination(info, destination, destination.initialSize);
+}
+
+boolean EmptyDestination(j_compress_ptr info)
+{
+    auto& destination = *reinterpret_cast<OutputDestination*>(info->dest);
+    // libjpeg asks only when the buffer is full.
+    destination.pub.free_in_buffer = 0;
+    if (destination.size > std::size_t(std::numeric_limits<std::ptrdiff_t>::max()) / 2)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    GrowDestination(info, destination, destination.size * 2);
+    return TRUE;
+}
+
+void FinishDestination(j_compress_ptr info)
+{
+    auto& destination = *reinterpret_cast<OutputDestination*>(info->dest);
+    // Shrinking keeps the bytes and never fails.
+    destination.output.Resize(destination.output.Context,
+                              destination.size - destination.pub.free_in_buffer);
+}
+
+struct JpegEncoder {
+    jpeg_compress_struct info;
+    JpegErrorManager error;
+    OutputDestination destination;
+};
+
+struct JpegEncoderDeleter {
+    void operator()(JpegEncoder* encoder) const
+    {
+        jpeg_destroy_compress(&encoder->info);
+        delete encoder;
+    }
+};
+
+bool EncodeStage(JpegEncoder& encoder, TJpegOutput output, const unsigned char* pixels,
+                 std::ptrdiff_t stride, JDIMENSION width, JDIMENSION height, int quality)
+{
+    encoder.info.err = jpeg_std_error(&encoder.error.pub);
+    encoder.error.pub.error_exit = OnError;
+    encoder.error.pub.emit_message = OnEncodeMessage;
+    if (setjmp(encoder.error.jump))
+        return false;
+    jpeg_create_compress(&encoder.info);
+    // About one byte a pixel holds most pictures at the highest quality; the
+    // buffer doubles when it does not.
+    encoder.destination.pub.init_destination = StartDestination;
+    encoder.destination.pub.empty_output_buffer = EmptyDestination;
+    encoder.destination.pub.term_destination = FinishDestination;
+    encoder.destination.output = output;
+    encoder.destination.initialSize = std::size_t(
+        std::clamp<std::int64_t>(std::int64_t(width) * height, 4096, std::int64_t(64) << 20));
+    encoder.info.dest = &encoder.destination.pub;
+    encoder.info.image_width = width;
+    encoder.info.image_height = height;
+    encoder.info.input_components = 4;
+    encoder.info.in_color_space = kRgb32InputColorSpace;
+    jpeg_set_defaults(&encoder.info);
+    jpeg_set_quality(&encoder.info, quality, TRUE);
+    jpeg_start_compress(&encoder.info, TRUE);
+    while (encoder.info.next_scanline < height) {
+        // libjpeg only reads the rows it is given.
+        JSAMPROW row = const_cast<JSAMPROW>(
+            pixels + static_cast<std::ptrdiff_t>(encoder.info.next_scanline) * stride);
+        jpeg_write_scanlines(&encoder.info, &row, 1);
+    }
+    jpeg_finish_compress(&encoder.info);
+    return true;
+}
+
+[[noreturn]] void RaiseFault(const JpegErrorManager& error)
+{
+    switch (error.failure) {
+    case JpegFailure::Truncated:
+        throw EJpegFault(TJpegFault::Truncated, error.text);
+    case JpegFailure::Corrupt:
+        throw EJpegFault(TJpegFault::Corrupt, error.text);
+    case JpegFailure::TooMuchWork:
+        throw EJpegFault(TJpegFault::TooMuchWork, error.text);
+    case JpegFailure::Library:
+        break;
+    }
+    throw EJpegFault(TJpegFault::Library, error.text);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace jpegcore
+
+using namespace jpegcore;
+
+struct TJpegReader::TState {
+    std::unique_ptr<std::FILE, FileCloser> file; // outlives the decoder that reads it
+    std::unique_ptr<JpegDecoder, JpegDecoderDeleter> decoder;
+    bool cmyk = false;
+    std::vector<JSAMPLE> cmykRow;
+};
+
+TJpegReader::TJpegReader(const char* nativePath, TJpegDecodeWork& work) : F(new TState)
+{
+    F->file.reset(std::fopen(nativePath, "rbe"));
+    std::FILE* file = F->file.get();
+    if (!file)
+        throw EJpegFault(TJpegFault::CannotOpen, {}, errno);
+    struct stat fileInfo {};
+    if (::fstat(fileno(file), &fileInfo) != 0)
+        throw EJpegFault(TJpegFault::CannotOpen, {}, errno);
+    if (S_ISDIR(fileInfo.st_mode))
+        throw EJpegFault(TJpegFault::CannotOpen, {}, EISDIR);
+
+    F->decoder.reset(new JpegDecoder{});
+    JpegDecoder* decoder = F->decoder.get();
+    if (!ReadHeaderStage(*decoder, file, work))
+        RaiseFault(decoder->error);
+    jpeg_decompress_struct& info = decoder->info;
+
+    const std::int64_t width = info.image_width;
+    const std::int64_t height = info.image_height;
+    if (width * height * 4 > kMaxPictureBytes)
+        throw EJpegFault(TJpegFault::TooLarge, {}, 0, width, height);
+    // The IJG library this format was built around never decoded arithmetic
+    // coding; refusing it also keeps the size check below sound.
+    if (info.arith_code)
+        throw EJpegFault(TJpegFault::ArithmeticCoding);
+    // With Huffman coding every 8x8 block of every component takes at least one
+    // bit, in sequential and progressive files alike. A file smaller than that
+    // cannot hold the picture it claims: refuse it before any memory is taken.
+    std::int64_t blocks = 0;
+    for (int i = 0; i < info.num_components; ++i)
+        blocks += std::int64_t(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
+    if (fileInfo.st_size < blocks / 8)
+        throw EJpegFault(TJpegFault::Truncated);
+
+    switch (info.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_YCbCr:
+    case JCS_RGB:
+        info.out_color_space = kRgb32ColorSpace;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        info.out_color_space = JCS_CMYK;
+        F->cmyk = true;
+        break;
+    default:
+        throw EJpegFault(TJpegFault::UnsupportedColour);
+    }
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+    info.do_block_smoothing = TRUE;
+    info.quantize_colors = FALSE;
+}
+
+TJpegReader::~TJpegReader() = default;
+
+int TJpegReader::Width() const noexcept
+{
+    return int(F->decoder->info.image_width);
+}
+
+int TJpegReader::Height() const noexcept
+{
+    return int(F->decoder->info.image_height);
+}
+
+void TJpegReader::Start()
+{
+    if (!StartStage(*F->decoder))
+        RaiseFault(F->decoder->error);
+    if (F->cmyk && F->cmykRow.empty()) {
+        const std::size_t width = F->decoder->info.output_width;
+        try {
+            F->cmykRow.resize(width * 4);
+        } catch (const std::bad_alloc&) {
+            throw EJpegFault(TJpegFault::OutOfMemory, {}, 0, std::int64_t(width), 1);
+        }
+    }
+}
+
+void TJpegReader::ReadRows(unsigned char* pixels, std::ptrdiff_t stride, unsigned end)
+{
+    if (!ReadRowsStage(*F->decoder, pixels, stride, F->cmyk ? F->cmykRow.data() : nullptr, end))
+        RaiseFault(F->decoder->error);
+}
+
+// A file that ends early is whole when its scans held every part of the picture: only
+// its end marker is missing, as cameras and interrupted copies leave it. Scans missing
+// at the end leave every row of a progressive picture unfinished.
+void TJpegReader::CheckWhole() const
+{
+    const JpegDecoder& decoder = *F->decoder;
+    if (decoder.error.reachedEnd && !EveryScanRead(decoder.info, decoder.error.scannedComponents))
+        throw EJpegFault(TJpegFault::Truncated);
+}
+
+void TJpegReader::ReadAll(unsigned char* pixels, std::ptrdiff_t stride)
+{
+    ReadRows(pixels, stride, F->decoder->info.output_height);
+    // jpeg_finish_decompress is not called: every row is in, and what follows the
+    // last scan (trailing bytes) does not change the picture.
+    CheckWhole();
+}
+
+void TJpegReader::DecodeRegion(int x, int y, int width, int height, unsigned char* pixels,
+                               std::ptrdiff_t stride)
+{
+    jpeg_decompress_struct& info = F->decoder->info;
+    // The part of the rectangle inside the picture, as [left, right) x [top, bottom).
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t(x) + width, info.image_width);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t(y) + height, info.image_height);
+    if (left >= right || top >= bottom)
+        return;
+
+    Start();
+    // A pixel's colour depends on its neighbours (chroma upsampling, block smoothing),
+    // which libjpeg replaces by copies of the edge where a crop or a skip ends. Decoding
+    // two iMCUs more on every side keeps those edges away from the pixels wanted, so
+    // they come out exactly as in a decode of the whole picture.
+    const std::int64_t marginX = 2 * info.max_h_samp_factor * DCTSIZE;
+    const std::int64_t marginY = 2 * info.max_v_samp_factor * DCTSIZE;
+    const std::int64_t decodedLeft = std::max<std::int64_t>(left - marginX, 0);
+    const std::int64_t decodedRight = std::min<std::int64_t>(right + marginX, info.image_width);
+    const std::int64_t decodedTop = std::max<std::int64_t>(top - marginY, 0);
+    JDIMENSION cropX = JDIMENSION(decodedLeft);
+    JDIMENSION cropWidth = JDIMENSION(decodedRight - decodedLeft);
+    if (cropWidth < info.output_width && !CropStage(*F->decoder, cropX, cropWidth))
+        RaiseFault(F->decoder->error);
+    if (decodedTop > 0 && !SkipStage(*F->decoder, JDIMENSION(decodedTop)))
+        RaiseFault(F->decoder->error);
+
+    // Rows of the decoded width, a few at a time, copied into place as they come.
+    constexpr int kBandRows = 16;
+    const std::size_t bandStride = std::size_t(info.output_width) * 4;
+    std::vector<unsigned char> band;
+    try {
+        band.resize(bandStride * kBandRows);
+    } catch (const std::bad_alloc&) {
+        throw EJpegFault(TJpegFault::OutOfMemory, {}, 0, info.output_width, kBandRows);
+    }
+    const std::size_t copyFrom = std::size_t(left - cropX) * 4;
+    const std::size_t copyBytes = std::size_t(right - left) * 4;
+    const std::size_t toX = std::size_t(left - x) * 4;
+    for (std::int64_t row = decodedTop; row < bottom;) {
+        const std::int64_t rows = std::min<std::int64_t>(kBandRows, bottom - row);
+        ReadRows(band.data(), std::ptrdiff_t(bandStride), JDIMENSION(row + rows));
+        for (std::int64_t i = std::max<std::int64_t>(0, top - row); i < rows; ++i)
+            std::memcpy(pixels + std::ptrdiff_t(row + i - y) * stride + toX,
+                        band.data() + std::size_t(i) * bandStride + copyFrom, copyBytes);
+        row += rows;
+    }
+    // The rows below are never read: the decoder is dropped with the reader.
+    CheckWhole();
+}
+
+void EncodeJpegPixels(const unsigned char* firstRow, std::ptrdiff_t stride, int width, int height,
+                      int quality, TJpegOutput output)
+{
+    std::unique_ptr<JpegEncoder, JpegEncoderDeleter> encoder(new JpegEncoder{});
+    if (!EncodeStage(*encoder, output, firstRow, stride, static_cast<JDIMENSION>(width),
+                     static_cast<JDIMENSION>(height), std::clamp(quality, 1, 100)))
+        throw EJpegFault(TJpegFault::Library, encoder->error.text);
+}

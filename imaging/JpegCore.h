@@ -1,0 +1,120 @@
+#pragma once
+// The JPEG decoder and encoder over libjpeg, without Qt: what the picture loader and
+// the quick command line cut share. Pixels are 4 bytes each in the order of
+// QImage::Format_RGB32, 0xffRRGGBB as a native 32-bit number. Failures throw
+// EJpegFault; the callers turn them into their messages.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+// The work of a decode in 8 x 8 blocks of coefficients, as the decoder counts it
+// against its budget.
+struct TJpegDecodeWork {
+    std::int64_t pictureBlocks = 0; // one interleaved pass over the whole picture
+    std::int64_t scanBlocks = 0;    // the blocks of every scan decoded, summed
+    int scans = 0;                  // scans decoded
+};
+
+enum class TJpegFault {
+    CannotOpen,        // the file cannot be opened (Errno)
+    Library,           // libjpeg refused the data or the work (Detail: its message)
+    Truncated,         // the file ends while picture data is still needed
+    Corrupt,           // damaged picture data (Detail: libjpeg's warning)
+    TooMuchWork,       // the scans would decode more than the work budget
+    TooLarge,          // the picture (Width x Height) is over kMaxPictureBytes
+    ArithmeticCoding,  // arithmetic coding, which is not decoded
+    UnsupportedColour, // a colour space other than gray, YCbCr, RGB, CMYK, YCCK
+    OutOfMemory,       // a row buffer of Width x Height pixels could not be had
+};
+
+class EJpegFault : public std::runtime_error {
+public:
+    explicit EJpegFault(TJpegFault fault, std::string detail = {}, int errnoValue = 0,
+                        std::int64_t width = 0, std::int64_t height = 0);
+    TJpegFault Fault() const noexcept { return FFault; }
+    const std::string& Detail() const noexcept { return FDetail; }
+    int Errno() const noexcept { return FErrno; }
+    std::int64_t Width() const noexcept { return FWidth; }
+    std::int64_t Height() const noexcept { return FHeight; }
+
+private:
+    TJpegFault FFault;
+    std::string FDetail;
+    int FErrno;
+    std::int64_t FWidth, FHeight;
+};
+
+// An open JPEG file with its header read and checked, set up for libjpeg's most
+// accurate decode (integer DCT, fancy upsampling, block smoothing) into 4-byte pixels.
+// CMYK and YCCK files that carry an Adobe marker are taken to hold inverted values.
+// The constructor refuses, before any pixel memory is taken: a file that cannot be
+// opened or is a folder, is not a JPEG, is larger than kMaxPictureBytes, uses
+// arithmetic coding, is too small to hold the picture it claims, or has another
+// colour space. Every scan is counted into `work` (which must outlive the reader)
+// and refused beyond kMaxJpegBlockPasses passes over the picture.
+class TJpegReader {
+public:
+    TJpegReader(const char* nativePath, TJpegDecodeWork& work);
+    ~TJpegReader();
+    TJpegReader(const TJpegReader&) = delete;
+    TJpegReader& operator=(const TJpegReader&) = delete;
+
+    int Width() const noexcept;
+    int Height() const noexcept;
+
+    // Starts the decoder; for a progressive or multi-scan file this reads every scan.
+    void Start();
+    // After Start(): decodes the whole picture into rows `stride` bytes apart.
+    void ReadAll(unsigned char* pixels, std::ptrdiff_t stride);
+
+    // Instead of Start() and ReadAll(): decodes the rectangle (x, y, width, height) of
+    // the picture into rows `stride` bytes apart, the rectangle's top-left pixel first. Only the rows down to its
+    // bottom and the columns around it are decoded; the pixels equal those of a
+    // decode of the whole picture. Parts outside the picture are left as they are. The
+    // rows below the rectangle are not read, so damage there goes unnoticed.
+    void DecodeRegion(int x, int y, int width, int height, unsigned char* pixels,
+                      std::ptrdiff_t stride);
+
+private:
+    void ReadRows(unsigned char* pixels, std::ptrdiff_t stride, unsigned end);
+    void CheckWhole() const;
+
+    struct TState;
+    std::unique_ptr<TState> F;
+};
+
+// Where encoded bytes go: Resize makes the buffer `size` bytes long, keeping what it
+// holds, and returns its start, or nullptr when the memory cannot be had.
+struct TJpegOutput {
+    void* Context;
+    unsigned char* (*Resize)(void* context, std::size_t size);
+};
+
+// A TJpegOutput over any byte container with resize() and data() (std::string,
+// QByteArray).
+template <class Bytes>
+TJpegOutput JpegOutputInto(Bytes& bytes)
+{
+    return {&bytes, [](void* context, std::size_t size) -> unsigned char* {
+                Bytes& buffer = *static_cast<Bytes*>(context);
+                try {
+                    buffer.resize(static_cast<decltype(buffer.size())>(size));
+                } catch (const std::bad_alloc&) {
+                    return nullptr;
+                } catch (const std::length_error&) {
+                    return nullptr;
+                }
+                return reinterpret_cast<unsigned char*>(buffer.data());
+            }};
+}
+
+// Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT) of
+// `height` rows of `width` 4-byte pixels, the first at firstRow, each `stride` bytes
+// after the one before, at the given quality (1 to 100); the fourth byte is ignored.
+// The bytes replace what the output held. Throws EJpegFault (Library).
+void EncodeJpegPixels(const unsigned char* firstRow, std::ptrdiff_t stride, int width, int height,
+                      int quality, TJpegOutput output);

@@ -28,8 +28,6 @@ namespace {
 // The grid's column and row boxes take 2 to 999; so does the command line.
 constexpr int kMinGridCount = 2;
 constexpr int kMaxGridCount = 999;
-// libjpeg's largest side; the other formats get the same limit.
-constexpr int kMaxBannerSide = 65500;
 
 // The message the window gives when more than one file is dropped on it.
 const char OneFileMessage[] = "ファイルは１つだけドロップしてください";

@@ -19,8 +19,11 @@ scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -- bannercut
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A copy of the program in a folder of its own starts with no settings file.
-cp build/app/bannercut "$work/"
+# A copy of the program in a folder of its own starts with no settings file. The
+# launcher finds the program where the build put it, relative to itself.
+mkdir -p "$work/app" "$work/libexec/bannercut"
+cp build/app/bannercut "$work/app/"
+cp build/libexec/bannercut/bannercut "$work/libexec/bannercut/"
 # The picture: a landscape drawn as SVG.
 cat > "$work/picture.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="1400" height="900">
@@ -45,7 +48,7 @@ convert "$work/picture.png" -quality 92 "$work/picture.jpg"
 # left over the peak and the sun.
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -e
-  QT_QPA_PLATFORM=xcb "$1/bannercut" "$1/picture.jpg" &
+  QT_QPA_PLATFORM=xcb "$1/app/bannercut" "$1/picture.jpg" &
   pid=$!
   win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
   xdotool windowmove --sync "$win" 0 0 windowsize --sync "$win" 1040 720

@@ -28,15 +28,16 @@ struct TRun {
     QString Out, Err;
 };
 
-// Runs the program with no display at all: no X or Wayland display, no Qt platform.
-TRun RunProgram(const QStringList& arguments, const QStringList& prefix = {})
+// Runs the program as users start it (or the given executable) with no display at
+// all: no X or Wayland display, no Qt platform.
+TRun RunProgram(const QStringList& arguments, const QStringList& prefix = {},
+                const QString& program = QStringLiteral(BANNERCUT_BINARY))
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     process.setProcessEnvironment(environment);
-    const QString program = QStringLiteral(BANNERCUT_BINARY);
     if (prefix.isEmpty())
         process.start(program, arguments);
     else
@@ -357,6 +358,101 @@ TEST(CommandLineWindow, FilesGivenGoToTheWindowAsOneDrop)
         EXPECT_EQ(request.Pictures, files);
         EXPECT_TRUE(request.Error.isEmpty());
     }
+}
+
+// The one-banner JPEG cut that starts without Qt, and its hand-over to the program for
+// everything else: the launcher and the program itself, given the same arguments, leave
+// the same files and say the same.
+TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
+{
+    QTemporaryDir pictures;
+    const QImage picture = CoordinatePicture(130, 90);
+    QFile jpeg(pictures.filePath(QStringLiteral("pic.jpg")));
+    ASSERT_TRUE(jpeg.open(QIODevice::WriteOnly));
+    jpeg.write(EncodeJpeg(picture, 90));
+    jpeg.close();
+    QFile broken(pictures.filePath(QStringLiteral("broken.jpg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(EncodeJpeg(picture, 90).left(300));
+    broken.close();
+
+    const std::vector<std::vector<const char*>> lines = {
+        {"--cut", "7,5", "--size", "50x30", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+        {"{pics}/pic.jpg", "--out={dir}/b.JPEG", "--size=130X90", "--cut=0,0"},
+        {"--cut", "-10,-3", "--size", "50x30", "--out", "{dir}/edge.jpeg", "{pics}/pic.jpg"},
+        {"--cut", "500,500", "--size", "8x8", "--out", "{dir}/white.jpg", "{pics}/pic.jpg"},
+        // Failures: the program reads the line again and reports.
+        {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/broken.jpg"},
+        {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/none.jpg"},
+        {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/none/a.jpg", "{pics}/pic.jpg"},
+        {"--cut", "2147483647,0", "--size", "2x2", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+        // Lines that are not the quick cut's.
+        {"--cut", "1,1", "--cut", "2,2", "--size", "9x9", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.png", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out"},
+        {"--version"},
+    };
+    for (const auto& line : lines) {
+        QTemporaryDir quickDir, programDir;
+        auto arguments = [&](const QTemporaryDir& out) {
+            QStringList list;
+            for (const char* part : line)
+                list.append(QString::fromUtf8(part)
+                                .replace(QStringLiteral("{dir}"), out.path())
+                                .replace(QStringLiteral("{pics}"), pictures.path()));
+            return list;
+        };
+        SCOPED_TRACE(arguments(quickDir).join(QLatin1Char(' ')).toStdString());
+        TRun quick = RunProgram(arguments(quickDir));
+        TRun program = RunProgram(arguments(programDir), {}, QStringLiteral(BANNERCUT_PROGRAM));
+        quick.Err.replace(quickDir.path(), QStringLiteral("{dir}"));
+        program.Err.replace(programDir.path(), QStringLiteral("{dir}"));
+        EXPECT_EQ(quick.ExitCode, program.ExitCode);
+        EXPECT_EQ(quick.Out, program.Out);
+        EXPECT_EQ(quick.Err, program.Err);
+        const QStringList written = Entries(quickDir.path());
+        ASSERT_EQ(written, Entries(programDir.path()));
+        for (const QString& name : written) {
+            QFile a(quickDir.filePath(name)), b(programDir.filePath(name));
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            EXPECT_EQ(a.readAll(), b.readAll()) << name.toStdString();
+        }
+    }
+}
+
+// The launcher copied alone: the JPEG cut is its own work; anything else needs the
+// program, and its absence is said.
+TEST(QuickCut, CutsWithoutTheProgramAndSaysWhenItIsMissing)
+{
+    QTemporaryDir dir;
+    const QString launcher = dir.filePath(QStringLiteral("bannercut"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BANNERCUT_BINARY), launcher));
+    const QImage picture = CoordinatePicture(64, 48);
+    QFile jpeg(dir.filePath(QStringLiteral("p.jpg")));
+    ASSERT_TRUE(jpeg.open(QIODevice::WriteOnly));
+    jpeg.write(EncodeJpeg(picture, 90));
+    jpeg.close();
+
+    const TRun cut = RunProgram({"--cut", "3,4", "--size", "20x10", "--out", dir.filePath("o.jpg"),
+                                 jpeg.fileName()},
+                                {}, launcher);
+    EXPECT_EQ(cut.ExitCode, 0) << cut.Err.toStdString();
+    QFile written(dir.filePath(QStringLiteral("o.jpg")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(),
+              EncodeJpeg(CutBanner(DecodeJpegFile(jpeg.fileName()), 3, 4, 20, 10).ToImage(), 100));
+
+    for (const QStringList& line :
+         {QStringList{"--version"},
+          QStringList{"--cut", "0,0", "--size", "5x5", "--out", dir.filePath("x.jpg"),
+                      dir.filePath("none.jpg")}}) {
+        const TRun run = RunProgram(line, {}, launcher);
+        EXPECT_EQ(run.ExitCode, 127);
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("起動できません"))) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.jpg"))));
 }
 
 // An existing file of a target's name is replaced whole.

@@ -30,6 +30,7 @@ else
 fi
 
 expected="bin/bannercut
+libexec/bannercut/bannercut
 share/applications/$id.desktop
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
@@ -53,7 +54,8 @@ for size in 16 32 48 64 128 256; do
 done
 
 
-# The installed program runs (no display needed for the version).
+# The installed program runs (no display needed for the version): the launcher finds
+# the program in libexec.
 version=$(env -i PATH=/usr/bin:/bin "$root/bin/bannercut" --version)
 [ "$version" = "bannercut $expected_version" ] || { echo "--version printed: $version"; exit 1; }
 
@@ -65,6 +67,7 @@ if [ "$(id -u)" -eq 0 ]; then
   timeout 5 setpriv --reuid=65534 --regid=65534 --clear-groups \
     env -i HOME="$home" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen "$root/bin/bannercut" || true
   [ -d "$home/.config/bannercut" ] || { echo "no settings folder in ~/.config"; exit 1; }
-  [ ! -e "$root/bin/bannercut.ini" ] || { echo "settings beside the installed program"; exit 1; }
+  [ ! -e "$root/bin/bannercut.ini" ] && [ ! -e "$root/libexec/bannercut/bannercut.ini" ] ||
+    { echo "settings beside the installed program"; exit 1; }
 fi
 echo "installed tree checked"

@@ -1,0 +1,29 @@
+#pragma once
+// The command line's one-banner cut from a JPEG picture into a JPEG file, done without
+// Qt, so that it starts as quickly as the small tools people would script instead (a
+// program that loads the Qt libraries spends some 30 ms starting). It takes only a
+// command line it understands completely and the program's own cut would carry out
+// the same way; anything else, and any failure, is left to the program, which reads
+// the command line again and reports.
+
+#include <optional>
+#include <string>
+
+struct TQuickCut {
+    int X = 0, Y = 0;
+    int Width = 0, Height = 0;
+    std::string Picture; // the file system's bytes, as given
+    std::string Out;
+};
+
+// Reads argv (the program's name first). A cut only for exactly
+//   --cut X,Y --size WxH --out FILE PICTURE
+// in any order, each option once as "--name value" or "--name=value", with a position
+// and size the program accepts, both file names ending in .jpg or .jpeg (any case) and
+// every argument valid UTF-8. Anything else gives nothing.
+std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv);
+
+// Decodes the part of the picture under the banner (white outside the picture),
+// encodes it at quality 100 and replaces Out safely: the same bytes the program writes.
+// True when Out was written; false when anything failed, with Out as it was.
+bool RunQuickCut(const TQuickCut& cut);

@@ -1,9 +1,12 @@
-// The JPEG decoder over any bytes.
+// The JPEG decoder over any bytes: the whole picture, and a part of it, which must hold
+// exactly the whole decode's pixels (white outside the picture).
 #include "FuzzSupport.h"
 #include "ImagingError.h"
 #include "JpegCodec.h"
 
 #include <QString>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,33 @@ bool ClaimsMoreThanTheBudget(const std::uint8_t* data, std::size_t size)
     return false;
 }
 
+// A rectangle picked by a hash of the input, somewhere over the picture and its edges:
+// any change to the input, even after the picture's data, moves it.
+QRect RegionFor(const std::uint8_t* data, std::size_t size, QSize picture)
+{
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    const int width = std::max(picture.width(), 64);
+    const int height = std::max(picture.height(), 64);
+    const int x = int(hash % std::uint32_t(width + 16)) - 8;
+    const int y = int((hash >> 8) % std::uint32_t(height + 16)) - 8;
+    return QRect(x, y, 1 + int((hash >> 16) % 97), 1 + int((hash >> 24) % 61));
+}
+
+void CheckRegion(const QImage& region, const QImage& whole, const QRect& rect)
+{
+    if (region.size() != rect.size() || region.format() != QImage::Format_RGB32)
+        __builtin_trap();
+    for (int y = 0; y < rect.height(); ++y)
+        for (int x = 0; x < rect.width(); ++x) {
+            const QPoint at = rect.topLeft() + QPoint(x, y);
+            const QRgb expected = whole.rect().contains(at) ? whole.pixel(at) : qRgb(255, 255, 255);
+            if (region.pixel(x, y) != expected)
+                __builtin_trap();
+        }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -44,11 +74,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ClaimsMoreThanTheBudget(data, size))
         return -1;
     const QString path = QString::fromStdString(WriteFuzzFile("p.jpg", data, size));
+    QImage whole;
     try {
-        const QImage image = DecodeJpegFile(path);
-        if (image.isNull() || image.format() != QImage::Format_RGB32)
+        whole = DecodeJpegFile(path);
+        if (whole.isNull() || whole.format() != QImage::Format_RGB32)
             __builtin_trap();
     } catch (const EImagingError&) {
+    }
+    // Damage below the rectangle goes unnoticed, so a part may load where the whole
+    // does not; where the whole loads, the part must too.
+    const QRect rect = RegionFor(data, size, whole.size());
+    try {
+        const QImage region = DecodeJpegRegion(path, rect);
+        if (!whole.isNull())
+            CheckRegion(region, whole, rect);
+    } catch (const EImagingError&) {
+        if (!whole.isNull())
+            __builtin_trap();
     }
     return 0;
 }

@@ -72,6 +72,14 @@ jpegtran -scans "$tmp/scans" "$tmp/base444.jpg" >"$tmp/multiscan.jpg"
 for f in base420 base444 progressive grey cmyk restart arithmetic multiscan; do
   seed jpeg "$f.jpg" <"$tmp/$f.jpg"
 done
+# Noise larger than a few iMCUs, so that a part of the picture is decoded with a crop
+# and a skip, away from the edges, and must match the whole decode there.
+convert -seed 7 -size 150x100 xc:gray +noise Random -strip -quality 50 -sampling-factor 2x2 \
+  "$tmp/noise420.jpg"
+jpegtran -progressive "$tmp/noise420.jpg" >"$tmp/noise-progressive.jpg"
+for f in noise420 noise-progressive; do
+  seed jpeg "$f.jpg" <"$tmp/$f.jpg"
+done
 probe_seed jpg base420.jpg <"$tmp/base420.jpg"
 probe_seed jpg progressive.jpg <"$tmp/progressive.jpg"
 

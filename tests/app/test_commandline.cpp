@@ -477,36 +477,61 @@ TEST(CommandLineFiles, ReplacesExistingFiles)
     EXPECT_EQ(Entries(dir.filePath(QStringLiteral("out"))).size(), 4);
 }
 
-// A folder the user may not write to: the failure names the file and the reason, says
-// how many were written, and leaves nothing behind. Run as an ordinary user, since
-// root may write anywhere.
+// A folder the user may not write to: the failure names the file and the reason (and,
+// for a grid, how many were written), and leaves nothing behind; the quick cut fails to
+// write too and leaves the report to the program. Run as an ordinary user, since root
+// may write anywhere.
 TEST(CommandLineFiles, ReadOnlyFolderAsAnOrdinaryUser)
 {
     QTemporaryDir dir;
-    // The other user must reach the picture and the folder.
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ExeOwner | QFile::ReadOther |
-                                                      QFile::ExeOther));
-    const QString source = dir.filePath(QStringLiteral("p.bmp"));
-    ASSERT_TRUE(CoordinatePicture(64, 48).save(source, "BMP"));
+    // The other user must reach the pictures, the folder and the programs.
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readable));
+    const QString bitmap = dir.filePath(QStringLiteral("p.bmp"));
+    ASSERT_TRUE(CoordinatePicture(64, 48).save(bitmap, "BMP"));
+    const QString jpeg = dir.filePath(QStringLiteral("p.jpg"));
+    ASSERT_TRUE(CoordinatePicture(64, 48).save(jpeg, "JPG"));
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkdir(out));
     ASSERT_TRUE(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                QFile::ExeOther));
     QStringList prefix;
+    QString launcher = QStringLiteral(BANNERCUT_BINARY);
     if (geteuid() == 0) {
         if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
             GTEST_SKIP() << "setpriv is missing";
         prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
                   QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+        // The build folder may lie where the other user cannot go: a copy of the launcher
+        // and the program, placed as the build places them, in the shared folder.
+        const QFileInfo built(launcher);
+        const QString relative = built.dir().relativeFilePath(QStringLiteral(BANNERCUT_PROGRAM));
+        launcher = dir.filePath(QStringLiteral("app/bannercut"));
+        const QString program = QDir::cleanPath(dir.filePath(QStringLiteral("app/") + relative));
+        for (const auto& [from, to] : {std::pair{built.filePath(), launcher},
+                                       std::pair{QStringLiteral(BANNERCUT_PROGRAM), program}}) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+            ASSERT_TRUE(QFile::copy(from, to));
+        }
+        for (QString folder = QFileInfo(program).path(); folder.startsWith(dir.path() + u'/');
+             folder = QFileInfo(folder).path())
+            ASSERT_TRUE(QFile::setPermissions(folder, readable));
+        ASSERT_TRUE(QFile::setPermissions(QFileInfo(launcher).path(), readable));
     }
 
-    const TRun run = RunProgram({"--grid", "2x2", "--size", "32x24", "--out", out, source}, prefix);
+    const TRun grid =
+        RunProgram({"--grid", "2x2", "--size", "32x24", "--out", out, bitmap}, prefix, launcher);
+    const TRun cut = RunProgram(
+        {"--cut", "1,1", "--size", "32x24", "--out", out + QStringLiteral("/a.jpg"), jpeg}, prefix,
+        launcher);
     QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_TRUE(run.Err.contains(QStringLiteral("p_"))) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.contains(QStringLiteral("0 個"))) << run.Err.toStdString();
+    EXPECT_EQ(grid.ExitCode, 1);
+    EXPECT_TRUE(grid.Err.contains(QStringLiteral("p_"))) << grid.Err.toStdString();
+    EXPECT_TRUE(grid.Err.contains(QStringLiteral("0 個"))) << grid.Err.toStdString();
+    EXPECT_EQ(cut.ExitCode, 1);
+    EXPECT_TRUE(cut.Err.contains(QStringLiteral("a.jpg"))) << cut.Err.toStdString();
     EXPECT_TRUE(Entries(out).isEmpty());
 }
 

@@ -17,8 +17,6 @@
 #include <cfenv>
 #include <memory>
 
-#include <sys/resource.h>
-
 namespace {
 
 // Qt's own dialogs and buttons speak Japanese like the rest of the program.
@@ -31,24 +29,12 @@ void InstallJapanese(QCoreApplication& app)
         QCoreApplication::installTranslator(translator);
 }
 
-// Saving many banners keeps a descriptor open per file until their common sync: take
-// what the system allows rather than the conservative default.
-void RaiseOpenFileLimit()
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Floating-point faults give infinities or NaNs; they never trap.
     fedisableexcept(FE_ALL_EXCEPT);
-    RaiseOpenFileLimit();
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

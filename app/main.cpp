@@ -211,9 +211,11 @@ void TForm1::RestoreSettings()
             !FIniFile->ReadString(form->objectName().toStdString() + ".Pos").empty();
         FIniFile->RestoreFormBounds(form, false);
         PlaceWindowOnScreen(form, stored);
+        // An older settings file has no bounds for the overview: it is placed when
+        // first needed.
+        if (form == FOverview.get())
+            FOverview->SetPlaced(stored);
     }
-    // An older settings file has no bounds for the overview: it is placed when first needed.
-    FOverview->SetPlaced(!FIniFile->ReadString(FOverview->objectName().toStdString() + ".Pos").empty());
     tbDecPhotoNo->setEnabled(false);
     tbIncPhotoNo->setEnabled(false);
     SpinEdit5->setEnabled(false);

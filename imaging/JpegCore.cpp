@@ -40,12 +40,10 @@ constexpr J_COLOR_SPACE kRgb32ColorSpace = JCS_EXT_ARGB;
 constexpr J_COLOR_SPACE kRgb32InputColorSpace = JCS_EXT_XRGB;
 #endif
 
-enum class JpegFailure { Library, Truncated, Corrupt, TooMuchWork };
-
 struct JpegErrorManager {
     jpeg_error_mgr pub; // first, so libjpeg's pointer to it is a pointer to this
     std::jmp_buf jump;
-    JpegFailure failure;
+    TJpegFault failure; // Library, Truncated, Corrupt or TooMuchWork
     // The file ran out. libjpeg then goes on as if an end marker followed; that is
     // harmless unless picture data is still needed.
     bool reachedEnd;
@@ -59,7 +57,7 @@ JpegErrorManager& ErrorManagerOf(j_common_ptr info)
     return *reinterpret_cast<JpegErrorManager*>(info->err);
 }
 
-[[noreturn]] void Abandon(j_common_ptr info, JpegFailure failure)
+[[noreturn]] void Abandon(j_common_ptr info, TJpegFault failure)
 {
     JpegErrorManager& error = ErrorManagerOf(info);
     error.failure = failure;
@@ -70,7 +68,7 @@ JpegErrorManager& ErrorManagerOf(j_common_ptr info)
 // Any error once the file has run out means it was cut short.
 void OnError(j_common_ptr info)
 {
-    Abandon(info, ErrorManagerOf(info).reachedEnd ? JpegFailure::Truncated : JpegFailure::Library);
+    Abandon(info, ErrorManagerOf(info).reachedEnd ? TJpegFault::Truncated : TJpegFault::Library);
 }
 
 // Warnings that leave the picture whole.
@@ -130,7 +128,7 @@ void CountScan(j_decompress_ptr info, JpegErrorManager& error)
     const std::int64_t blocks = info->comps_in_scan == 1 ? ownBlocks(*info->cur_comp_info[0])
                                                    : mcuBlocks(info->cur_comp_info, info->comps_in_scan);
     if (work.scanBlocks + blocks > kMaxJpegBlockPasses * work.pictureBlocks)
-        Abandon(reinterpret_cast<j_common_ptr>(info), JpegFailure::TooMuchWork);
+        Abandon(reinterpret_cast<j_common_ptr>(info), TJpegFault::TooMuchWork);
     work.scanBlocks += blocks;
     ++work.scans;
     for (int i = 0; i < info->comps_in_scan; ++i)
@@ -149,7 +147,7 @@ void OnDecodeMessage(j_common_ptr info, int level)
         if (code == JWRN_JPEG_EOF)
             error.reachedEnd = true;
         else if (!IsHarmlessWarning(code))
-            Abandon(info, error.reachedEnd ? JpegFailure::Truncated : JpegFailure::Corrupt);
+            Abandon(info, error.reachedEnd ? TJpegFault::Truncated : TJpegFault::Corrupt);
     } else if (code == JTRC_SOS_PARAMS) {
         CountScan(reinterpret_cast<j_decompress_ptr>(info), error);
     }
@@ -377,17 +375,7 @@ bool EncodeStage(JpegEncoder& encoder, TJpegOutput output, const unsigned char* 
 
 [[noreturn]] void RaiseFault(const JpegErrorManager& error)
 {
-    switch (error.failure) {
-    case JpegFailure::Truncated:
-        throw EJpegFault(TJpegFault::Truncated, error.text);
-    case JpegFailure::Corrupt:
-        throw EJpegFault(TJpegFault::Corrupt, error.text);
-    case JpegFailure::TooMuchWork:
-        throw EJpegFault(TJpegFault::TooMuchWork, error.text);
-    case JpegFailure::Library:
-        break;
-    }
-    throw EJpegFault(TJpegFault::Library, error.text);
+    throw EJpegFault(error.failure, error.text);
 }
 
 struct FileCloser {

@@ -36,9 +36,9 @@ QByteArray EncodeWithQt(const QImage& image, const char* format)
     return bytes;
 }
 
-// How many written files may wait for their common sync and rename. Each holds open
-// descriptors until then (the file and its folder), so a large grid is committed in
-// parts that stay well inside the process's descriptor limit.
+// How many written files may wait for their common sync and rename. Each holds its
+// own descriptor until then, so a large grid is committed in parts that stay well
+// inside the process's descriptor limit (read after the batch has raised it).
 qsizetype PendingFileLimit()
 {
     // Parts of this many files go to the disk while the next ones are encoded, so only

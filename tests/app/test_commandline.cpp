@@ -83,21 +83,28 @@ void PrintTo(const TCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-// The pictures: 130 x 90, every pixel telling its place, as a JPEG and as a bitmap.
+// The pictures in a folder: 130 x 90, every pixel telling its place, as a JPEG
+// (pic.jpg) and as a bitmap (shot.bmp), and a JPEG cut short (broken.jpg).
+void WritePictures(const QString& folder)
+{
+    const QImage picture = CoordinatePicture(130, 90);
+    const QByteArray jpeg = EncodeJpeg(picture, 90);
+    for (const auto& [name, bytes] :
+         {std::pair{"pic.jpg", jpeg}, std::pair{"broken.jpg", jpeg.left(300)}}) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("shot.bmp")), "BMP"));
+}
+
+// The pictures of WritePictures, shared by the cases.
 class CommandLine : public testing::TestWithParam<TCase> {
 protected:
     static void SetUpTestSuite()
     {
         Pictures = std::make_unique<QTemporaryDir>();
-        const QImage picture = CoordinatePicture(130, 90);
-        QFile jpeg(Pictures->filePath(QStringLiteral("pic.jpg")));
-        ASSERT_TRUE(jpeg.open(QIODevice::WriteOnly));
-        jpeg.write(EncodeJpeg(picture, 90));
-        jpeg.close();
-        ASSERT_TRUE(picture.save(Pictures->filePath(QStringLiteral("shot.bmp")), "BMP"));
-        QFile broken(Pictures->filePath(QStringLiteral("broken.jpg")));
-        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-        broken.write(EncodeJpeg(picture, 90).left(300));
+        WritePictures(Pictures->path());
     }
     static void TearDownTestSuite() { Pictures.reset(); }
 
@@ -366,15 +373,7 @@ TEST(CommandLineWindow, FilesGivenGoToTheWindowAsOneDrop)
 TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
 {
     QTemporaryDir pictures;
-    const QImage picture = CoordinatePicture(130, 90);
-    QFile jpeg(pictures.filePath(QStringLiteral("pic.jpg")));
-    ASSERT_TRUE(jpeg.open(QIODevice::WriteOnly));
-    jpeg.write(EncodeJpeg(picture, 90));
-    jpeg.close();
-    QFile broken(pictures.filePath(QStringLiteral("broken.jpg")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write(EncodeJpeg(picture, 90).left(300));
-    broken.close();
+    WritePictures(pictures.path());
 
     const std::vector<std::vector<const char*>> lines = {
         {"--cut", "7,5", "--size", "50x30", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
@@ -428,20 +427,16 @@ TEST(QuickCut, CutsWithoutTheProgramAndSaysWhenItIsMissing)
     QTemporaryDir dir;
     const QString launcher = dir.filePath(QStringLiteral("bannercut"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(BANNERCUT_BINARY), launcher));
-    const QImage picture = CoordinatePicture(64, 48);
-    QFile jpeg(dir.filePath(QStringLiteral("p.jpg")));
-    ASSERT_TRUE(jpeg.open(QIODevice::WriteOnly));
-    jpeg.write(EncodeJpeg(picture, 90));
-    jpeg.close();
+    WritePictures(dir.path());
+    const QString jpeg = dir.filePath(QStringLiteral("pic.jpg"));
 
-    const TRun cut = RunProgram({"--cut", "3,4", "--size", "20x10", "--out", dir.filePath("o.jpg"),
-                                 jpeg.fileName()},
-                                {}, launcher);
+    const TRun cut = RunProgram(
+        {"--cut", "3,4", "--size", "20x10", "--out", dir.filePath("o.jpg"), jpeg}, {}, launcher);
     EXPECT_EQ(cut.ExitCode, 0) << cut.Err.toStdString();
     QFile written(dir.filePath(QStringLiteral("o.jpg")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(),
-              EncodeJpeg(CutBanner(DecodeJpegFile(jpeg.fileName()), 3, 4, 20, 10).ToImage(), 100));
+              EncodeJpeg(CutBanner(DecodeJpegFile(jpeg), 3, 4, 20, 10).ToImage(), 100));
 
     for (const QStringList& line :
          {QStringList{"--version"},

@@ -139,15 +139,14 @@ double RunProcess(const QStringList& command)
 }
 
 // A child's peak memory as the kernel counts it starts from that of the process it was
-// spawned from, this large one; so a fresh small copy of this program spawns the command
-// and reports the peak (this program's --peak-of mode, see main).
+// started from, this large one; so the small peak_of program starts the command and
+// reports its peak.
 double PeakMiB(const QStringList& command)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         std::abort();
-    const QStringList launcher =
-        QStringList{QCoreApplication::applicationFilePath(), "--peak-of"} + command;
+    const QStringList launcher = QStringList{QStringLiteral(BANNERCUT_PEAK_OF)} + command;
     const pid_t pid = Spawn(launcher, -1, fds[1]);
     ::close(fds[1]);
     char text[64] = {};
@@ -155,20 +154,6 @@ double PeakMiB(const QStringList& command)
     ::close(fds[0]);
     Wait(pid, launcher);
     return got > 0 ? std::atof(text) : 0;
-}
-
-// --peak-of COMMAND...: runs the command and prints its peak memory in MiB.
-int PeakOf(char** command)
-{
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, command[0], nullptr, nullptr, command, environ) != 0)
-        return 1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return 1;
-    std::printf("%.1f\n", double(usage.ru_maxrss) / 1024.0);
-    return 0;
 }
 
 QString Program()
@@ -391,8 +376,6 @@ BENCHMARK(OneCut)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && std::string(argv[1]) == "--peak-of")
-        return PeakOf(argv + 2);
     QCoreApplication app(argc, argv);
 #ifdef BANNERCUT_WITH_MAGICK
     Magick::InitializeMagick(argv[0]);

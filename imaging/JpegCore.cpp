@@ -168,6 +168,16 @@ bool EveryScanRead(const jpeg_decompress_struct& info, unsigned scannedComponent
 
 void OnEncodeMessage(j_common_ptr, int) {}
 
+// libjpeg's standard error manager, failing through OnError (a jump back to the
+// stage's setjmp) and passing messages to emit.
+jpeg_error_mgr* InstallErrorManager(JpegErrorManager& error, void (*emit)(j_common_ptr, int))
+{
+    jpeg_error_mgr* manager = jpeg_std_error(&error.pub);
+    manager->error_exit = OnError;
+    manager->emit_message = emit;
+    return manager;
+}
+
 struct JpegDecoder {
     jpeg_decompress_struct info;
     JpegErrorManager error;
@@ -184,9 +194,7 @@ struct JpegDecoderDeleter {
 bool ReadHeaderStage(JpegDecoder& decoder, std::FILE* file, TJpegDecodeWork& work)
 {
     decoder.error.work = &work;
-    decoder.info.err = jpeg_std_error(&decoder.error.pub);
-    decoder.error.pub.error_exit = OnError;
-    decoder.error.pub.emit_message = OnDecodeMessage;
+    decoder.info.err = InstallErrorManager(decoder.error, OnDecodeMessage);
     if (setjmp(decoder.error.jump))
         return false;
     jpeg_create_decompress(&decoder.info);
@@ -341,9 +349,7 @@ struct JpegEncoderDeleter {
 bool EncodeStage(JpegEncoder& encoder, TJpegOutput output, const unsigned char* pixels,
                  std::ptrdiff_t stride, JDIMENSION width, JDIMENSION height, int quality)
 {
-    encoder.info.err = jpeg_std_error(&encoder.error.pub);
-    encoder.error.pub.error_exit = OnError;
-    encoder.error.pub.emit_message = OnEncodeMessage;
+    encoder.info.err = InstallErrorManager(encoder.error, OnEncodeMessage);
     if (setjmp(encoder.error.jump))
         return false;
     jpeg_create_compress(&encoder.info);

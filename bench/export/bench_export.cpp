@@ -43,7 +43,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,21 +120,18 @@ pid_t Spawn(const QStringList& command, int in = -1, int out = -1)
 }
 
 // Waits for a child; any failure ends the benchmark, since its figures would lie.
-// Gives the child's peak resident memory in MiB.
-double Wait(pid_t pid, const QStringList& command)
+void Wait(pid_t pid, const QStringList& command)
 {
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "failed: %s\n", command.join(' ').toLocal8Bit().constData());
         std::abort();
     }
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
-double RunProcess(const QStringList& command)
+void RunProcess(const QStringList& command)
 {
-    return Wait(Spawn(command), command);
+    Wait(Spawn(command), command);
 }
 
 // A child's peak memory as the kernel counts it starts from that of the process it was

@@ -3,7 +3,7 @@
 // every message) is the program's own, started in this process's place with the same
 // arguments. The program lies at a fixed place relative to this file, found through
 // the kernel rather than through anything the caller controls.
-#include "QuickCut.h"
+#include "cli/QuickCut.h"
 
 #include <cerrno>
 #include <clocale>

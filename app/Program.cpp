@@ -1,14 +1,14 @@
 // The program entry: the command line's batch work without any window, or the
 // application object, the three windows and the event loop.
-#include "BannerPreview.h"
-#include "CommandLine.h"
-#include "Cp932.h"
-#include "ErrorDisplay.h"
-#include "ImageShot.h"
-#include "KWTextUtils.h"
-#include "ProgramIcon.h"
-#include "Prompts.h"
-#include "main.h"
+#include "gui/windows/Form2.h"
+#include "cli/CommandLine.h"
+#include "kwlib/Cp932.h"
+#include "gui/support/ErrorDisplay.h"
+#include "gui/windows/Form3.h"
+#include "kwlib/KWTextUtils.h"
+#include "gui/support/ProgramIcon.h"
+#include "gui/dialogs/Prompts.h"
+#include "gui/mainwindow/Form1.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

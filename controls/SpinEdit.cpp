@@ -1,6 +1,6 @@
-#include "SpinEdit.h"
+#include "controls/SpinEdit.h"
 
-#include "Saturated.h"
+#include "controls/Saturated.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>

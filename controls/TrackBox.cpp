@@ -1,4 +1,4 @@
-#include "TrackBox.h"
+#include "controls/TrackBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -114,7 +114,7 @@ void TTrackBox::MoveBy(int dx, int dy)
     DoTrackChange(false);
 }
 
-// Handles and the line are laid out in logical pixels and then snapped to whole device
+// kHandles and the line are laid out in logical pixels and then snapped to whole device
 // pixels, so that at a fractional device pixel ratio all eight handles come out the same
 // size and the line the same thickness on every side, instead of being smeared or
 // rounded differently depending on where they fall. At a ratio of 1 this is exactly the
@@ -127,21 +127,21 @@ void TTrackBox::paintEvent(QPaintEvent*)
     const qreal ratio = toDevice.m11() > 0 ? toDevice.m11() : 1.0;
     const auto deviceX = [&](int x) { return qRound(toDevice.m31() + x * ratio); };
     const auto deviceY = [&](int y) { return qRound(toDevice.m32() + y * ratio); };
-    const int handle = std::max(1, qRound(HandleSize * ratio));
+    const int handle = std::max(1, qRound(kHandleSize * ratio));
     const int line = std::max(1, qRound(ratio));
     painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
 
     // A handle on the far side is snapped by its far edge, so that it ends where the
     // frame ends and is not cut off by the frame's own device-pixel edge.
     const auto handleStart = [&](Place place, int logical, const auto& toDevice) {
-        return place == Place::End ? toDevice(logical + HandleSize) - handle : toDevice(logical);
+        return place == Place::End ? toDevice(logical + kHandleSize) - handle : toDevice(logical);
     };
     const int w = width();
     const int h = height();
-    for (int zone = 0; zone < ZoneCount; ++zone) {
+    for (int zone = 0; zone < kZoneCount; ++zone) {
         const QRect square = HandleSquare(zone, w, h);
-        painter.fillRect(QRect(handleStart(Handles[zone].x, square.x(), deviceX),
-                               handleStart(Handles[zone].y, square.y(), deviceY), handle, handle),
+        painter.fillRect(QRect(handleStart(kHandles[zone].x, square.x(), deviceX),
+                               handleStart(kHandles[zone].y, square.y(), deviceY), handle, handle),
                          FTrackColor);
     }
     if (FTrackLineVisible) {
@@ -172,7 +172,7 @@ void TTrackBox::UpdateZone(QPoint point)
     Qt::CursorShape shape = Qt::ArrowCursor;
     if (FTrackSizeEnable) {
         const int zone = ZoneAt(Width(), Height(), point);
-        if (zone != NoZone)
+        if (zone != kNoZone)
             FZone = zone;
         shape = ZoneCursor(zone);
     }
@@ -186,7 +186,7 @@ void TTrackBox::mousePressEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     FDownX = point.x();
     FDownY = point.y();
-    FTrackMode = ZoneAt(Width(), Height(), point) != NoZone ? Resizing : Moving;
+    FTrackMode = ZoneAt(Width(), Height(), point) != kNoZone ? Resizing : Moving;
     event->accept();
 }
 
@@ -215,7 +215,7 @@ void TTrackBox::mouseMoveEvent(QMouseEvent* event)
 void TTrackBox::mouseReleaseEvent(QMouseEvent* event)
 {
     FTrackMode = Idle;
-    FZone = NoZone;
+    FZone = kNoZone;
     event->accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrackGeometry.h"
+#include "controls/TrackGeometry.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "TrackGeometry.h"
+#include "controls/TrackGeometry.h"
 
-#include "Saturated.h"
+#include "controls/Saturated.h"
 
 #include <limits>
 
@@ -16,7 +16,7 @@ bool FitsInt(long long v)
 bool InHitRange(Place place, int extent, int coordinate)
 {
     const long long start = HandleStart(place, extent);
-    return coordinate >= start && coordinate <= start + HandleSize;
+    return coordinate >= start && coordinate <= start + kHandleSize;
 }
 
 // One axis of a resize step; false when the step must not be applied.
@@ -52,37 +52,37 @@ long long HandleStart(Place place, int extent)
     case Place::Start:
         return 0;
     case Place::Middle:
-        return (e - HandleSize) / 2; // C++ division truncates toward zero
+        return (e - kHandleSize) / 2; // C++ division truncates toward zero
     case Place::End:
-        return e - HandleSize;
+        return e - kHandleSize;
     }
     return 0;
 }
 
 QRect HandleSquare(int zone, int width, int height)
 {
-    if (zone < 0 || zone >= ZoneCount)
+    if (zone < 0 || zone >= kZoneCount)
         return {};
-    const Handle& h = Handles[zone];
+    const Handle& h = kHandles[zone];
     return QRect(SaturatedInt(HandleStart(h.x, width)), SaturatedInt(HandleStart(h.y, height)),
-                 HandleSize, HandleSize);
+                 kHandleSize, kHandleSize);
 }
 
 int ZoneAt(int width, int height, QPoint point)
 {
-    for (int zone = ZoneCount - 1; zone >= 0; --zone) {
-        const Handle& h = Handles[zone];
+    for (int zone = kZoneCount - 1; zone >= 0; --zone) {
+        const Handle& h = kHandles[zone];
         if (InHitRange(h.x, width, point.x()) && InHitRange(h.y, height, point.y()))
             return zone;
     }
-    return NoZone;
+    return kNoZone;
 }
 
 Qt::CursorShape ZoneCursor(int zone)
 {
-    if (zone < 0 || zone >= ZoneCount)
+    if (zone < 0 || zone >= kZoneCount)
         return Qt::ArrowCursor;
-    return Handles[zone].cursor;
+    return kHandles[zone].cursor;
 }
 
 Bounds MoveStep(const Bounds& bounds, QPoint pointer, QPoint pressPoint)
@@ -95,9 +95,9 @@ Bounds MoveStep(const Bounds& bounds, QPoint pointer, QPoint pressPoint)
 
 std::optional<Bounds> ResizeStep(int zone, const Bounds& bounds, QPoint pointer)
 {
-    if (zone < 0 || zone >= ZoneCount)
+    if (zone < 0 || zone >= kZoneCount)
         return std::nullopt;
-    const Handle& h = Handles[zone];
+    const Handle& h = kHandles[zone];
     Bounds resized = bounds;
     if (!ResizeAxis(h.x, resized.left, resized.width, pointer.x()) ||
         !ResizeAxis(h.y, resized.top, resized.height, pointer.y()))

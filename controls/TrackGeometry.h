@@ -12,9 +12,9 @@
 // point are relative to the frame's top-left corner; sizes may be 0 or negative.
 namespace TrackGeometry {
 
-constexpr int HandleSize = 5; // a drawn handle is HandleSize x HandleSize pixels
-constexpr int ZoneCount = 8;
-constexpr int NoZone = 8; // the pointer is on no handle
+constexpr int kHandleSize = 5; // a drawn handle is kHandleSize x kHandleSize pixels
+constexpr int kZoneCount = 8;
+constexpr int kNoZone = 8; // the pointer is on no handle
 
 // Where a handle sits along one side of the frame. Dragging a handle at the start
 // moves that edge; at the end it moves the far edge; in the middle that axis is left alone.
@@ -26,9 +26,9 @@ struct Handle {
     Qt::CursorShape cursor;
 };
 
-// The one table of handles; zone n is Handles[n], clockwise from the top-left corner.
+// The one table of handles; zone n is kHandles[n], clockwise from the top-left corner.
 // Hit-testing, cursors, drawing and resizing all derive from it.
-inline constexpr std::array<Handle, ZoneCount> Handles{{
+inline constexpr std::array<Handle, kZoneCount> kHandles{{
     {Place::Start, Place::Start, Qt::SizeFDiagCursor}, // 0 top-left
     {Place::Middle, Place::Start, Qt::SizeVerCursor},  // 1 top-middle
     {Place::End, Place::Start, Qt::SizeBDiagCursor},   // 2 top-right
@@ -56,12 +56,12 @@ long long HandleStart(Place place, int extent);
 // The 5 x 5 square drawn for a handle on a width x height frame.
 QRect HandleSquare(int zone, int width, int height);
 
-// The handle whose hit zone holds `point`, or NoZone. A hit zone reaches one pixel
+// The handle whose hit zone holds `point`, or kNoZone. A hit zone reaches one pixel
 // further right and down than the drawn square (both ends inclusive), and where zones
 // overlap (frames 16 pixels wide or high, or less) the highest-numbered zone wins.
 int ZoneAt(int width, int height, QPoint point);
 
-// The cursor shown over a zone; the arrow for NoZone.
+// The cursor shown over a zone; the arrow for kNoZone.
 Qt::CursorShape ZoneCursor(int zone);
 
 // A move step: the frame follows the pointer so that the pressed point stays under it.
@@ -70,7 +70,7 @@ Bounds MoveStep(const Bounds& bounds, QPoint pointer, QPoint pressPoint);
 
 // A resize step of handle `zone` to `pointer`: the dragged edges go to the pointer and the
 // opposite edges stay. Returns nothing (the step is not applied) when a size it sets would
-// come out below 1, when a result would not fit in an int, or for NoZone.
+// come out below 1, when a result would not fit in an int, or for kNoZone.
 std::optional<Bounds> ResizeStep(int zone, const Bounds& bounds, QPoint pointer);
 
 } // namespace TrackGeometry

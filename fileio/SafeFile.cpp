@@ -1,4 +1,4 @@
-#include "SafeFile.h"
+#include "fileio/SafeFile.h"
 
 #include <cerrno>
 #include <cstring>

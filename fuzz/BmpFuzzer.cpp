@@ -1,7 +1,7 @@
 // The BMP loader over any bytes.
-#include "BmpCodec.h"
-#include "FuzzSupport.h"
-#include "ImagingError.h"
+#include "imaging/BmpCodec.h"
+#include "fuzz/FuzzSupport.h"
+#include "imaging/ImagingError.h"
 
 #include <QGuiApplication>
 

@@ -1,8 +1,8 @@
 // The JPEG decoder over any bytes: the whole picture, and a part of it, which must hold
 // exactly the whole decode's pixels (white outside the picture).
-#include "FuzzSupport.h"
-#include "ImagingError.h"
-#include "JpegCodec.h"
+#include "fuzz/FuzzSupport.h"
+#include "imaging/ImagingError.h"
+#include "imaging/JpegCodec.h"
 
 #include <QString>
 

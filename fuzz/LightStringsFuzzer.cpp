@@ -1,6 +1,6 @@
 // The light string list's text, comma and stream forms over any bytes. The
 // first byte picks the name-value separator; the rest is the text.
-#include "LightStr.h"
+#include "kwlib/LightStr.h"
 
 #include <iterator>
 #include <sstream>

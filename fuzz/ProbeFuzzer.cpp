@@ -1,9 +1,9 @@
 // The picture size probe over any bytes. The first byte picks the file's
 // extension, and so the reader (BMP, JPEG, WMF, EMF, GIF, PNG, PSD, TIFF); the
 // rest is the file.
-#include "FuzzSupport.h"
-#include "ImagingError.h"
-#include "PictureSize.h"
+#include "fuzz/FuzzSupport.h"
+#include "imaging/ImagingError.h"
+#include "imaging/PictureSize.h"
 
 #include <iterator>
 

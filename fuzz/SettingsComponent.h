@@ -1,6 +1,6 @@
 #pragma once
 // A component with a property of each kind the settings file stores.
-#include "KWGridItems.h"
+#include "kwlib/KWGridItems.h"
 
 #include <QObject>
 #include <QString>

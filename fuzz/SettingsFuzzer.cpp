@@ -1,9 +1,9 @@
 // The settings file over any bytes, through a whole run of the program: load
 // (which applies the component section), read the named values and the window
 // bounds, store new ones, and save.
-#include "FuzzSupport.h"
-#include "KWIniFile.h"
-#include "SettingsComponent.h"
+#include "fuzz/FuzzSupport.h"
+#include "kwlib/KWIniFile.h"
+#include "fuzz/SettingsComponent.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "BmpCodec.h"
+#include "imaging/BmpCodec.h"
 
-#include "FileWriting.h"
-#include "ImagingError.h"
-#include "ImagingLimits.h"
-#include "PictureMemory.h"
+#include "imaging/ImageWriting.h"
+#include "imaging/ImagingError.h"
+#include "imaging/ImagingLimits.h"
+#include "imaging/PictureMemory.h"
 
 #include <QFile>
 #include <QImageReader>

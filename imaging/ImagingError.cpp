@@ -1,4 +1,4 @@
-#include "ImagingError.h"
+#include "imaging/ImagingError.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,9 +1,9 @@
-#include "JpegCodec.h"
+#include "imaging/JpegCodec.h"
 
-#include "FileWriting.h"
-#include "ImagingError.h"
-#include "ImagingLimits.h"
-#include "PictureMemory.h"
+#include "fileio/FileBatch.h"
+#include "imaging/ImagingError.h"
+#include "imaging/ImagingLimits.h"
+#include "imaging/PictureMemory.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "JpegCore.h"
+#include "imaging/JpegCore.h"
 
 #include <QByteArray>
 #include <QImage>

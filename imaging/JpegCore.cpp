@@ -1,6 +1,6 @@
-#include "JpegCore.h"
+#include "imaging/JpegCore.h"
 
-#include "ImagingLimits.h"
+#include "imaging/ImagingLimits.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
-#include "PictureLoader.h"
+#include "imaging/PictureLoader.h"
 
-#include "BmpCodec.h"
-#include "ImagingError.h"
-#include "ImagingLimits.h"
-#include "JpegCodec.h"
-#include "PictureMemory.h"
-#include "PictureSize.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/ImagingError.h"
+#include "imaging/ImagingLimits.h"
+#include "imaging/JpegCodec.h"
+#include "imaging/PictureMemory.h"
+#include "imaging/PictureSize.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "PictureMemory.h"
+#include "imaging/PictureMemory.h"
 
-#include "ImagingError.h"
+#include "imaging/ImagingError.h"
 
 #include <QPixelFormat>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "PictureSize.h"
+#include "imaging/PictureSize.h"
 
-#include "ImagingError.h"
+#include "imaging/ImagingError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Cp932.h"
+#include "kwlib/Cp932.h"
 
 #include <QByteArray>
 

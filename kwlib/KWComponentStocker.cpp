@@ -1,8 +1,8 @@
-#include "KWComponentStocker.h"
+#include "kwlib/KWComponentStocker.h"
 
-#include "Cp932.h"
-#include "KWTextUtils.h"
-#include "KWUtility.h"
+#include "kwlib/Cp932.h"
+#include "kwlib/KWTextUtils.h"
+#include "kwlib/KWUtility.h"
 
 #include <QDir>
 #include <QFile>

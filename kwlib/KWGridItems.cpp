@@ -1,4 +1,4 @@
-#include "KWGridItems.h"
+#include "kwlib/KWGridItems.h"
 
 TKWGridItem::TKWGridItem(TKWGridItems* Collection) : QObject(Collection) {}
 

@@ -1,9 +1,9 @@
-#include "KWIniFile.h"
+#include "kwlib/KWIniFile.h"
 
-#include "Cp932.h"
-#include "KWSettingsPlace.h"
-#include "KWTextUtils.h"
-#include "KWUtility.h"
+#include "kwlib/Cp932.h"
+#include "kwlib/KWSettingsPlace.h"
+#include "kwlib/KWTextUtils.h"
+#include "kwlib/KWUtility.h"
 
 #include <QFile>
 #include <QWidget>

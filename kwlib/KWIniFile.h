@@ -9,8 +9,8 @@
 // It also stores window bounds under "<objectName>.Pos" as four tab-separated
 // integers: left, top, width and height of the window's normal geometry.
 
-#include "KWComponentStocker.h"
-#include "LightStr.h"
+#include "kwlib/KWComponentStocker.h"
+#include "kwlib/LightStr.h"
 
 #include <cstdint>
 #include <memory>

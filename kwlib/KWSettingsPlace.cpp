@@ -1,8 +1,8 @@
-#include "KWSettingsPlace.h"
+#include "kwlib/KWSettingsPlace.h"
 
-#include "KWIniFile.h"
+#include "kwlib/KWIniFile.h"
 #include "KWInstallPrefix.h"
-#include "KWUtility.h"
+#include "kwlib/KWUtility.h"
 
 #include <QDir>
 #include <QFile>

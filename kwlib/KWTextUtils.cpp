@@ -1,6 +1,6 @@
-#include "KWTextUtils.h"
+#include "kwlib/KWTextUtils.h"
 
-#include "SafeFile.h"
+#include "fileio/SafeFile.h"
 
 #include <algorithm>
 #include <cerrno>

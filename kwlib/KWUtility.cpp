@@ -1,7 +1,7 @@
-#include "KWUtility.h"
+#include "kwlib/KWUtility.h"
 
-#include "Cp932.h"
-#include "KWTextUtils.h"
+#include "kwlib/Cp932.h"
+#include "kwlib/KWTextUtils.h"
 
 #include <QApplication>
 #include <QColor>

@@ -5,7 +5,7 @@
 // Texts are code page 932 bytes, as everywhere in the settings library; the
 // conversion to and from Qt's strings happens at the property.
 
-#include "KWGridItems.h"
+#include "kwlib/KWGridItems.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LightStr.h"
+#include "kwlib/LightStr.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 // with name-value access, a one-item-per-line text form, a comma form, and
 // loading and saving through files and byte streams.
 
-#include "KWTextUtils.h"
+#include "kwlib/KWTextUtils.h"
 
 #include <iosfwd>
 #include <string>

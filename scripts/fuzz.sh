@@ -30,7 +30,7 @@ fi
 build=build-fuzz
 scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBANNERCUT_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBANNERCUT_BENCH=OFF \
-  -DBANNERCUT_PARTS="kwlib;imaging" -- "${run[@]/#/fuzz_}"
+  -- "${run[@]/#/fuzz_}"
 
 mkdir -p "$build/artifacts" "$build/logs"
 export QT_QPA_PLATFORM=offscreen

@@ -5,10 +5,10 @@
 //  - Materialise20x20: 400 banners of 600 x 200 turned into pixels.
 // Comparisons with ImageMagick measure the whole job a user does (cut, encode, write
 // the files) and live with the batch save's benchmark.
-#include "BannerStore.h"
-#include "CutGeometry.h"
+#include "core/BannerStore.h"
+#include "core/CutGeometry.h"
 
-#include "BenchSupport.h"
+#include "bench/banner/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr QSize PictureSize(6000, 4000);
-constexpr QSize BannerSize(600, 200);
+constexpr QSize kPictureSize(6000, 4000);
+constexpr QSize kBannerSize(600, 200);
 
 const QImage& Picture()
 {
     static const QImage picture = [] {
-        QImage image(PictureSize, QImage::Format_RGB32);
+        QImage image(kPictureSize, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)
@@ -48,11 +48,11 @@ void GridCut999(benchmark::State& state)
     int count = 0;
     for (auto _ : state) {
         TBannerStore store;
-        const TGridPlan plan = PlanGrid(picture.size(), BannerSize, 999, 999);
+        const TGridPlan plan = PlanGrid(picture.size(), kBannerSize, 999, 999);
         store.Reserve(plan.Count());
         plan.ForEachOrigin([&](QPoint origin) {
-            store.Add(CutBanner(picture, origin.x(), origin.y(), BannerSize.width(),
-                                BannerSize.height()));
+            store.Add(CutBanner(picture, origin.x(), origin.y(), kBannerSize.width(),
+                                kBannerSize.height()));
         });
         count = store.Count();
         state.PauseTiming();
@@ -69,7 +69,7 @@ BENCHMARK(GridCut999)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const TGridPlan& Plan20x20()
 {
-    static const TGridPlan plan = PlanGrid(PictureSize, BannerSize, 20, 20);
+    static const TGridPlan plan = PlanGrid(kPictureSize, kBannerSize, 20, 20);
     return plan;
 }
 
@@ -79,7 +79,7 @@ void Materialise20x20_bannercore(benchmark::State& state)
     for (auto _ : state) {
         Plan20x20().ForEachOrigin([&](QPoint origin) {
             const QImage tile =
-                CutBanner(picture, origin.x(), origin.y(), BannerSize.width(), BannerSize.height())
+                CutBanner(picture, origin.x(), origin.y(), kBannerSize.width(), kBannerSize.height())
                     .ToImage();
             benchmark::DoNotOptimize(tile.constBits());
         });

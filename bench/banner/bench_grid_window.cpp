@@ -5,16 +5,16 @@
 //    the number box's change event and the display window, as the program does it.
 //  - GridCut999_bannercore: the plan and the cuts into a store, no window.
 // Reports the time of each, their ratio, and the peak memory the window's grid cut adds.
-#include "BannerPreview.h"
-#include "BannerStore.h"
-#include "CutGeometry.h"
-#include "ImageShot.h"
-#include "ImageView.h"
-#include "Prompts.h"
-#include "SpinEdit.h"
-#include "main.h"
+#include "gui/windows/Form2.h"
+#include "core/BannerStore.h"
+#include "core/CutGeometry.h"
+#include "gui/windows/Form3.h"
+#include "gui/views/ImageView.h"
+#include "gui/dialogs/Prompts.h"
+#include "controls/SpinEdit.h"
+#include "gui/mainwindow/Form1.h"
 
-#include "BenchSupport.h"
+#include "bench/banner/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr QSize PictureSize(6000, 4000);
-constexpr QSize BannerSize(600, 200);
-constexpr int GridCount = 999;
+constexpr QSize kPictureSize(6000, 4000);
+constexpr QSize kBannerSize(600, 200);
+constexpr int kGridCount = 999;
 
 // The process's peak once the windows exist and the picture is loaded, and how much the
 // window's own grid cut added to it (measured before any other benchmark's store).
@@ -46,7 +46,7 @@ bool LoadPicture(TForm1& form, const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(QStringLiteral("picture.bmp"));
     {
-        QImage image(PictureSize, QImage::Format_RGB32);
+        QImage image(kPictureSize, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)
@@ -57,16 +57,16 @@ bool LoadPicture(TForm1& form, const QTemporaryDir& dir)
     }
     form.LoadPicture(path);
     QFile::remove(path);
-    return form.SourceBitmap().size() == PictureSize;
+    return form.SourceBitmap().size() == kPictureSize;
 }
 
 void GridCut999_Window(benchmark::State& state)
 {
     TForm1& form = *Form1;
-    form.SpinEdit1->SetValue(BannerSize.width());
-    form.SpinEdit2->SetValue(BannerSize.height());
-    form.SpinEdit3->SetValue(GridCount);
-    form.SpinEdit4->SetValue(GridCount);
+    form.SpinEdit1->SetValue(kBannerSize.width());
+    form.SpinEdit2->SetValue(kBannerSize.height());
+    form.SpinEdit3->SetValue(kGridCount);
+    form.SpinEdit4->SetValue(kGridCount);
     int count = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -78,7 +78,7 @@ void GridCut999_Window(benchmark::State& state)
         QApplication::processEvents(); // the display's repaint
         count = form.Banners().Count();
     }
-    if (ErrorBoxes != 0 || count != GridCount * GridCount ||
+    if (ErrorBoxes != 0 || count != kGridCount * kGridCount ||
         Form3->Image1->Picture().Rect() != form.Banners().At(count - 1).Rect())
         state.SkipWithError("the grid was not cut and shown whole");
     state.counters["banners"] = count;
@@ -94,11 +94,11 @@ void GridCut999_bannercore(benchmark::State& state)
     int count = 0;
     for (auto _ : state) {
         TBannerStore store;
-        const TGridPlan plan = PlanGrid(picture.size(), BannerSize, GridCount, GridCount);
+        const TGridPlan plan = PlanGrid(picture.size(), kBannerSize, kGridCount, kGridCount);
         store.Reserve(plan.Count());
         plan.ForEachOrigin([&](QPoint origin) {
-            store.Add(CutBanner(picture, origin.x(), origin.y(), BannerSize.width(),
-                                BannerSize.height()));
+            store.Add(CutBanner(picture, origin.x(), origin.y(), kBannerSize.width(),
+                                kBannerSize.height()));
         });
         count = store.Count();
         state.PauseTiming();

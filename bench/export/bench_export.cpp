@@ -21,12 +21,12 @@
 //                  it, which should not differ by the picture's size.
 // Output files go to a temporary folder under the current folder (a real disk, where a
 // sync costs what it costs the user), or under BANNERCUT_BENCH_OUT.
-#include "../support/Alternating.h"
-#include "../support/BenchPhoto.h"
-#include "BannerExport.h"
-#include "CutGeometry.h"
-#include "FileWriting.h"
-#include "JpegCodec.h"
+#include "bench/support/Alternating.h"
+#include "bench/support/BenchPhoto.h"
+#include "export/BannerExport.h"
+#include "core/CutGeometry.h"
+#include "fileio/FileBatch.h"
+#include "imaging/JpegCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>

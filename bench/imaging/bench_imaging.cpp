@@ -14,13 +14,13 @@
 //                 file into memory (goal <= 3), and against Qt's BMP reader.
 //   Probe/*       ReadPictureSize on large JPEG, TIFF and BMP files against reading
 //                 the whole file; bytes_read is what the probe read.
-#include "BmpCodec.h"
-#include "JpegCodec.h"
-#include "PictureMemory.h"
-#include "PictureSize.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/JpegCodec.h"
+#include "imaging/PictureMemory.h"
+#include "imaging/PictureSize.h"
 
-#include "../support/Alternating.h"
-#include "../support/BenchPhoto.h"
+#include "bench/support/Alternating.h"
+#include "bench/support/BenchPhoto.h"
 
 #include <QCoreApplication>
 #include <QFile>

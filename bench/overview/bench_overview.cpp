@@ -8,9 +8,9 @@
 //    the same cached scaled picture, for comparison.
 // Run with --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true and
 // read the medians (real = wall, CPU).
-#include "Overview.h"
-#include "ScrollBox.h"
-#include "TrackBox.h"
+#include "gui/windows/OverviewForm.h"
+#include "gui/views/ScrollBox.h"
+#include "controls/TrackBox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr QSize PictureSize(6000, 4000);
+constexpr QSize kPictureSize(6000, 4000);
 
 QImage MakePicture(int seed)
 {
-    QImage image(PictureSize, QImage::Format_RGB32);
+    QImage image(kPictureSize, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -54,8 +54,8 @@ struct TSetup {
         frame->SetTop(16);
         frame->SetWidth(600);
         frame->SetHeight(200);
-        view->SetHorzRange(PictureSize.width());
-        view->SetVertRange(PictureSize.height());
+        view->SetHorzRange(kPictureSize.width());
+        view->SetVertRange(kPictureSize.height());
         main.show();
         overview = std::make_unique<TOverviewForm>(view, frame);
         overview->resize(810, 540);

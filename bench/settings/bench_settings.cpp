@@ -1,9 +1,9 @@
 // Loading the settings file: a hostile file of line feeds or of key=value lines,
 // with the sections at its end, at 1, 2 and 4 MB (the largest file that is read).
 // Wall and CPU time per load; linear loading gives the same time per megabyte.
-#include "KWIniFile.h"
-#include "KWTextUtils.h"
-#include "SpinEdit.h"
+#include "kwlib/KWIniFile.h"
+#include "kwlib/KWTextUtils.h"
+#include "controls/SpinEdit.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The spin edit's rules: reading, setting with clamping, stepping, typing and
 // clamping on focus loss, each with the number of change events it fires.
-#include "SpinEdit.h"
+#include "controls/SpinEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -54,7 +54,7 @@ struct RuleCase {
     int changes;
 };
 
-const RuleCase RuleCases[] = {
+const RuleCase kRuleCases[] = {
     {"unbounded set is not clamped", 0, 0, "600", [](TSpinEdit& e) { e.SetValue(-5); }, "-5", -5,
      1},
     {"unbounded set large", 0, 0, "600", [](TSpinEdit& e) { e.SetValue(100000); }, "100000", 100000,
@@ -95,7 +95,7 @@ const RuleCase RuleCases[] = {
 
 TEST(SpinEditRules, OneTable)
 {
-    for (const RuleCase& c : RuleCases) {
+    for (const RuleCase& c : kRuleCases) {
         SCOPED_TRACE(c.name);
         Box box(c.min, c.max, c.start);
         c.act(box.edit);

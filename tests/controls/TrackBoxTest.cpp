@@ -1,5 +1,5 @@
 // The selection frame driven by real mouse events, and checked on grabbed pixels.
-#include "TrackBox.h"
+#include "controls/TrackBox.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,7 +22,7 @@ void PrintTo(const QRect& r, std::ostream* os)
 
 namespace {
 
-const QColor Background(0, 160, 0);
+const QColor kBackground(0, 160, 0);
 
 struct Step {
     QObject* sender;
@@ -33,7 +33,7 @@ struct Step {
 // from it, so a frame that filled its background would show.
 class Picture : public QWidget {
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Background); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kBackground); }
 };
 
 // A 400 x 300 parent holding a 200 x 100 frame at (10, 10).
@@ -285,7 +285,7 @@ TEST_F(TrackBoxTest, DragKeepsGettingEventsOutsideTheFrame)
     EXPECT_EQ(Kinds(), std::vector<bool>{true});
 }
 
-enum class Expect { Handle, Line, Background };
+enum class Expect { Handle, Line, kBackground };
 
 struct PixelCase {
     QPoint point; // in the frame's coordinates
@@ -294,15 +294,15 @@ struct PixelCase {
 
 // Frame 200 x 100: handles at x 0..4, 97..101, 195..199 and y 0..4, 47..51, 95..99;
 // the line runs through x = 2, x = 198, y = 2 and y = 98.
-const PixelCase PixelCases[] = {
+const PixelCase kPixelCases[] = {
     {{0, 0}, Expect::Handle},        {{4, 4}, Expect::Handle},      {{97, 0}, Expect::Handle},
     {{101, 4}, Expect::Handle},      {{199, 0}, Expect::Handle},    {{195, 51}, Expect::Handle},
     {{199, 99}, Expect::Handle},     {{97, 95}, Expect::Handle},    {{0, 99}, Expect::Handle},
     {{4, 47}, Expect::Handle},       {{20, 2}, Expect::Line},       {{198, 30}, Expect::Line},
-    {{150, 98}, Expect::Line},       {{2, 70}, Expect::Line},       {{100, 50}, Expect::Background},
-    {{5, 0}, Expect::Background},    {{20, 1}, Expect::Background}, {{20, 3}, Expect::Background},
-    {{199, 30}, Expect::Background}, {{3, 70}, Expect::Background}, {{150, 99}, Expect::Background},
-    {{200, 50}, Expect::Background},
+    {{150, 98}, Expect::Line},       {{2, 70}, Expect::Line},       {{100, 50}, Expect::kBackground},
+    {{5, 0}, Expect::kBackground},    {{20, 1}, Expect::kBackground}, {{20, 3}, Expect::kBackground},
+    {{199, 30}, Expect::kBackground}, {{3, 70}, Expect::kBackground}, {{150, 99}, Expect::kBackground},
+    {{200, 50}, Expect::kBackground},
 };
 
 TEST_F(TrackBoxTest, DrawsHandlesAndLineOverTheParent)
@@ -312,11 +312,11 @@ TEST_F(TrackBoxTest, DrawsHandlesAndLineOverTheParent)
     for (bool line : {true, false}) {
         frame->SetTrackLineVisible(line);
         const QImage image = parent.grab().toImage();
-        for (const PixelCase& c : PixelCases) {
+        for (const PixelCase& c : kPixelCases) {
             SCOPED_TRACE(testing::Message()
                          << "line " << line << " at " << c.point.x() << ", " << c.point.y());
             const bool drawn = c.expect == Expect::Handle || (line && c.expect == Expect::Line);
-            EXPECT_EQ(image.pixelColor(c.point + QPoint(10, 10)), drawn ? track : Background);
+            EXPECT_EQ(image.pixelColor(c.point + QPoint(10, 10)), drawn ? track : kBackground);
         }
     }
 }
@@ -360,9 +360,9 @@ TEST(TrackBoxHiDpi, HandlesAndLineSnapToWholeDevicePixels)
         };
 
         const QImage handles = render(false);
-        const int expected = qRound(TrackGeometry::HandleSize * r);
+        const int expected = qRound(TrackGeometry::kHandleSize * r);
         QSize first;
-        for (int zone = 0; zone < TrackGeometry::ZoneCount; ++zone) {
+        for (int zone = 0; zone < TrackGeometry::kZoneCount; ++zone) {
             SCOPED_TRACE(testing::Message() << "handle " << zone);
             const QRect square = TrackGeometry::HandleSquare(zone, 101, 51);
             const QRect painted = paintedBox(handles, toDevice(square.adjusted(-2, -2, 2, 2)));

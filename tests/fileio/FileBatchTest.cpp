@@ -1,8 +1,8 @@
 // TFileBatch: many files written from several threads, replaced together; an
 // uncommitted batch leaves nothing behind.
-#include "FaultFolder.h"
-#include "FileWriting.h"
-#include "ImagingError.h"
+#include "tests/fileio/FaultFolder.h"
+#include "fileio/FileBatch.h"
+#include "imaging/ImagingError.h"
 
 #include <gtest/gtest.h>
 
@@ -106,14 +106,14 @@ TEST_F(FileBatchTest, FailuresNameTheFileAndTheReason)
     std::filesystem::create_directory(PathOf("gone"));
     TFileBatch Batch;
     // A target that cannot be written fails at once.
-    EXPECT_THROW(Batch.Add(QPath(PathOf("missing/x.jpg")), "x"), EImagingError);
+    EXPECT_THROW(Batch.Add(QPath(PathOf("missing/x.jpg")), "x"), EFileWriteError);
     Batch.Add(QPath(PathOf("kept/1.jpg")), "one");
     Batch.Add(QPath(PathOf("gone/2.jpg")), "two");
     std::filesystem::remove_all(PathOf("gone"));
     try {
         Batch.Commit();
         ADD_FAILURE() << "a commit into a removed folder reported success";
-    } catch (const EImagingError& E) {
+    } catch (const EFileWriteError& E) {
         const std::string Message = E.what();
         EXPECT_NE(Message.find(PathOf("gone/2.jpg")), std::string::npos) << Message;
         EXPECT_NE(Message.find(std::strerror(ENOENT)), std::string::npos) << Message;

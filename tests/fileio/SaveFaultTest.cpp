@@ -3,9 +3,9 @@
 // symbolic links, special files, and a save killed at a random moment. In each
 // case the old file stays whole (or the new one is complete), the error names
 // the system's reason, and no temporary file is left.
-#include "FaultFolder.h"
-#include "SafeFile.h"
-#include "SavePaths.h"
+#include "tests/fileio/FaultFolder.h"
+#include "fileio/SafeFile.h"
+#include "tests/fileio/SavePaths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 //
 //   save_helper PATH_KIND TARGET SIZE   one save; exit 0 when it worked,
 //                                       1 with the error on standard output
-#include "SavePaths.h"
+#include "tests/fileio/SavePaths.h"
 
 #include <cstdio>
 #include <cstdlib>

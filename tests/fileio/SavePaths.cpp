@@ -1,9 +1,10 @@
-#include "SavePaths.h"
+#include "tests/fileio/SavePaths.h"
 
-#include "FileWriting.h"
-#include "ImagingError.h"
-#include "KWTextUtils.h"
-#include "LightStr.h"
+#include "fileio/FileBatch.h"
+#include "imaging/ImageWriting.h"
+#include "imaging/ImagingError.h"
+#include "kwlib/KWTextUtils.h"
+#include "kwlib/LightStr.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,8 @@
-#include "ImagingFixtures.h"
+#include "tests/imaging/ImagingFixtures.h"
 
-#include "BmpCodec.h"
-#include "ImagingError.h"
+#include "fileio/FileBatch.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/ImagingError.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -505,7 +506,7 @@ TEST_F(BmpCodecTest, SavesAndLoadsBackExactly)
 
     EXPECT_THROW(SaveBmpFile(QImage(), path), EImagingError);
     EXPECT_EQ(LoadBmpFile(path), picture) << "a failed save leaves the old file";
-    EXPECT_THROW(SaveBmpFile(picture, folder.Path("no-such-folder/banner.bmp")), EImagingError);
+    EXPECT_THROW(SaveBmpFile(picture, folder.Path("no-such-folder/banner.bmp")), EFileWriteError);
 }
 
 } // namespace

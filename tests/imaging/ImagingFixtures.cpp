@@ -1,4 +1,4 @@
-#include "ImagingFixtures.h"
+#include "tests/imaging/ImagingFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "PictureMemory.h"
+#include "imaging/PictureMemory.h"
 
 #include <cstdint>
 #include <initializer_list>

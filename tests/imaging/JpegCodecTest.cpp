@@ -1,8 +1,9 @@
-#include "ImagingFixtures.h"
+#include "tests/imaging/ImagingFixtures.h"
 
-#include "ImagingError.h"
-#include "ImagingLimits.h"
-#include "JpegCodec.h"
+#include "fileio/FileBatch.h"
+#include "imaging/ImagingError.h"
+#include "imaging/ImagingLimits.h"
+#include "imaging/JpegCodec.h"
 
 #include <QFile>
 
@@ -388,7 +389,7 @@ TEST_F(JpegCodecTest, SavesThroughAReplacedFile)
     try {
         SaveJpegFile(GradientImage(4, 4), folder.Path("no-such-folder/banner.jpg"));
         ADD_FAILURE() << "no error raised";
-    } catch (const EImagingError& e) {
+    } catch (const EFileWriteError& e) {
         EXPECT_EQ(
             std::string(e.what()).rfind(folder.Path("no-such-folder/banner.jpg").toStdString() +
                                             "\r\nファイルを保存できません。",

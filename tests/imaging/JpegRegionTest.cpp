@@ -1,8 +1,8 @@
 // Decoding a part of a JPEG file: the same pixels as cutting from a full decode, for
 // every kind of file and rectangles at the edges, on iMCU boundaries and off them.
-#include "ImagingError.h"
-#include "ImagingFixtures.h"
-#include "JpegCodec.h"
+#include "imaging/ImagingError.h"
+#include "tests/imaging/ImagingFixtures.h"
+#include "imaging/JpegCodec.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

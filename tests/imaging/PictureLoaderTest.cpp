@@ -1,7 +1,7 @@
-#include "ImagingFixtures.h"
+#include "tests/imaging/ImagingFixtures.h"
 
-#include "ImagingError.h"
-#include "PictureLoader.h"
+#include "imaging/ImagingError.h"
+#include "imaging/PictureLoader.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "ImagingFixtures.h"
+#include "tests/imaging/ImagingFixtures.h"
 
-#include "ImagingError.h"
-#include "PictureSize.h"
+#include "imaging/ImagingError.h"
+#include "imaging/PictureSize.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 // The settings file: its layout, loading with sections missing, named values
 // and window bounds.
 
-#include "KWIniFile.h"
-#include "KWTextUtils.h"
-#include "KWUtility.h"
-#include "SpinEdit.h"
+#include "kwlib/KWIniFile.h"
+#include "kwlib/KWTextUtils.h"
+#include "kwlib/KWUtility.h"
+#include "controls/SpinEdit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,9 +22,9 @@
 
 namespace {
 
-const std::string KV = "\t#_KWDivKeyValues_#\t";
-const std::string ML = "\t#_KWDivMultiLine_#\t";
-const std::string CO = "\t#_KWDivComponent_#\t";
+const std::string kKV = "\t#_KWDivKeyValues_#\t";
+const std::string kML = "\t#_KWDivMultiLine_#\t";
+const std::string kCO = "\t#_KWDivComponent_#\t";
 
 std::string SpinBlock(int Number, const std::string& Value)
 {
@@ -95,8 +95,8 @@ protected:
 const std::string kWorkedExample = "Form1.Pos=88\t112\t763\t449\r\n"
                                    "Form2.Pos=140\t160\t658\t428\r\n"
                                    "Form3.Pos=200\t300\t767\t304" +
-                                   KV + ML + SpinBlock(1, "600") + "\r\n" + SpinBlock(2, "200") +
-                                   "\r\n" + SpinBlock(3, "2") + "\r\n" + SpinBlock(4, "2") + CO +
+                                   kKV + kML + SpinBlock(1, "600") + "\r\n" + SpinBlock(2, "200") +
+                                   "\r\n" + SpinBlock(3, "2") + "\r\n" + SpinBlock(4, "2") + kCO +
                                    "\r\n";
 
 TEST_F(Program, FirstCloseWritesTheSixLineFile)
@@ -138,11 +138,11 @@ TEST_F(Program, LoadReadsWhatTheMarkersAllow)
         int Spin1;
     };
     const TCase Cases[] = {
-        {"AllMarkers", Keys + KV + Multi + ML + Components + CO + "\r\n", "1", "x\r\ny", 7},
+        {"AllMarkers", Keys + kKV + Multi + kML + Components + kCO + "\r\n", "1", "x\r\ny", 7},
         // The multi-line section is then everything in front of its marker, key lines included.
-        {"NoKeyListMarker", Keys + Multi + ML + Components + CO + "\r\n", "", "x\r\ny", 7},
-        {"NoMultiLineMarker", Keys + KV + Multi + Components + CO + "\r\n", "1", "", 7},
-        {"NoComponentMarker", Keys + KV + Multi + ML + Components + "\r\n", "1", "x\r\ny", 600},
+        {"NoKeyListMarker", Keys + Multi + kML + Components + kCO + "\r\n", "", "x\r\ny", 7},
+        {"NoMultiLineMarker", Keys + kKV + Multi + Components + kCO + "\r\n", "1", "", 7},
+        {"NoComponentMarker", Keys + kKV + Multi + kML + Components + "\r\n", "1", "x\r\ny", 600},
         {"NoMarkerAtAll", Keys + "\r\n" + Multi + Components + "\r\n", "", "", 600},
         {"EmptyFile", "", "", "", 600},
     };
@@ -162,8 +162,8 @@ TEST_F(Program, LoadReadsWhatTheMarkersAllow)
 
 TEST_F(Program, ComponentWithoutItsBlockKeepsItsValue)
 {
-    WriteFile("Form1.Pos=1\t2\t3\t4" + KV + ML + SpinBlock(1, "601") + "\r\n" +
-              SpinBlock(2, "201") + "\r\n" + SpinBlock(4, "9") + CO + "\r\n");
+    WriteFile("Form1.Pos=1\t2\t3\t4" + kKV + kML + SpinBlock(1, "601") + "\r\n" +
+              SpinBlock(2, "201") + "\r\n" + SpinBlock(4, "9") + kCO + "\r\n");
     Spins[2]->SetValue(5);
     EXPECT_TRUE(Ini->LoadFromFile());
     EXPECT_EQ(SpinValues(), std::vector<int>({601, 201, 5, 9}));
@@ -221,7 +221,7 @@ TEST_F(Program, OversizedFileIsNotReadAndIsReplacedAtClose)
     std::vector<QWidget*> Windows;
     for (const auto& Form : Forms)
         Windows.push_back(Form.get());
-    const std::string Sections = "Form1.Pos=1\t2\t3\t4" + KV + ML + SpinBlock(1, "7") + CO + "\r\n";
+    const std::string Sections = "Form1.Pos=1\t2\t3\t4" + kKV + kML + SpinBlock(1, "7") + kCO + "\r\n";
     struct TCase {
         const char* Name;
         std::uintmax_t Size;
@@ -307,7 +307,7 @@ TEST_F(Program, MultiLineValuesLiveInTheirOwnSection)
     Ini->WriteString("Note", "third\r\nfourth");
     EXPECT_EQ(Ini->ReadString("Note"), "third\r\nfourth");
     ASSERT_TRUE(Ini->SaveToFile());
-    EXPECT_EQ(ReadFile().substr(0, KV.size() + 1), KV + "<"); // no key-list item left
+    EXPECT_EQ(ReadFile().substr(0, kKV.size() + 1), kKV + "<"); // no key-list item left
     EXPECT_EQ(ReadFile().find("first"), std::string::npos);
 
     // A single-line write takes the key list again, which reading prefers.

@@ -1,7 +1,7 @@
 // TLightStrings: storage, name-value access, text and comma forms, files and streams.
 
-#include "LightStr.h"
-#include "TempFolder.h"
+#include "kwlib/LightStr.h"
+#include "tests/kwlib/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Hexadecimal coding and the reversible password coding.
 
-#include "KWTextUtils.h"
+#include "kwlib/KWTextUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::string Key16 = "0123456789abcdef";
-const std::string Key17 = "0123456789abcdefg";
+const std::string kKey16 = "0123456789abcdef";
+const std::string kKey17 = "0123456789abcdefg";
 
 TEST(BytesToHex, TwoUpperCaseDigitsPerByte)
 {
@@ -47,11 +47,11 @@ TEST(SubstituteHexDigits, KeyTurnsAfterEveryDigit)
         std::string Hex, Key, Text;
     };
     const std::vector<Case> Cases = {
-        {"00", Key16, "01"},
-        {"F0", Key16, "f1"},
-        {std::string(17, '0'), Key16, "0123456789abcdef0"},          // 16 bytes turn round
-        {std::string(18, '0'), Key17, "0123456789abcdefg0"},         // 17 bytes turn round
-        {std::string(18, '0'), Key17 + "XYZ", "0123456789abcdefg0"}, // bytes past 17 are dropped
+        {"00", kKey16, "01"},
+        {"F0", kKey16, "f1"},
+        {std::string(17, '0'), kKey16, "0123456789abcdef0"},          // 16 bytes turn round
+        {std::string(18, '0'), kKey17, "0123456789abcdefg0"},         // 17 bytes turn round
+        {std::string(18, '0'), kKey17 + "XYZ", "0123456789abcdefg0"}, // bytes past 17 are dropped
     };
     for (const Case& C : Cases) {
         EXPECT_EQ(SubstituteHexDigits(C.Hex, C.Key), C.Text) << C.Hex;
@@ -61,12 +61,12 @@ TEST(SubstituteHexDigits, KeyTurnsAfterEveryDigit)
 
 TEST(RestoreHexDigits, ByteMissingFromTheKeyGivesEightFs)
 {
-    EXPECT_EQ(RestoreHexDigits("0#", Key16), "0FFFFFFFF");
+    EXPECT_EQ(RestoreHexDigits("0#", kKey16), "0FFFFFFFF");
 }
 
 TEST(Password, EveryByteValueRoundTrips)
 {
-    for (const std::string& Key : {Key16, Key17, "!#$%&()*+-./:;<=>?"s.substr(0, 16)}) {
+    for (const std::string& Key : {kKey16, kKey17, "!#$%&()*+-./:;<=>?"s.substr(0, 16)}) {
         std::string All;
         for (int B = 0; B < 256; ++B) {
             const std::string Plain(1, static_cast<char>(B));
@@ -85,7 +85,7 @@ TEST(Password, EveryByteValueRoundTrips)
 
 TEST(ConvertPassword, Modes)
 {
-    const std::string Coded = EncodePassword("secret", Key16);
+    const std::string Coded = EncodePassword("secret", kKey16);
     struct Case {
         std::string Value;
         TPasswordMode Mode;
@@ -102,7 +102,7 @@ TEST(ConvertPassword, Modes)
         {"secret", static_cast<TPasswordMode>(7), ""},
     };
     for (const Case& C : Cases)
-        EXPECT_EQ(ConvertPassword(C.Value, Key16, C.Mode), C.Result)
+        EXPECT_EQ(ConvertPassword(C.Value, kKey16, C.Mode), C.Result)
             << C.Value << " mode " << int(C.Mode);
 }
 
@@ -111,10 +111,10 @@ TEST(ConvertPassword, ShortKeyReportsThroughTheHook)
     std::vector<std::string> Messages;
     const TKWErrorHook Old = SetKWErrorHook([&](const std::string& M) { Messages.push_back(M); });
 
-    EXPECT_EQ(ConvertPassword("secret", Key16.substr(0, 15), pmEncode), "");
+    EXPECT_EQ(ConvertPassword("secret", kKey16.substr(0, 15), pmEncode), "");
     EXPECT_EQ(ConvertPassword("_abc", "", pmDecode), "");
     EXPECT_EQ(ConvertPassword("", "short", pmEncode), ""); // an empty value returns first
-    EXPECT_NE(ConvertPassword("secret", Key16, pmEncode), "");
+    EXPECT_NE(ConvertPassword("secret", kKey16, pmEncode), "");
 
     SetKWErrorHook(Old);
     EXPECT_EQ(Messages, (std::vector<std::string>{"KWPasswordError!!!", "KWPasswordError!!!"}));

@@ -1,8 +1,8 @@
 // Arbitrary bytes must never crash the routines or make them read out of
 // bounds (run under AddressSanitizer); a few invariants are checked on the way.
 
-#include "KWTextUtils.h"
-#include "LightStr.h"
+#include "kwlib/KWTextUtils.h"
+#include "kwlib/LightStr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Where the settings file lives: beside a program run from a folder the user can
 // write, in the user's config folder for an installed one.
 
-#include "KWIniFile.h"
-#include "KWSettingsPlace.h"
+#include "kwlib/KWIniFile.h"
+#include "kwlib/KWSettingsPlace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +26,7 @@ struct PlaceCase {
     const char* Expected;
 };
 
-const PlaceCase PlaceCases[] = {
+const PlaceCase kPlaceCases[] = {
     {"build folder", "/work/bc/build/app/bannercut", "/usr/local", true,
      "/work/bc/build/app/bannercut.ini"},
     {"installed, writable by root", "/usr/local/bin/bannercut", "/usr/local", true,
@@ -45,7 +45,7 @@ const PlaceCase PlaceCases[] = {
 
 TEST(SettingsPlace, BesideOrInConfigHome)
 {
-    for (const PlaceCase& Case : PlaceCases) {
+    for (const PlaceCase& Case : kPlaceCases) {
         SCOPED_TRACE(Case.Name);
         EXPECT_EQ(SettingsFileNameFor({Case.ExecutablePath, Case.InstallPrefix,
                                        Case.FolderWritable, "/home/u/.config/"}),

@@ -1,12 +1,12 @@
 // The component property stocker: stock names, the component section, the
 // stock kinds and the file entries.
 
-#include "Cp932.h"
-#include "KWComponentStocker.h"
-#include "KWTextUtils.h"
-#include "KWUtility.h"
-#include "SpinEdit.h"
-#include "TestComponents.h"
+#include "kwlib/Cp932.h"
+#include "kwlib/KWComponentStocker.h"
+#include "kwlib/KWTextUtils.h"
+#include "kwlib/KWUtility.h"
+#include "controls/SpinEdit.h"
+#include "tests/kwlib/TestComponents.h"
 
 #include <QDir>
 #include <QFile>

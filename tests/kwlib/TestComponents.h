@@ -1,7 +1,7 @@
 #pragma once
 // Small components with one property of each kind the stocker knows.
 
-#include "KWGridItems.h"
+#include "kwlib/KWGridItems.h"
 
 #include <QColor>
 #include <QObject>

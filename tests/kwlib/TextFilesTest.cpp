@@ -1,7 +1,7 @@
 // Loading and saving whole text files, and replacing files safely.
 
-#include "KWTextUtils.h"
-#include "TempFolder.h"
+#include "kwlib/KWTextUtils.h"
+#include "tests/kwlib/TempFolder.h"
 
 #include <gtest/gtest.h>
 

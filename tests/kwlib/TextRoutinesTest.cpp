@@ -1,6 +1,6 @@
 // Character, tag and line-break routines over code page 932 byte strings.
 
-#include "KWTextUtils.h"
+#include "kwlib/KWTextUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ using namespace std::string_literals;
 namespace {
 
 // Double-byte characters whose second byte is an ASCII character.
-const std::string DA = "\x83\x5F"; // second byte '_'
-const std::string SO = "\x83\x5C"; // second byte '\'
-const std::string Lead = "\x81";   // a lead byte on its own
+const std::string kDA = "\x83\x5F"; // second byte '_'
+const std::string kSO = "\x83\x5C"; // second byte '\'
+const std::string kLead = "\x81";   // a lead byte on its own
 
 // --- characters -------------------------------------------------------------------
 
@@ -27,15 +27,15 @@ TEST(IsTrailByte, ReadsFromTheFirstByte)
         bool Trail;
     };
     const std::vector<Case> Cases = {
-        {"a" + DA, 2, false},
-        {"a" + DA, 3, true},
-        {DA, 1, false},
+        {"a" + kDA, 2, false},
+        {"a" + kDA, 3, true},
+        {kDA, 1, false},
         {"\x81\x81\x81\x41", 2, true},  // the second lead-valued byte is a trail byte
         {"\x81\x81\x81\x41", 3, false}, // and the third starts a new character
         {"\x81\x81\x81\x41", 4, true},
         {"\x81\x41\x81", 3, false}, // a trail byte that is no lead
                                     // byte breaks the run
-        {"ab" + Lead, 3, false},
+        {"ab" + kLead, 3, false},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(IsTrailByte(C.S, C.Index), C.Trail) << "index " << C.Index;
@@ -61,18 +61,18 @@ TEST(CharPos, MatchesOnlyAtCharacterStarts)
         int Pos;
     };
     const std::vector<Case> Cases = {
-        {"_", DA, 0},        // only on the trail byte
-        {"_", DA + "a_", 3}, // the double-byte character counts as one
-        {"_A", DA + "A", 0}, // a match that would begin on a trail byte
-        {SO, "a" + SO, 2},
+        {"_", kDA, 0},        // only on the trail byte
+        {"_", kDA + "a_", 3}, // the double-byte character counts as one
+        {"_A", kDA + "A", 0}, // a match that would begin on a trail byte
+        {kSO, "a" + kSO, 2},
         {"bc", "abc", 2},
         {"abc", "abc", 1},
         {"abcd", "abc", 0},
         {"c", "abc", 3},
         {"a", "", 0},
         {"", "", 0},
-        {Lead, "ab" + Lead, 3}, // a lead byte that ends S is a character
-        {"\r\n", "x" + DA + "\r\n", 3},
+        {kLead, "ab" + kLead, 3}, // a lead byte that ends S is a character
+        {"\r\n", "x" + kDA + "\r\n", 3},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(CharPos(C.SubStr, C.S), C.Pos) << "'" << C.SubStr << "' in '" << C.S << "'";
@@ -82,8 +82,8 @@ TEST(CharLength, CountsCharacters)
 {
     EXPECT_EQ(CharLength(""), 0);
     EXPECT_EQ(CharLength("abc"), 3);
-    EXPECT_EQ(CharLength(DA + SO), 2);
-    EXPECT_EQ(CharLength("a" + Lead), 2);
+    EXPECT_EQ(CharLength(kDA + kSO), 2);
+    EXPECT_EQ(CharLength("a" + kLead), 2);
     EXPECT_EQ(CharLength("\x81\x81\x81"), 2);
 }
 
@@ -94,17 +94,17 @@ TEST(CharCopy, SelectsWholeCharacters)
         int Index, Count;
         std::string Result;
     };
-    const std::string S = "a" + DA + "b";
+    const std::string S = "a" + kDA + "b";
     const std::vector<Case> Cases = {
-        {S, 2, 1, DA},
-        {S, 1, 2, "a" + DA},
-        {S, 2, 100, DA + "b"},
+        {S, 2, 1, kDA},
+        {S, 1, 2, "a" + kDA},
+        {S, 2, 100, kDA + "b"},
         {S, 4, 1, ""},
         {S, 0, 2, "a"}, // number 0 selects nothing, number 1 the first character
         {S, -5, 3, ""},
         {S, 2, 0, ""},
         {S, 2, -1, ""},
-        {"ab" + Lead, 3, 1, Lead},
+        {"ab" + kLead, 3, 1, kLead},
         {S, INT_MAX, INT_MAX, ""},
         {S, INT_MIN, INT_MAX, ""},
     };
@@ -118,10 +118,10 @@ TEST(CharInsert, BeforeCharacterOrAppended)
         int Index;
         std::string Result;
     };
-    const std::string S = "a" + DA + "b";
+    const std::string S = "a" + kDA + "b";
     const std::vector<Case> Cases = {
-        {2, "aX" + DA + "b"}, {3, "a" + DA + "Xb"}, {4, "a" + DA + "bX"},  {9, "a" + DA + "bX"},
-        {1, "Xa" + DA + "b"}, {0, "Xa" + DA + "b"}, {-7, "Xa" + DA + "b"},
+        {2, "aX" + kDA + "b"}, {3, "a" + kDA + "Xb"}, {4, "a" + kDA + "bX"},  {9, "a" + kDA + "bX"},
+        {1, "Xa" + kDA + "b"}, {0, "Xa" + kDA + "b"}, {-7, "Xa" + kDA + "b"},
     };
     for (const Case& C : Cases) {
         std::string T = S;
@@ -139,17 +139,17 @@ TEST(CharDelete, RemovesWholeCharacters)
         int Index, Count;
         std::string Result;
     };
-    const std::string S = "a" + DA + "bc";
+    const std::string S = "a" + kDA + "bc";
     const std::vector<Case> Cases = {
         {2, 1, "abc"},     {2, 2, "ac"},  {2, 100, "a"}, {5, 1, S},  {9, 1, S},
-        {0, 1, DA + "bc"}, {-3, 2, "bc"}, {2, 0, S},     {2, -1, S}, {1, INT_MAX, ""},
+        {0, 1, kDA + "bc"}, {-3, 2, "bc"}, {2, 0, S},     {2, -1, S}, {1, INT_MAX, ""},
     };
     for (const Case& C : Cases) {
         std::string T = S;
         CharDelete(T, C.Index, C.Count);
         EXPECT_EQ(T, C.Result) << C.Index << "," << C.Count;
     }
-    std::string Tail = "ab" + Lead;
+    std::string Tail = "ab" + kLead;
     CharDelete(Tail, 3, 1);
     EXPECT_EQ(Tail, "ab");
 }
@@ -160,8 +160,8 @@ TEST(CutToken, CutsAtTheFirstDelimiterOutsideDoubleByteCharacters)
         std::string S, Delimiters, Token, Rest;
     };
     const std::vector<Case> Cases = {
-        {DA + "x_y", "_", DA + "x", "y"}, // the '_' inside the double-byte character stays
-        {SO + "\\", "\\", SO, ""},        {"abc", "_", "abc", ""},     {"", "_", "", ""},
+        {kDA + "x_y", "_", kDA + "x", "y"}, // the '_' inside the double-byte character stays
+        {kSO + "\\", "\\", kSO, ""},        {"abc", "_", "abc", ""},     {"", "_", "", ""},
         {"_abc", "_", "", "abc"},         {"a,b;c", ";,", "a", "b;c"}, {"abc", "", "abc", ""},
         {"a\tb", "\t", "a", "b"},
     };
@@ -229,7 +229,7 @@ TEST(ReadTagBlock, FindsReadsAndCuts)
          "1", MakeTagBlock("K", "2")},
         {"misordered", "<!--/K-->x<!--K-->", "K", "", "<!--/K-->x<!--K-->"},
         {"missing", "<!--K-->x", "K", "", "<!--K-->x"},
-        {"double-byte key and value", "x" + MakeTagBlock(DA, SO + DA), DA, SO + DA, "x"},
+        {"double-byte key and value", "x" + MakeTagBlock(kDA, kSO + kDA), kDA, kSO + kDA, "x"},
     };
     for (const Case& C : Cases) {
         std::string Kept = C.Text;
@@ -275,8 +275,8 @@ TEST(CutBefore, CutsSections)
         {"#def", "#", false, "", "def"},
         {"#def", "#", true, "", "#def"},
         {"abc", "#", false, "", "abc"},
-        {DA + "x_y", "_", false, DA + "x", "y"},
-        {"a" + DA + "\t#M#\tz", "\t#M#\t", false, "a" + DA, "z"},
+        {kDA + "x_y", "_", false, kDA + "x", "y"},
+        {"a" + kDA + "\t#M#\tz", "\t#M#\t", false, "a" + kDA, "z"},
     };
     for (const Case& C : Cases) {
         std::string S = C.S;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "export/BannerExport.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The program's command line. Without options it opens the window (with the picture
+// files given, if any); --grid and --cut write banners without any window or display:
+//   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
+//   bannercut --cut X,Y --size WxH --out FILE PICTURE
+struct TCommandLine {
+    enum class TMode {
+        Window,  // open the window; Pictures holds the files given (maybe none)
+        Help,    // print HelpText
+        Version, // print the version
+        Grid,    // cut a grid and write every banner into the folder Out
+        Cut,     // cut one banner and write it as the file Out
+        Error,   // print Error and the hint to --help; nothing is done
+    };
+
+    TMode Mode = TMode::Window;
+    QStringList Pictures;
+    int Columns = 0;
+    int Rows = 0;
+    QSize Size;
+    QPoint Origin;
+    TBannerFormat Format = TBannerFormat::Jpeg;
+    QString Out;
+    QString Error;
+    QString HelpText;
+};
+
+// Reads the arguments (the program's name first, as in argv). Needs no application
+// object; the texts are Japanese.
+TCommandLine ParseCommandLine(const QStringList& arguments);
+
+// Carries out a request other than Window: prints help or version to standard output,
+// or writes the banners; errors go to standard error. Returns the exit status: 0 when
+// done, 1 when the picture cannot be read or cut or a file cannot be written, 2 for a
+// command line that cannot be followed. Every error found before writing leaves the
+// disk untouched.
+int RunCommandLine(const TCommandLine& request);
+
+// The version the program reports.
+QString ProgramVersion();

@@ -1,0 +1,81 @@
+#include "core/CutGeometry.h"
+
+#include "core/BannerError.h"
+
+#include <QString>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+void CheckBannerSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        throw EBannerError(
+            QString::asprintf("バナーのサイズが正しくありません (幅 %d × 高さ %d)", width, height)
+                .toStdString());
+}
+
+// Integer division truncating toward zero, in 64 bits so that no operand overflows.
+qint64 Step(qint64 pictureExtent, qint64 bannerExtent, qint64 count)
+{
+    const qint64 divisor = count - 1;
+    if (divisor == 0)
+        throw EDivisionByZero();
+    return (pictureExtent - bannerExtent) / divisor;
+}
+
+// StepX x column, less 1 when that product is positive.
+int GridOffset(int step, qint64 index)
+{
+    const qint64 offset = qint64(step) * index;
+    return int(offset > 0 ? offset - 1 : offset);
+}
+
+} // namespace
+
+TBanner CutBanner(const QImage& source, int X, int Y, int Width, int Height)
+{
+    CheckBannerSize(Width, Height);
+    if (qint64(X) + Width - 1 > INT_MAX || qint64(Y) + Height - 1 > INT_MAX)
+        throw EBannerError(
+            QString::asprintf("バナーの位置が正しくありません (X %d, Y %d)", X, Y).toStdString());
+    return TBanner(source, QRect(X, Y, Width, Height));
+}
+
+qint64 TGridPlan::Count() const
+{
+    if (Status != TStatus::Ok || Columns <= 0 || Rows <= 0)
+        return 0;
+    return qint64(Columns) * Rows;
+}
+
+QPoint TGridPlan::Origin(qint64 index) const
+{
+    if (Columns <= 0)
+        return QPoint(); // no banner to place
+    return QPoint(GridOffset(StepX, index % Columns), GridOffset(StepY, index / Columns));
+}
+
+TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows)
+{
+    const qint64 stepX = Step(picture.width(), banner.width(), columns);
+    const qint64 stepY = Step(picture.height(), banner.height(), rows);
+
+    TGridPlan plan;
+    plan.Columns = columns;
+    plan.Rows = rows;
+    if (stepX < 0 || stepY < 0) {
+        plan.Status = TGridPlan::TStatus::PictureTooSmall;
+        return plan;
+    }
+    // A banner size of 0 or less makes the steps meaningless: refuse the grid.
+    if (plan.Count() > 0)
+        CheckBannerSize(banner.width(), banner.height());
+    // With a positive banner size a step fits an int, and StepX x (Columns - 1) never
+    // exceeds the picture width. Only a grid with nothing to cut can get here with a
+    // larger step; its steps are never used.
+    plan.StepX = int(std::min<qint64>(stepX, INT_MAX));
+    plan.StepY = int(std::min<qint64>(stepY, INT_MAX));
+    return plan;
+}

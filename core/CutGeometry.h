@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/Banner.h"
+
+#include <QPoint>
+#include <QSize>
+
+// The message shown (as a plain message box) when a grid's step comes out negative.
+inline constexpr char kPictureTooSmallMessage[] = "画像サイズが小さいです";
+
+// A banner of Width x Height with its top-left corner at (X, Y) of `source`. Any
+// position is allowed, negative ones too: the parts outside the picture are white,
+// and a null picture gives an all-white banner. Throws EBannerError when the width
+// or the height is 0 or less, or when the rectangle would reach beyond the int range.
+TBanner CutBanner(const QImage& source, int X, int Y, int Width, int Height);
+
+// A grid of banners spread evenly over a picture, computed without cutting anything.
+struct TGridPlan {
+    enum class TStatus {
+        Ok,
+        PictureTooSmall, // a step came out negative: show kPictureTooSmallMessage, cut nothing
+    };
+
+    TStatus Status = TStatus::Ok;
+    int StepX = 0;
+    int StepY = 0;
+    int Columns = 0;
+    int Rows = 0;
+
+    // Number of banners to cut: Columns x Rows when Ok and both are positive, else 0.
+    qint64 Count() const;
+
+    // The top-left corner of banner `index` (0 <= index < Count()), row by row: index
+    // = row x Columns + column. Every column but the first starts one pixel left of
+    // StepX x column, every row but the first one pixel above StepY x row.
+    QPoint Origin(qint64 index) const;
+
+    // Calls visit(QPoint origin) for every banner, top row first, left to right.
+    template <class F> void ForEachOrigin(F&& visit) const
+    {
+        const qint64 count = Count();
+        for (qint64 index = 0; index < count; ++index)
+            visit(Origin(index));
+    }
+};
+
+// Plans a grid of `columns` x `rows` banners of `banner` size over a picture of
+// `picture` size:
+//   StepX = (picture width - banner width) / (columns - 1), StepY likewise with rows,
+// truncating toward zero, so a picture narrower than the banner by fewer pixels than
+// columns - 1 still gives a step of 0 and is cut. A step of 0 is accepted; a negative
+// one gives TStatus::PictureTooSmall.
+// Throws EDivisionByZero when columns or rows is 1, and EBannerError when there are
+// banners to cut but the banner size is 0 or less; in both cases nothing is to be cut.
+TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows);

@@ -1,0 +1,142 @@
+#include "gui/dialogs/Dialogs.h"
+
+#include "gui/support/DialogStacking.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStringList>
+
+namespace {
+
+template <class Dialog> typename Dialog::THook& HookOf()
+{
+    static typename Dialog::THook hook;
+    return hook;
+}
+
+// JPEG and BMP first, then every other format Qt can read, then all files.
+QString OpenFilter()
+{
+    QStringList others;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString f = QString::fromLatin1(format).toLower();
+        if (f != QLatin1String("jpg") && f != QLatin1String("jpeg") && f != QLatin1String("bmp"))
+            others << QStringLiteral("*.") + f;
+    }
+    QStringList filters;
+    filters << QStringLiteral("JPEG・ビットマップ (*.jpg *.jpeg *.bmp)")
+            << QStringLiteral("JPEG イメージファイル (*.jpg *.jpeg)")
+            << QStringLiteral("ビットマップ (*.bmp)");
+    if (!others.isEmpty())
+        filters << QStringLiteral("その他の画像 (%1)").arg(others.join(QLatin1Char(' ')));
+    filters << QStringLiteral("すべてのファイル (*)");
+    return filters.join(QStringLiteral(";;"));
+}
+
+// The dialog opens in the folder of the last name, with that name selected; before any
+// name, in the folder kept from an earlier run when it still exists.
+void StartFrom(QFileDialog& dialog, const QString& lastName, const QString& initialDir)
+{
+    if (lastName.isEmpty()) {
+        if (!initialDir.isEmpty() && QFileInfo(initialDir).isDir())
+            dialog.setDirectory(initialDir);
+        return;
+    }
+    const QFileInfo last(lastName);
+    dialog.setDirectory(last.absolutePath());
+    dialog.selectFile(last.fileName());
+}
+
+QString FolderOf(const QString& lastName, const QString& initialDir)
+{
+    return lastName.isEmpty() ? initialDir : QFileInfo(lastName).absolutePath();
+}
+
+const QStringList kSaveFilters = {QStringLiteral("JPEG イメージファイル (*.jpg)"),
+                                 QStringLiteral("ビットマップ (*.bmp)"),
+                                 QStringLiteral("PNG イメージファイル (*.png)")};
+
+} // namespace
+
+void TOpenPictureDialog::SetHook(THook hook)
+{
+    HookOf<TOpenPictureDialog>() = std::move(hook);
+}
+
+QString TOpenPictureDialog::InitialDir() const
+{
+    return FolderOf(FileName, FInitialDir);
+}
+
+bool TOpenPictureDialog::Execute(QWidget* parent)
+{
+    if (HookOf<TOpenPictureDialog>())
+        return HookOf<TOpenPictureDialog>()(*this);
+    QFileDialog dialog(parent, QStringLiteral("開く"), QString(), OpenFilter());
+    KeepAboveProgramWindows(&dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    StartFrom(dialog, FileName, FInitialDir);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+void TSavePictureDialog::SetHook(THook hook)
+{
+    HookOf<TSavePictureDialog>() = std::move(hook);
+}
+
+int TSavePictureDialog::FilterCount()
+{
+    return int(kSaveFilters.size());
+}
+
+QString TSavePictureDialog::InitialDir() const
+{
+    return FolderOf(FileName, FInitialDir);
+}
+
+bool TSavePictureDialog::Execute(QWidget* parent)
+{
+    if (HookOf<TSavePictureDialog>())
+        return HookOf<TSavePictureDialog>()(*this);
+    QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), QString(),
+                       kSaveFilters.join(QStringLiteral(";;")));
+    KeepAboveProgramWindows(&dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The overwrite question is the program's own, asked after the extension is settled.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (FilterIndex >= 1 && FilterIndex <= kSaveFilters.size())
+        dialog.selectNameFilter(kSaveFilters.at(FilterIndex - 1));
+    StartFrom(dialog, FileName, FInitialDir);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().constFirst();
+    FilterIndex = int(kSaveFilters.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+void TColorDialog::SetHook(THook hook)
+{
+    HookOf<TColorDialog>() = std::move(hook);
+}
+
+bool TColorDialog::Execute(QWidget* parent)
+{
+    if (HookOf<TColorDialog>())
+        return HookOf<TColorDialog>()(*this);
+    QColorDialog dialog(Color, parent);
+    dialog.setWindowTitle(QStringLiteral("色の設定"));
+    KeepAboveProgramWindows(&dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
+        return false;
+    Color = dialog.selectedColor();
+    return true;
+}
+
+#include "moc_Dialogs.cpp"

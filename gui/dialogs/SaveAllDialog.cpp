@@ -1,0 +1,166 @@
+#include "gui/dialogs/SaveAllDialog.h"
+
+#include "gui/dialogs/Prompts.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+namespace {
+
+TSaveAllDialog::THook& DialogHook()
+{
+    static TSaveAllDialog::THook hook;
+    return hook;
+}
+
+TSaveAllDialog::TProgressHook& ProgressHook()
+{
+    static TSaveAllDialog::TProgressHook hook;
+    return hook;
+}
+
+struct TFormatChoice {
+    TBannerFormat format;
+    const char* label;
+};
+
+const std::array<TFormatChoice, 3> kFormatChoices{{
+    {TBannerFormat::Jpeg, "JPEG イメージファイル (品質 100)"},
+    {TBannerFormat::Bmp, "ビットマップ"},
+    {TBannerFormat::Png, "PNG イメージファイル"},
+}};
+
+// The form: folder with a browse button, base name, format, and the first name it gives.
+class TSaveAllForm : public QDialog {
+public:
+    TSaveAllForm(QWidget* parent, const TSaveAllDialog& state) : QDialog(parent)
+    {
+        setWindowTitle(QStringLiteral("登録画像をすべて保存"));
+        auto* form = new QFormLayout(this);
+        FFolder = new QLineEdit(state.Folder, this);
+        auto* browse = new QPushButton(QStringLiteral("参照..."), this);
+        auto* folderRow = new QHBoxLayout;
+        folderRow->addWidget(FFolder, 1);
+        folderRow->addWidget(browse);
+        form->addRow(QStringLiteral("保存先フォルダー"), folderRow);
+        FBaseName = new QLineEdit(state.BaseName, this);
+        form->addRow(QStringLiteral("ファイル名"), FBaseName);
+        FFormat = new QComboBox(this);
+        for (const TFormatChoice& choice : kFormatChoices) {
+            FFormat->addItem(QString::fromUtf8(choice.label));
+            if (choice.format == state.Format)
+                FFormat->setCurrentIndex(FFormat->count() - 1);
+        }
+        form->addRow(QStringLiteral("形式"), FFormat);
+        FExample = new QLabel(this);
+        form->addRow(QString(), FExample);
+        auto* buttons = new QDialogButtonBox(this);
+        buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+        form->addRow(buttons);
+        FFolder->setMinimumWidth(320);
+
+        connect(browse, &QPushButton::clicked, this, [this] {
+            const QString chosen = QFileDialog::getExistingDirectory(
+                this, QStringLiteral("保存先フォルダー"), FFolder->text());
+            if (!chosen.isEmpty())
+                FFolder->setText(chosen);
+        });
+        connect(FBaseName, &QLineEdit::textChanged, this, [this] { UpdateExample(); });
+        connect(FFormat, &QComboBox::currentIndexChanged, this, [this] { UpdateExample(); });
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            // A problem keeps the dialog open, with the user's entries.
+            const QString problem = SaveAllProblem(FFolder->text(), FBaseName->text());
+            if (ShowErrorUnless(problem, problem.isEmpty()))
+                accept();
+        });
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        UpdateExample();
+    }
+
+    void Store(TSaveAllDialog& state) const
+    {
+        state.Folder = FFolder->text();
+        state.BaseName = FBaseName->text();
+        state.Format = kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
+    }
+
+private:
+    void UpdateExample()
+    {
+        const TBannerFormat format =
+            kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
+        FExample->setText(QStringLiteral("例: %1, %2 ...")
+                              .arg(BatchFileName(FBaseName->text(), 1, 100, format),
+                                   BatchFileName(FBaseName->text(), 2, 100, format)));
+    }
+
+    QLineEdit* FFolder = nullptr;
+    QLineEdit* FBaseName = nullptr;
+    QComboBox* FFormat = nullptr;
+    QLabel* FExample = nullptr;
+};
+
+} // namespace
+
+void TSaveAllDialog::SetHook(THook hook)
+{
+    DialogHook() = std::move(hook);
+}
+
+bool TSaveAllDialog::Execute(QWidget* parent)
+{
+    if (DialogHook())
+        return DialogHook()(*this);
+    TSaveAllForm form(parent, *this);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    form.Store(*this);
+    return true;
+}
+
+QString TSaveAllDialog::FormatName() const
+{
+    return BannerFormatExtension(Format);
+}
+
+void TSaveAllDialog::SetFormatName(const QString& name)
+{
+    for (const TFormatChoice& choice : kFormatChoices)
+        if (BannerFormatExtension(choice.format) == name)
+            Format = choice.format;
+}
+
+void TSaveAllDialog::SetProgressHook(TProgressHook hook)
+{
+    ProgressHook() = std::move(hook);
+}
+
+void TSaveAllDialog::ReportProgress(QProgressDialog& dialog, qsizetype done, qsizetype total)
+{
+    if (ProgressHook())
+        ProgressHook()(dialog, done, total);
+}
+
+QString SaveAllProblem(const QString& folder, const QString& baseName)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QStringLiteral("保存先のフォルダーがありません\r\n\r\n[") + folder +
+               QStringLiteral("]");
+    // The names must stay inside the folder and be names the file system takes.
+    if (baseName.isEmpty() || baseName.contains(QLatin1Char('/')) || baseName.contains(QChar(0)))
+        return QStringLiteral("ファイル名に使えない名前です\r\n\r\n[") + baseName +
+               QStringLiteral("]");
+    return {};
+}
+
+#include "moc_SaveAllDialog.cpp"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "export/BannerExport.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QProgressDialog;
+class QWidget;
+
+// The save-all dialog: the folder, the base name and the format for writing every stored
+// banner at once. Like the other dialogs it keeps its state between runs of the command,
+// and a test hook can answer it instead of the user. The folder and the format are
+// properties, so that the settings file keeps them between runs of the program.
+class TSaveAllDialog : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString InitialDir MEMBER Folder)
+    Q_PROPERTY(QString Format READ FormatName WRITE SetFormatName)
+public:
+    QString Folder;
+    QString BaseName;
+    TBannerFormat Format = TBannerFormat::Jpeg;
+
+    bool Execute(QWidget* parent);
+
+    // The format as its extension ("jpg", "bmp", "png"); an unknown name is ignored.
+    QString FormatName() const;
+    void SetFormatName(const QString& name);
+
+    using THook = std::function<bool(TSaveAllDialog&)>;
+    static void SetHook(THook hook);
+
+    // Called with the progress dialog of a running batch: once as it starts (done 0)
+    // and at every report. A test may look at the dialog or press its cancel button.
+    using TProgressHook = std::function<void(QProgressDialog&, qsizetype done, qsizetype total)>;
+    static void SetProgressHook(TProgressHook hook);
+    static void ReportProgress(QProgressDialog& dialog, qsizetype done, qsizetype total);
+};
+
+// What keeps a folder and a base name from taking a batch of banners; empty when nothing does.
+QString SaveAllProblem(const QString& folder, const QString& baseName);

@@ -1,0 +1,86 @@
+#include "gui/mainwindow/AutoScroll.h"
+
+#include "core/OverviewGeometry.h"
+#include "gui/views/ScrollBox.h"
+#include "controls/TrackBox.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+TAutoScroller::TAutoScroller(TScrollBox* view, TTrackBox* frame, QObject* parent)
+    : QObject(parent), FView(view), FFrame(frame)
+{
+    FTimer.setInterval(TickMs);
+    connect(&FTimer, &QTimer::timeout, this, &TAutoScroller::Tick);
+    FFrame->installEventFilter(this);
+}
+
+bool TAutoScroller::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != FFrame || FReplaying)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        FHeld = true;
+        FButtons = mouse->buttons();
+        FGlobal = mouse->globalPosition();
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!FHeld || mouse->buttons() == Qt::NoButton)
+            break;
+        FButtons = mouse->buttons();
+        FGlobal = mouse->globalPosition();
+        const QPoint inView = FView->Client()->mapFromGlobal(FGlobal).toPoint();
+        if (AutoScrollStep(inView, FView->Client()->size()).isNull())
+            Stop();
+        else if (!FTimer.isActive())
+            FTimer.start();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+            FHeld = false;
+            Stop();
+        }
+        break;
+    case QEvent::Hide:
+        FHeld = false;
+        Stop();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TAutoScroller::Stop()
+{
+    FTimer.stop();
+}
+
+void TAutoScroller::Tick()
+{
+    if (!FHeld) {
+        Stop();
+        return;
+    }
+    QWidget* client = FView->Client();
+    const QPoint step = AutoScrollStep(client->mapFromGlobal(FGlobal).toPoint(), client->size());
+    const QPoint before(FView->HorzPosition(), FView->VertPosition());
+    FView->SetHorzPosition(before.x() + step.x());
+    FView->SetVertPosition(before.y() + step.y());
+    if (QPoint(FView->HorzPosition(), FView->VertPosition()) == before)
+        return; // at the end of the picture: the frame goes on only with the pointer
+    // The content, and the frame with it, moved under the held pointer: one more drag
+    // step at the pointer, as the mouse would give.
+    QMouseEvent move(QEvent::MouseMove, FFrame->mapFromGlobal(FGlobal), FGlobal, Qt::NoButton,
+                     FButtons, QGuiApplication::keyboardModifiers());
+    FReplaying = true;
+    QApplication::sendEvent(FFrame, &move);
+    FReplaying = false;
+}
+
+#include "moc_AutoScroll.cpp"

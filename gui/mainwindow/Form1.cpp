@@ -1,0 +1,392 @@
+#include "gui/mainwindow/Form1.h"
+
+#include "gui/windows/Form2.h"
+#include "gui/support/BusyCursor.h"
+#include "gui/support/ErrorDisplay.h"
+#include "export/FileNames.h"
+#include "gui/toolbar/Icons.h"
+#include "gui/windows/Form3.h"
+#include "gui/views/ImageView.h"
+#include "kwlib/KWIniFile.h"
+#include "kwlib/KWUtility.h"
+#include "gui/windows/OverviewForm.h"
+#include "imaging/PictureLoader.h"
+#include "gui/dialogs/Prompts.h"
+#include "gui/views/ScrollBox.h"
+#include "controls/SpinEdit.h"
+#include "gui/views/StatusLine.h"
+#include "gui/toolbar/ToolBar.h"
+#include "gui/toolbar/ToolBarFit.h"
+#include "gui/toolbar/ToolButton.h"
+#include "controls/TrackBox.h"
+#include "gui/mainwindow/WheelRule.h"
+#include "gui/support/WindowPlacement.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QString& SettingsFileOverride()
+{
+    static QString name;
+    return name;
+}
+
+const QString kMainCaption = QStringLiteral("ヘッダー画像切取補助ツール - Sorakumo 6号");
+const QString kAboutFirstLine =
+    QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号 ver.20100501");
+// The second line of the about box is indented by six ideographic spaces.
+const QString kAboutSecondLine =
+    QString(6, QChar(0x3000)) + QStringLiteral("By Sorakumo with Qt %1.").arg(QT_VERSION_MAJOR);
+
+void AddSeparator(QToolBar* bar, bool enabled)
+{
+    QAction* separator = bar->addSeparator();
+    separator->setEnabled(enabled);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kMainCaption);
+    CreateControls();
+    FormCreate();
+    ConnectHandlers();
+}
+
+TForm1::~TForm1()
+{
+    FOverview.reset();
+    // FormDestroy, in this order: the store with every banner, the working picture,
+    // the utility object and the settings file object.
+    qApp->removeEventFilter(this);
+    FBanners.Clear();
+    FSourceBitmap = QImage();
+    FUtility.reset();
+    FIniFile.reset();
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar1 = NewToolBar(this);
+    layout->addWidget(ToolBar1);
+
+    QToolBar* bar = ToolBar1;
+    ToolButton1 = AddToolButton(bar, "ToolButton1", 0, 10, QStringLiteral("画像ファイルを開く"));
+    ToolButton12 = AddToolButton(bar, "ToolButton12", 0, 15, QStringLiteral("画像を保存"));
+    ToolButton16 =
+        AddToolButton(bar, "ToolButton16", 0, 22, QStringLiteral("登録画像をすべて保存"));
+    AddSeparator(bar, true);
+    Label3 = AddToolLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
+    SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", TDigits{5}, 600, 0, 0);
+    SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", TDigits{5}, 200, 0, 0);
+    ToolButton2 = AddToolButton(bar, "ToolButton2", 0, 12,
+                                QStringLiteral("バナー倉庫に登録しないで切り取り"));
+    ToolButton3 =
+        AddToolButton(bar, "ToolButton3", 1, 11, QStringLiteral("切り取ってバナー倉庫に登録する"));
+    AddSeparator(bar, true);
+    Label2 = AddToolLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
+    SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, 2, 999);
+    SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, 2, 999);
+    ToolButton6 = AddToolButton(bar, "ToolButton6", 0, 13,
+                                QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
+    ToolButton14 =
+        AddToolButton(bar, "ToolButton14", 0, 20, QStringLiteral("登録画像をクリアする"));
+    AddSeparator(bar, true);
+    tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17, QStringLiteral("前の登録画像を表示"));
+    SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", TDigits{7}, 1, 1, 1);
+    SpinEdit5->setEnabled(false);
+    tbIncPhotoNo = AddToolButton(bar, "tbIncPhotoNo", 1, 16, QStringLiteral("次の登録画像を表示"));
+    tbIncPhotoNo->setEnabled(false);
+    ToolButton15 = AddToolButton(bar, "ToolButton15", 0, 21, QStringLiteral("ランダムセレクト"));
+    AddSeparator(bar, false);
+    ToolButton9 =
+        AddToolButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
+    tbOverview = AddToolButton(bar, "tbOverview", 0, 30, QStringLiteral("全体表示"));
+    tbFindFrame = AddToolButton(bar, "tbFindFrame", 0, 31, QStringLiteral("選択枠を表示"));
+    ToolButton13 = AddToolButton(bar, "ToolButton13", 0, 19, QStringLiteral("選択枠の色を変更"));
+    AddSeparator(bar, false);
+    ToolButton8 = AddToolButton(bar, "ToolButton8", 0, 14, QStringLiteral("このツールについて"));
+
+    ScrollBox1 = new TScrollBox(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    layout->addWidget(ScrollBox1, 1);
+    StatusLine1 = new TStatusLine(this);
+    StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
+    layout->addWidget(StatusLine1);
+
+    Image1 = new TImageView(ScrollBox1->Client());
+    Image1->setObjectName(QStringLiteral("Image1"));
+
+    TrackBox1 = new TTrackBox(ScrollBox1->Client());
+    TrackBox1->setObjectName(QStringLiteral("TrackBox1"));
+    TrackBox1->SetLeft(40);
+    TrackBox1->SetTop(16);
+    TrackBox1->SetWidth(413);
+    TrackBox1->SetHeight(261);
+    TrackBox1->SetTrackColor(Qt::black);
+    TrackBox1->SetTrackLineVisible(true);
+    TrackBox1->SetTrackSizeEnable(true);
+    TrackBox1->raise();
+
+    resize(755, 415);
+    ScrollBox1->SetFillWidget(Image1);
+    KeepToolBarWhole(this, ToolBar1);
+}
+
+void TForm1::FormCreate()
+{
+    FSourceBitmap = QImage();
+    FBanners.Clear();
+    // Qt widgets are double-buffered already.
+    SpinEdit2Change();
+    FSyncing = false;
+    const QString settingsFile = SettingsFileOverride();
+    FIniFile = settingsFile.isEmpty()
+                   ? std::make_unique<TKWIniFile>()
+                   : std::make_unique<TKWIniFile>(QFile::encodeName(settingsFile).toStdString());
+    FUtility = std::make_unique<TKWUtility>();
+    FUtility->ResetPageControls();
+    setAcceptDrops(true);
+}
+
+void TForm1::SetSettingsFileName(const QString& fileName)
+{
+    SettingsFileOverride() = fileName;
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(SpinEdit1, &TSpinEdit::OnChange, this,
+            [this](QObject*) { Guarded([this] { SpinEdit2Change(); }); });
+    connect(SpinEdit2, &TSpinEdit::OnChange, this,
+            [this](QObject*) { Guarded([this] { SpinEdit2Change(); }); });
+    connect(TrackBox1, &TTrackBox::OnTrackChange, this, [this](QObject* sender, bool szf) {
+        Guarded([&] { TrackBox1TrackChange(sender, szf); });
+    });
+    connect(Image1, &TImageView::DblClick, this, [this] { Guarded([this] { Image1DblClick(); }); });
+    connect(ToolButton1, &QToolButton::clicked, this,
+            [this] { Guarded([this] { ToolButton1Click(); }); });
+    connect(ToolButton8, &QToolButton::clicked, this,
+            [this] { Guarded([this] { ToolButton8Click(); }); });
+    ConnectBannerHandlers();
+    ConnectOverview();
+    ConnectKeyboard();
+    qApp->installEventFilter(this);
+}
+
+void TForm1::RestoreSettings()
+{
+    for (TSpinEdit* edit : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4})
+        FIniFile->AddComponent(edit, "value", skPlain, {});
+    RegisterRememberedSettings();
+    FIniFile->LoadFromFile();
+    ApplyRememberedSettings();
+    for (QWidget* form : AllWindows()) {
+        // The settings file keeps each window's bounds under "<name>.Pos".
+        const bool stored =
+            !FIniFile->ReadString(form->objectName().toStdString() + ".Pos").empty();
+        FIniFile->RestoreFormBounds(form, false);
+        PlaceWindowOnScreen(form, stored);
+        // An older settings file has no bounds for the overview: it is placed when
+        // first needed.
+        if (form == FOverview.get())
+            FOverview->SetPlaced(stored);
+    }
+    tbDecPhotoNo->setEnabled(false);
+    tbIncPhotoNo->setEnabled(false);
+    SpinEdit5->setEnabled(false);
+}
+
+void TForm1::FormCloseQuery(bool& CanClose)
+{
+    FOverview->EnsurePlaced();
+    FIniFile->StoreAllAndSave(AllWindows());
+    CanClose = true;
+}
+
+std::vector<QWidget*> TForm1::AllWindows()
+{
+    // The windows in creation order: main, preview, display, then the overview.
+    std::vector<QWidget*> forms{this};
+    if (Form2)
+        forms.push_back(Form2);
+    if (Form3)
+        forms.push_back(Form3);
+    forms.push_back(FOverview.get());
+    return forms;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    Guarded([&] { FormCloseQuery(canClose); });
+    // Closing is never refused, also when storing the settings failed.
+    event->accept();
+    emit Closed();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FilterKeysAndFrame(watched, event))
+        return true;
+    // The wheel scrolls the picture wherever the pointer is in this window.
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const TWheelScroll scroll = WheelScroll(wheel->angleDelta(), wheel->modifiers());
+        if (scroll.Orientation == Qt::Horizontal)
+            ScrollBox1->SetHorzPosition(ScrollBox1->HorzPosition() + scroll.Step);
+        else
+            Guarded([&] { FormMouseWheel(wheel->angleDelta().y()); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormMouseWheel(int WheelDelta)
+{
+    ScrollBox1->SetVertPosition(ScrollBox1->VertPosition() +
+                                WheelScroll(QPoint(0, WheelDelta), Qt::NoModifier).Step);
+}
+
+void TForm1::Image1DblClick()
+{
+    // The frame goes to the visible top-left corner, not to the picture's origin.
+    TrackBox1->SetLeft(0);
+    TrackBox1->SetTop(0);
+}
+
+void TForm1::ToolButton8Click()
+{
+    ShowPlainMessage(kAboutFirstLine + QStringLiteral("\r\n") + kAboutSecondLine);
+}
+
+void TForm1::SpinEdit2Change()
+{
+    if (FSyncing)
+        return;
+    FSyncing = true;
+    TrackBox1->SetWidth(SpinEdit1->Value());
+    TrackBox1->SetHeight(SpinEdit2->Value());
+    FSyncing = false;
+}
+
+void TForm1::TrackBox1TrackChange(QObject*, bool)
+{
+    if (FSyncing)
+        return;
+    FSyncing = true;
+    SpinEdit1->SetValue(TrackBox1->Width());
+    SpinEdit2->SetValue(TrackBox1->Height());
+    FSyncing = false;
+}
+
+void TForm1::ToolButton1Click()
+{
+    OpenPicture();
+}
+
+void TForm1::OpenPicture()
+{
+    if (!OpenPictureDialog1.Execute(this))
+        return;
+    LoadPicture(OpenPictureDialog1.FileName);
+}
+
+void TForm1::LoadPicture(const QString& FileName)
+{
+    if (FBanners.Count() > 0) {
+        BringToFront();
+        if (!ConfirmDeclined(QStringLiteral("登録した画像をクリアしますか？"))) {
+            FBanners.Clear();
+            UpdateBannerNavigation();
+            Form3->Image1->SetPicture({});
+            Form3->hide();
+        }
+    }
+    OpenPictureDialog1.FileName = FileName;
+    // The new picture is decoded and checked against its probed size before anything
+    // changes: a failure leaves the working picture, the view and the ranges as they were.
+    QImage picture;
+    {
+        TBusyCursor busy;
+        picture = LoadPictureFile(FileName);
+    }
+    FSourceBitmap = picture;
+    ScrollBox1->SetVertRange(picture.height());
+    ScrollBox1->SetHorzRange(picture.width());
+    Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
+    FPictureFileName = FileName;
+    FOverview->SetPicture(FSourceBitmap);
+    StatusLine1->SetPicture(FileName, FSourceBitmap.size());
+}
+
+void TForm1::WMDropFiles(const QStringList& FileNames)
+{
+    BringToFront();
+    if (FileNames.size() != 1) {
+        ShowErrorUnless(QStringLiteral("ファイルは１つだけドロップしてください"), false);
+        return;
+    }
+    const QString& fileName = FileNames.constFirst();
+    const QString ext = ExtractFileExt(fileName).toLower();
+    if (ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg") &&
+        ext != QLatin1String(".bmp")) {
+        if (ConfirmDeclined(
+                QStringLiteral(
+                    "読み込みファイルの拡張子は、.jpgか.bmpですが継続しますか？\r\n\r\n[") +
+                fileName + QStringLiteral("]")))
+            return;
+    }
+    LoadPicture(fileName);
+}
+
+void TForm1::BringToFront()
+{
+    raise();
+    activateWindow();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    QStringList names;
+    for (const QUrl& url : event->mimeData()->urls())
+        names << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    event->acceptProposedAction();
+    // The drop is finished before any question or error box, so that the file
+    // manager is not kept waiting while a box is up.
+    QMetaObject::invokeMethod(
+        this, [this, names] { Guarded([&] { WMDropFiles(names); }); }, Qt::QueuedConnection);
+}
+
+#include "moc_Form1.cpp"

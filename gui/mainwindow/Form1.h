@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/BannerStore.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/SaveAllDialog.h"
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <random>
+#include <vector>
+
+class QLabel;
+class QToolBar;
+class TImageView;
+class TScrollBox;
+class TSpinEdit;
+class TStatusLine;
+class TToolButton;
+class TTrackBox;
+class TKWIniFile;
+class TKWUtility;
+class TOverviewForm;
+
+// The main window: the tool bar and the picture view with the selection frame.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void RestoreSettings();
+    // The settings file that windows created from now on use; empty for the one
+    // beside the executable. For tests.
+    static void SetSettingsFileName(const QString& fileName);
+
+    // Handlers, public so that the other windows and the tests can reach them.
+    void FormCloseQuery(bool& CanClose);
+    void FormMouseWheel(int WheelDelta);
+    void Image1DblClick();
+    void ToolButton8Click();
+    void SpinEdit2Change();
+    void TrackBox1TrackChange(QObject* Sender, bool SZf);
+
+    // Opening a picture.
+    void ToolButton1Click();
+    void OpenPicture();
+    void LoadPicture(const QString& FileName);
+    // Dropped files: local file names, in the order the drop gave them.
+    void WMDropFiles(const QStringList& FileNames);
+
+    // Cutting, the banner store and browsing (mainBanners.cpp).
+    TBanner CutBanner(int X, int Y, int Width, int Height, bool Store);
+    void CutGrid(bool ClearFirst);
+    void ShowBanner(int Index);
+    void UpdateBannerNavigation();
+    void ToolButton2Click(QObject* Sender);
+    void ToolButton6Click();
+    void ToolButton9Click();
+    void ToolButton13Click();
+    void ToolButton14Click();
+    void ToolButton15Click();
+    void tbIncPhotoNoClick(QObject* Sender);
+    void SpinEdit5Change();
+    // Saving the shown banner.
+    void ToolButton12Click();
+    // The overview window and finding the frame (mainOverview.cpp).
+    void tbOverviewClick();
+    void tbFindFrameClick();
+    TOverviewForm* Overview() const { return FOverview.get(); }
+
+    // Saving every stored banner at once (mainSaveAll.cpp).
+    void ToolButton16Click();
+
+    // Keyboard, clipboard, status line and remembered settings (mainKeyboard.cpp).
+    // Moves the frame by an arrow key (Shift: 10 pixels); false for any other key.
+    bool NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers);
+    // Scrolls the view so that the frame's near edges are in sight.
+    void KeepFrameInSight();
+    void UpdateStatusFrame();
+
+    const QImage& SourceBitmap() const { return FSourceBitmap; }
+    const TBannerStore& Banners() const { return FBanners; }
+
+    QToolBar* ToolBar1 = nullptr;
+    TToolButton* ToolButton1 = nullptr;
+    TToolButton* ToolButton12 = nullptr;
+    TToolButton* ToolButton16 = nullptr;
+    QLabel* Label3 = nullptr;
+    TSpinEdit* SpinEdit1 = nullptr;
+    TSpinEdit* SpinEdit2 = nullptr;
+    TToolButton* ToolButton2 = nullptr;
+    TToolButton* ToolButton3 = nullptr;
+    QLabel* Label2 = nullptr;
+    TSpinEdit* SpinEdit3 = nullptr;
+    TSpinEdit* SpinEdit4 = nullptr;
+    TToolButton* ToolButton6 = nullptr;
+    TToolButton* ToolButton14 = nullptr;
+    TToolButton* tbDecPhotoNo = nullptr;
+    TSpinEdit* SpinEdit5 = nullptr;
+    TToolButton* tbIncPhotoNo = nullptr;
+    TToolButton* ToolButton15 = nullptr;
+    TToolButton* ToolButton9 = nullptr;
+    TToolButton* tbOverview = nullptr;
+    TToolButton* tbFindFrame = nullptr;
+    TToolButton* ToolButton13 = nullptr;
+    TToolButton* ToolButton8 = nullptr;
+    TScrollBox* ScrollBox1 = nullptr;
+    TImageView* Image1 = nullptr;
+    TTrackBox* TrackBox1 = nullptr;
+    TStatusLine* StatusLine1 = nullptr;
+
+    TOpenPictureDialog OpenPictureDialog1;
+    TSavePictureDialog SavePictureDialog1;
+    TColorDialog ColorDialog1;
+    TSaveAllDialog SaveAllDialog1;
+
+signals:
+    // The window has closed; the program entry ends the event loop on it.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void ConnectBannerHandlers(); // mainBanners.cpp
+    void ConnectOverview();       // mainOverview.cpp
+    void ConnectKeyboard();       // mainKeyboard.cpp
+    bool FilterKeysAndFrame(QObject* watched, QEvent* event);
+    void RegisterRememberedSettings();
+    void ApplyRememberedSettings();
+    void FormCreate();
+    std::vector<QWidget*> AllWindows();
+    void BringToFront();
+
+    std::unique_ptr<TKWUtility> FUtility;
+    std::unique_ptr<TKWIniFile> FIniFile;
+    std::unique_ptr<TOverviewForm> FOverview;
+    QImage FSourceBitmap;
+    QString FPictureFileName; // the picture loaded last
+    bool FSavingAll = false;
+    TBannerStore FBanners;
+    bool FSyncing = false;
+    // Never seeded: the same picks at every start.
+    std::minstd_rand FRandom;
+};
+
+extern TForm1* Form1;

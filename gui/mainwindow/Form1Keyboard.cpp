@@ -1,0 +1,167 @@
+// The main window's keyboard commands, the clipboard, the status line and the settings
+// kept between runs besides the four boxes.
+#include "gui/mainwindow/Form1.h"
+
+#include "gui/support/ErrorDisplay.h"
+#include "gui/windows/Form3.h"
+#include "kwlib/KWIniFile.h"
+#include "controls/Saturated.h"
+#include "gui/views/ScrollBox.h"
+#include "gui/views/StatusLine.h"
+#include "gui/toolbar/ToolButton.h"
+#include "controls/TrackBox.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace {
+
+constexpr int kNudgeStep = 1;
+constexpr int kShiftNudgeStep = 10;
+
+// A box the user types in keeps its arrow keys: they move its cursor or step its value.
+bool IsTextInput(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(widget) ||
+            qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget))
+            return true;
+    return false;
+}
+
+// How far to scroll along one axis so that a child starting at `start` (relative to the
+// visible area) with `extent` pixels is in sight; where it cannot be whole, its start wins.
+long long ScrollToShow(int start, int extent, int visible)
+{
+    if (start < 0)
+        return start;
+    const long long end = static_cast<long long>(start) + std::max(extent, 0);
+    if (end > visible)
+        return std::min<long long>(end - visible, start);
+    return 0;
+}
+
+} // namespace
+
+void TForm1::ConnectKeyboard()
+{
+    const auto bind = [this](QKeySequence keys, TToolButton* button, auto run) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [run] { Guarded(run); });
+        if (button)
+            button->setToolTip(QStringLiteral("%1 (%2)").arg(
+                button->toolTip(), keys.toString(QKeySequence::NativeText)));
+    };
+    // Through the buttons, so that a disabled command stays disabled.
+    bind(QKeySequence(Qt::CTRL | Qt::Key_O), ToolButton1, [this] { ToolButton1->click(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_S), ToolButton12, [this] { ToolButton12->click(); });
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), ToolButton16,
+         [this] { ToolButton16->click(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_C), nullptr, [] {
+        if (Form3)
+            Form3->CopyToClipboard();
+    });
+    // The picture view has the keyboard at start, so that the arrows move the frame.
+    ScrollBox1->setFocus();
+    UpdateStatusFrame();
+}
+
+bool TForm1::FilterKeysAndFrame(QObject* watched, QEvent* event)
+{
+    // Any change of the frame's place, by mouse, keyboard, code or scrolling.
+    if (watched == TrackBox1) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            UpdateStatusFrame();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this || IsTextInput(widget) || IsTextInput(QApplication::focusWidget()))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    bool handled = false;
+    Guarded([&] { handled = NudgeFrame(key->key(), key->modifiers()); });
+    return handled;
+}
+
+bool TForm1::NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    const Qt::KeyboardModifiers modifiers = Modifiers & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)
+        return false;
+    const int step = modifiers == Qt::ShiftModifier ? kShiftNudgeStep : kNudgeStep;
+    int dx = 0;
+    int dy = 0;
+    switch (Key) {
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
+    default:
+        return false;
+    }
+    // The frame's own move step: its notification updates the size boxes as a drag does.
+    TrackBox1->MoveBy(dx, dy);
+    KeepFrameInSight();
+    return true;
+}
+
+void TForm1::KeepFrameInSight()
+{
+    const QSize visible = ScrollBox1->Client()->size();
+    // Scrolling moves the frame with the picture, so its place in the picture stays.
+    const long long dx = ScrollToShow(TrackBox1->Left(), TrackBox1->Width(), visible.width());
+    const long long dy = ScrollToShow(TrackBox1->Top(), TrackBox1->Height(), visible.height());
+    if (dx != 0)
+        ScrollBox1->SetHorzPosition(SaturatedAdd(ScrollBox1->HorzPosition(), dx));
+    if (dy != 0)
+        ScrollBox1->SetVertPosition(SaturatedAdd(ScrollBox1->VertPosition(), dy));
+}
+
+void TForm1::UpdateStatusFrame()
+{
+    StatusLine1->SetFrame(static_cast<qint64>(ScrollBox1->HorzPosition()) + TrackBox1->Left(),
+                          static_cast<qint64>(ScrollBox1->VertPosition()) + TrackBox1->Top(),
+                          TrackBox1->Width(), TrackBox1->Height());
+}
+
+void TForm1::RegisterRememberedSettings()
+{
+    // Stored under "<name>.<property>", after the boxes; a file from an older version
+    // simply lacks these blocks and the design values stay.
+    OpenPictureDialog1.setObjectName(QStringLiteral("OpenPictureDialog1"));
+    SavePictureDialog1.setObjectName(QStringLiteral("SavePictureDialog1"));
+    FIniFile->AddComponent(&OpenPictureDialog1, "InitialDir");
+    FIniFile->AddComponent(&SavePictureDialog1, "InitialDir");
+    FIniFile->AddComponent(&SavePictureDialog1, "FilterIndex");
+    FIniFile->AddComponent(TrackBox1, "TrackColor");
+    SaveAllDialog1.setObjectName(QStringLiteral("SaveAllDialog1"));
+    FIniFile->AddComponent(&SaveAllDialog1, "InitialDir");
+    FIniFile->AddComponent(&SaveAllDialog1, "Format");
+}
+
+void TForm1::ApplyRememberedSettings()
+{
+    if (!TrackBox1->TrackColor().isValid())
+        TrackBox1->SetTrackColor(Qt::black);
+    // The colour dialog starts from the frame's colour.
+    ColorDialog1.Color = TrackBox1->TrackColor();
+    if (SavePictureDialog1.FilterIndex < 1 ||
+        SavePictureDialog1.FilterIndex > TSavePictureDialog::FilterCount())
+        SavePictureDialog1.FilterIndex = 1;
+}

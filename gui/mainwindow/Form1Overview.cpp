@@ -1,0 +1,51 @@
+// The main window's overview window, the find-frame command and auto-scrolling.
+#include "gui/mainwindow/Form1.h"
+
+#include "gui/mainwindow/AutoScroll.h"
+#include "gui/support/ErrorDisplay.h"
+#include "gui/windows/OverviewForm.h"
+#include "core/OverviewGeometry.h"
+#include "gui/views/ScrollBox.h"
+#include "gui/toolbar/ToolButton.h"
+#include "controls/TrackBox.h"
+
+#include <QShortcut>
+
+void TForm1::ConnectOverview()
+{
+    FOverview = std::make_unique<TOverviewForm>(ScrollBox1, TrackBox1, this);
+    new TAutoScroller(ScrollBox1, TrackBox1, this);
+    connect(tbOverview, &QToolButton::clicked, this,
+            [this] { Guarded([this] { tbOverviewClick(); }); });
+    connect(tbFindFrame, &QToolButton::clicked, this,
+            [this] { Guarded([this] { tbFindFrameClick(); }); });
+    // A focused spin edit keeps Home for its text.
+    auto* home = new QShortcut(QKeySequence(Qt::Key_Home), this);
+    connect(home, &QShortcut::activated, this, [this] { Guarded([this] { tbFindFrameClick(); }); });
+}
+
+void TForm1::tbOverviewClick()
+{
+    FOverview->EnsurePlaced();
+    FOverview->show();
+    FOverview->raise();
+}
+
+void TForm1::tbFindFrameClick()
+{
+    QWidget* client = ScrollBox1->Client();
+    const QRect frame(ScrollBox1->HorzPosition() + TrackBox1->Left(),
+                      ScrollBox1->VertPosition() + TrackBox1->Top(), std::max(1, TrackBox1->Width()),
+                      std::max(1, TrackBox1->Height()));
+    const QPoint origin = ShowCentred(frame, client->size());
+    ScrollBox1->SetHorzPosition(origin.x());
+    ScrollBox1->SetVertPosition(origin.y());
+    // A frame left off the picture lies beyond the scroll range; it is brought to the
+    // view then, placed as scrolling would have shown it.
+    const QRect shownFrame(TrackBox1->Left(), TrackBox1->Top(), frame.width(), frame.height());
+    if (!shownFrame.intersects(client->rect())) {
+        const QPoint place = ShowCentred(QRect(QPoint(0, 0), frame.size()), client->size());
+        TrackBox1->SetLeft(-place.x());
+        TrackBox1->SetTop(-place.y());
+    }
+}

@@ -1,0 +1,140 @@
+// The main window's save-all command: every stored banner written into one folder.
+#include "gui/mainwindow/Form1.h"
+
+#include "export/BannerExport.h"
+#include "gui/support/ErrorDisplay.h"
+#include "gui/dialogs/Prompts.h"
+#include "gui/views/StatusLine.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <optional>
+
+namespace {
+
+const QString kNothingToSaveAllMessage = QStringLiteral("保存するバナーがありません");
+// The progress dialog appears only for work that takes longer than this.
+constexpr int kProgressDelayMs = 500;
+
+QString ProgressText(qsizetype done, qsizetype total)
+{
+    return QStringLiteral("登録画像を保存しています: %1 / %2").arg(done).arg(total);
+}
+
+// Runs the batch with a progress dialog, keeping the window's events going, and returns
+// its result; nothing when the program quits meanwhile (the batch is then cancelled).
+std::optional<TBatchSaveResult> RunWithProgress(TBatchSaver& saver, qsizetype total,
+                                                QWidget* parent)
+{
+    QProgressDialog progress(ProgressText(0, total), QStringLiteral("キャンセル"), 0, int(total),
+                             parent);
+    progress.setWindowTitle(QStringLiteral("登録画像をすべて保存"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+
+    QEventLoop loop;
+    TBatchSaveResult result;
+    bool finished = false;
+    QObject::connect(&saver, &TBatchSaver::Progress, &progress, [&](qsizetype done, qsizetype all) {
+        progress.setLabelText(ProgressText(done, all));
+        progress.setValue(int(done));
+        TSaveAllDialog::ReportProgress(progress, done, all);
+    });
+    QObject::connect(&progress, &QProgressDialog::canceled, &saver, &TBatchSaver::Cancel);
+    QObject::connect(&saver, &TBatchSaver::Finished, &loop, [&](const TBatchSaveResult& r) {
+        result = r;
+        finished = true;
+        loop.quit();
+    });
+    // Starts the clock of the delayed showing.
+    progress.setValue(0);
+    TSaveAllDialog::ReportProgress(progress, 0, total);
+    saver.Start();
+    if (!finished)
+        loop.exec();
+    if (!finished) {
+        saver.Cancel();
+        return std::nullopt;
+    }
+    return result;
+}
+
+} // namespace
+
+void TForm1::ToolButton16Click()
+{
+    // One batch at a time: the command may come again before the progress dialog is up.
+    if (FSavingAll)
+        return;
+    if (FBanners.IsEmpty()) {
+        ShowPlainMessage(kNothingToSaveAllMessage);
+        return;
+    }
+    // The base name starts as the picture's; the folder as the last one, else the save
+    // dialog's, else the picture's.
+    const QFileInfo picture(FPictureFileName);
+    SaveAllDialog1.BaseName =
+        FPictureFileName.isEmpty() ? QStringLiteral("banner") : picture.completeBaseName();
+    if (SaveAllDialog1.Folder.isEmpty())
+        SaveAllDialog1.Folder =
+            !SavePictureDialog1.InitialDir().isEmpty()
+                ? SavePictureDialog1.InitialDir()
+                : (FPictureFileName.isEmpty() ? QDir::homePath() : picture.absolutePath());
+    if (!SaveAllDialog1.Execute(this))
+        return;
+    const QString problem = SaveAllProblem(SaveAllDialog1.Folder, SaveAllDialog1.BaseName);
+    if (!ShowErrorUnless(problem, problem.isEmpty()))
+        return;
+
+    // The store is copied as it is now: banners are views, so this costs no pixels, and
+    // the store may change while the files are written.
+    TBatchSaver saver(std::vector<TBanner>(FBanners.begin(), FBanners.end()), SaveAllDialog1.Folder,
+                      SaveAllDialog1.BaseName, SaveAllDialog1.Format);
+    const QStringList targets = saver.TargetPaths();
+    const qsizetype total = targets.size();
+    qsizetype existing = 0;
+    for (const QString& target : targets)
+        existing += QFileInfo::exists(target) ? 1 : 0;
+    if (existing > 0 &&
+        ConfirmDeclined(QStringLiteral("保存先に同じ名前のファイルが %1 個あります。\r\n"
+                                       "すべて置き換えますか？\r\n\r\n[%2]")
+                            .arg(existing)
+                            .arg(QDir::toNativeSeparators(SaveAllDialog1.Folder)),
+                        false, true))
+        return;
+
+    FSavingAll = true;
+    const std::optional<TBatchSaveResult> outcome = [&] {
+        struct TReset {
+            bool& flag;
+            ~TReset() { flag = false; }
+        } reset{FSavingAll};
+        return RunWithProgress(saver, total, this);
+    }();
+    if (!outcome)
+        return;
+    const TBatchSaveResult& result = *outcome;
+
+    const QString written =
+        QStringLiteral("保存したファイル: %1 / %2").arg(result.written).arg(total);
+    if (!result.failedFile.isEmpty()) {
+        ShowErrorUnless(
+            QStringLiteral("ファイルを保存できませんでした\r\n\r\n[%1]\r\n%2\r\n\r\n%3")
+                .arg(QDir::toNativeSeparators(result.failedFile), result.error, written),
+            false);
+        return;
+    }
+    if (result.cancelled) {
+        ShowPlainMessage(QStringLiteral("保存を中止しました\r\n") + written);
+        return;
+    }
+    // The first file's path and the last file's name.
+    StatusLine1->ShowSaved(
+        total == 1 ? targets.constFirst()
+                   : QStringLiteral("%1 … %2").arg(targets.constFirst(),
+                                                   QFileInfo(targets.constLast()).fileName()));
+}

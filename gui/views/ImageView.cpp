@@ -1,0 +1,40 @@
+#include "gui/views/ImageView.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+TImageView::TImageView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImageView::SetPicture(const TBanner& picture)
+{
+    const QRect before(0, 0, FPicture.Width(), FPicture.Height());
+    FPicture = picture;
+    update(before.united(QRect(0, 0, FPicture.Width(), FPicture.Height())));
+}
+
+void TImageView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect pictureArea(0, 0, FPicture.Width(), FPicture.Height());
+    const QRect exposed = event->rect();
+    const QRegion outside = QRegion(exposed).subtracted(pictureArea);
+    for (const QRect& r : outside)
+        painter.fillRect(r, palette().window());
+    const QRect inside = exposed.intersected(pictureArea);
+    if (!inside.isEmpty())
+        FPicture.Paint(painter, inside);
+}
+
+void TImageView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    // Only the left button's double-click is the command.
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
+}
+
+#include "moc_ImageView.cpp"

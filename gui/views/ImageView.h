@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/Banner.h"
+
+#include <QWidget>
+
+// Shows a picture at 1:1 from its top-left corner, painting only the exposed part;
+// the picture is shared, never copied to a pixmap.
+class TImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImageView(QWidget* parent = nullptr);
+
+    const TBanner& Picture() const { return FPicture; }
+    void SetPicture(const TBanner& picture);
+
+signals:
+    void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    TBanner FPicture;
+};

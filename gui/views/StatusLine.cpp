@@ -1,0 +1,87 @@
+#include "gui/views/StatusLine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+const QChar kTimes(0x00D7);
+
+QLabel* NewField(QStatusBar* bar, const char* name)
+{
+    auto* label = new QLabel(bar);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setContentsMargins(4, 0, 4, 0);
+    return label;
+}
+
+} // namespace
+
+TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+    FPicture = NewField(this, "PictureField");
+    FFrame = NewField(this, "FrameField");
+    FCount = NewField(this, "CountField");
+    // The picture's name may be long: it gives way first, and a passing message covers it.
+    addWidget(FPicture, 1);
+    addPermanentWidget(FFrame);
+    addPermanentWidget(FCount);
+    SetPicture({}, {});
+    SetFrame(0, 0, 0, 0);
+    SetBannerCount(0);
+}
+
+void TStatusLine::SetPicture(const QString& fileName, QSize size)
+{
+    if (fileName.isEmpty()) {
+        FPicture->setText(QStringLiteral("画像なし"));
+        FPicture->setToolTip({});
+        return;
+    }
+    FPicture->setText(QStringLiteral("%1  %2 %3 %4")
+                          .arg(QFileInfo(fileName).fileName())
+                          .arg(size.width())
+                          .arg(kTimes)
+                          .arg(size.height()));
+    FPicture->setToolTip(QDir::toNativeSeparators(fileName));
+}
+
+void TStatusLine::SetFrame(qint64 left, qint64 top, int width, int height)
+{
+    FFrame->setText(QStringLiteral("位置 (%1, %2)  サイズ %3 %4 %5")
+                        .arg(left)
+                        .arg(top)
+                        .arg(width)
+                        .arg(kTimes)
+                        .arg(height));
+}
+
+void TStatusLine::SetBannerCount(int count)
+{
+    FCount->setText(QStringLiteral("登録画像 %1").arg(count));
+}
+
+void TStatusLine::ShowSaved(const QString& path)
+{
+    showMessage(QStringLiteral("保存しました: ") + QDir::toNativeSeparators(path), MessageTimeout);
+}
+
+QString TStatusLine::PictureText() const
+{
+    return FPicture->text();
+}
+
+QString TStatusLine::FrameText() const
+{
+    return FFrame->text();
+}
+
+QString TStatusLine::CountText() const
+{
+    return FCount->text();
+}
+
+#include "moc_StatusLine.cpp"

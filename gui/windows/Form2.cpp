@@ -1,0 +1,142 @@
+#include "gui/windows/Form2.h"
+
+#include "gui/support/ErrorDisplay.h"
+#include "gui/toolbar/Icons.h"
+#include "gui/views/ImageView.h"
+#include "controls/Saturated.h"
+#include "gui/views/ScrollBox.h"
+#include "controls/SpinEdit.h"
+#include "core/StackedView.h"
+#include "gui/toolbar/ToolBar.h"
+#include "gui/toolbar/ToolButton.h"
+#include "gui/mainwindow/Form1.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+// A page of the page control whose one child fills it.
+QWidget* AddPage(QTabWidget* pages, const char* name, QWidget* content)
+{
+    auto* page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(page);
+    layout->addWidget(content);
+    pages->addTab(page, QString::fromLatin1(name));
+    return page;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent)
+{
+    Form2 = this;
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    CreateControls();
+    // Qt widgets are double-buffered already; the stacked picture starts empty.
+    FStackBitmap = QImage();
+    ConnectHandlers();
+}
+
+TForm2::~TForm2()
+{
+    FStackBitmap = QImage();
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
+void TForm2::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar1 = NewToolBar(this);
+    layout->addWidget(ToolBar1);
+
+    ToolButton1 = AddToolButton(ToolBar1, "ToolButton1", -1, 0, {});
+    SpinEdit1 = AddSpinEdit(ToolBar1, "SpinEdit1", TDigits{2}, 1, 1, 99);
+    ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", 1, 1, {});
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton3"));
+    ToolButton4 = AddToolButton(ToolBar1, "ToolButton4", 0, 2, {});
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true); // flat tabs
+    layout->addWidget(PageControl1, 1);
+
+    Image1 = new TImageView;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    TabSheet1 = AddPage(PageControl1, "TabSheet1", Image1);
+
+    ScrollBox1 = new TScrollBox;
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    TabSheet2 = AddPage(PageControl1, "TabSheet2", ScrollBox1);
+    Image2 = new TImageView(ScrollBox1->Client());
+    Image2->setObjectName(QStringLiteral("Image2"));
+    PageControl1->setCurrentIndex(0);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(19);
+    layout->addWidget(StatusBar1);
+
+    resize(650, 394);
+    ScrollBox1->SetFillWidget(Image2);
+}
+
+void TForm2::ConnectHandlers()
+{
+    connect(SpinEdit1, &TSpinEdit::OnChange, this,
+            [this](QObject*) { Guarded([this] { SpinEdit1Change(); }); });
+    for (TToolButton* button : {ToolButton1, ToolButton2})
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { Guarded([this, button] { ToolButton1Click(button); }); });
+    connect(ToolButton4, &QToolButton::clicked, this,
+            [this] { Guarded([this] { ToolButton4Click(); }); });
+}
+
+void TForm2::SpinEdit1Change()
+{
+    // No guard: a number beyond the store raises the list's index error, and Image1
+    // keeps what it showed.
+    Image1->SetPicture(Form1->Banners().At(SaturatedAdd(SpinEdit1->Value(), -1)));
+}
+
+void TForm2::ToolButton1Click(QObject* Sender)
+{
+    const auto* button = qobject_cast<const TToolButton*>(Sender);
+    const int step = button ? button->Tag() : 0;
+    // The box clamps to 1..99; its change event shows the banner when the number changes.
+    SpinEdit1->SetValue(SaturatedAdd(SpinEdit1->Value(), step));
+}
+
+void TForm2::ToolButton4Click()
+{
+    BuildStackedView();
+}
+
+void TForm2::BuildStackedView()
+{
+    const TBannerStore& banners = Form1->Banners();
+    // The picture is built first, so that a failure leaves the ranges and the view as they were.
+    const QSize size = StackedSize(banners);
+    QImage stack = ::BuildStackedView(FStackBitmap, banners);
+    ScrollBox1->SetVertRange(size.height());
+    ScrollBox1->SetHorzRange(size.width());
+    FStackBitmap = std::move(stack);
+    Image2->SetPicture(TBanner(FStackBitmap, FStackBitmap.rect()));
+}
+
+#include "moc_Form2.cpp"

@@ -1,0 +1,533 @@
+// The program run from the command line, as a process without any display: argument
+// lists with their exit status, messages and the files they write.
+#include "imaging/BmpCodec.h"
+#include "cli/CommandLine.h"
+#include "core/CutGeometry.h"
+#include "imaging/JpegCodec.h"
+#include "tests/core/PixelHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+// Names in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    QString Out, Err;
+};
+
+// Runs the program as users start it (or the given executable) with no display at
+// all: no X or Wayland display, no Qt platform.
+TRun RunProgram(const QStringList& arguments, const QStringList& prefix = {},
+                const QString& program = QStringLiteral(BANNERCUT_BINARY))
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    if (prefix.isEmpty())
+        process.start(program, arguments);
+    else
+        process.start(prefix.first(), prefix.mid(1) + QStringList{program} + arguments);
+    TRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        run.Err = QStringLiteral("did not finish normally");
+        return run;
+    }
+    run.ExitCode = process.exitCode();
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+// A file expected from a run: the banner at Origin of the given size, cut from the
+// picture as decoded.
+struct TExpectedFile {
+    const char* Name;
+    QPoint Origin;
+    QSize Size;
+};
+
+struct TCase {
+    const char* Name;
+    std::vector<const char*> Arguments; // {dir} the output folder, {jpg} {bmp} the pictures
+    int ExitCode;
+    const char* StdoutHas;
+    const char* StderrHas;
+    std::vector<TExpectedFile> Files; // every entry of the output folder afterwards
+};
+
+void PrintTo(const TCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+// The pictures in a folder: 130 x 90, every pixel telling its place, as a JPEG
+// (pic.jpg) and as a bitmap (shot.bmp), and a JPEG cut short (broken.jpg).
+void WritePictures(const QString& folder)
+{
+    const QImage picture = CoordinatePicture(130, 90);
+    const QByteArray jpeg = EncodeJpeg(picture, 90);
+    for (const auto& [name, bytes] :
+         {std::pair{"pic.jpg", jpeg}, std::pair{"broken.jpg", jpeg.left(300)}}) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("shot.bmp")), "BMP"));
+}
+
+// The pictures of WritePictures, shared by the cases.
+class CommandLine : public testing::TestWithParam<TCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        Pictures = std::make_unique<QTemporaryDir>();
+        WritePictures(Pictures->path());
+    }
+    static void TearDownTestSuite() { Pictures.reset(); }
+
+    QStringList Arguments(const std::vector<const char*>& pattern) const
+    {
+        QStringList arguments;
+        for (const char* part : pattern) {
+            QString argument = QString::fromUtf8(part);
+            argument.replace(QStringLiteral("{dir}"), Out.path());
+            argument.replace(QStringLiteral("{pics}"), Pictures->path());
+            arguments.append(argument);
+        }
+        return arguments;
+    }
+
+    // What a written file holds, decoded; and what the store would hold.
+    static QImage Decoded(const QString& path)
+    {
+        const QString ext = QFileInfo(path).suffix().toLower();
+        if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+            return DecodeJpegFile(path);
+        if (ext == QLatin1String("bmp"))
+            return LoadBmpFile(path);
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> Pictures;
+    QTemporaryDir Out;
+};
+
+TEST_P(CommandLine, ExitStatusMessagesAndFiles)
+{
+    const TCase& c = GetParam();
+    const TRun run = RunProgram(Arguments(c.Arguments));
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QString::fromUtf8(c.StdoutHas))) << run.Out.toStdString();
+    EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.StderrHas))) << run.Err.toStdString();
+    if (c.ExitCode != 0) {
+        EXPECT_FALSE(run.Err.isEmpty());
+        EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
+    }
+
+    QStringList names;
+    for (const TExpectedFile& file : c.Files)
+        names.append(QString::fromUtf8(file.Name));
+    names.sort();
+    ASSERT_EQ(Entries(Out.path()), names);
+
+    // Each file holds the banner the window would store: bitmaps and PNGs pixel for
+    // pixel, JPEGs as the quality-100 encoding of exactly those pixels.
+    const bool fromBitmap = Arguments(c.Arguments).last().endsWith(QLatin1String(".bmp"));
+    const QImage picture =
+        fromBitmap ? LoadBmpFile(Pictures->filePath(QStringLiteral("shot.bmp")))
+                   : DecodeJpegFile(Pictures->filePath(QStringLiteral("pic.jpg")));
+    for (const TExpectedFile& file : c.Files) {
+        const QString path = Out.filePath(QString::fromUtf8(file.Name));
+        const QImage banner = CutBanner(picture, file.Origin.x(), file.Origin.y(),
+                                        file.Size.width(), file.Size.height())
+                                  .ToImage();
+        const QString ext = QFileInfo(path).suffix().toLower();
+        if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
+            QFile written(path);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.readAll(), EncodeJpeg(banner, 100)) << file.Name;
+        } else {
+            EXPECT_EQ(Decoded(path), banner) << file.Name;
+        }
+    }
+}
+
+const QSize kBanner(60, 40);
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CommandLine,
+    testing::Values(
+        // 130 x 90, 60 x 40, 3 x 2: steps 35 and 50; every column and row but the first
+        // starts one pixel before its multiple of the step.
+        TCase{"GridJpeg",
+              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              0,
+              "",
+              "",
+              {{"pic_1.jpg", {0, 0}, kBanner},
+               {"pic_2.jpg", {34, 0}, kBanner},
+               {"pic_3.jpg", {69, 0}, kBanner},
+               {"pic_4.jpg", {0, 49}, kBanner},
+               {"pic_5.jpg", {34, 49}, kBanner},
+               {"pic_6.jpg", {69, 49}, kBanner}}},
+        // A banner one pixel wider than the picture with 3 columns: the step truncates
+        // to 0, every banner starts at the left edge and ends in a white column.
+        TCase{"GridWiderThanPictureBmp",
+              {"--grid=3x2", "--size=131x40", "--format=bmp", "--out={dir}", "{pics}/shot.bmp"},
+              0,
+              "",
+              "",
+              {{"shot_1.bmp", {0, 0}, {131, 40}},
+               {"shot_2.bmp", {0, 0}, {131, 40}},
+               {"shot_3.bmp", {0, 0}, {131, 40}},
+               {"shot_4.bmp", {0, 49}, {131, 40}},
+               {"shot_5.bmp", {0, 49}, {131, 40}},
+               {"shot_6.bmp", {0, 49}, {131, 40}}}},
+        // Ten or more banners: the numbers are padded to the width of the count.
+        TCase{"GridPngPadded",
+              {"{pics}/pic.jpg", "--format", "png", "--grid", "5X2", "--size", "20x20", "--out",
+               "{dir}"},
+              0,
+              "",
+              "",
+              {{"pic_01.png", {0, 0}, {20, 20}},
+               {"pic_02.png", {26, 0}, {20, 20}},
+               {"pic_03.png", {53, 0}, {20, 20}},
+               {"pic_04.png", {80, 0}, {20, 20}},
+               {"pic_05.png", {107, 0}, {20, 20}},
+               {"pic_06.png", {0, 69}, {20, 20}},
+               {"pic_07.png", {26, 69}, {20, 20}},
+               {"pic_08.png", {53, 69}, {20, 20}},
+               {"pic_09.png", {80, 69}, {20, 20}},
+               {"pic_10.png", {107, 69}, {20, 20}}}},
+        TCase{"CutJpeg",
+              {"--cut", "7,5", "--size", "50x30", "--out", "{dir}/one.jpg", "{pics}/pic.jpg"},
+              0,
+              "",
+              "",
+              {{"one.jpg", {7, 5}, {50, 30}}}},
+        // Negative positions, as a separate value and joined; white outside the picture.
+        TCase{"CutNegativePng",
+              {"--cut", "-10,-3", "--size", "50x30", "--out", "{dir}/one.png", "{pics}/shot.bmp"},
+              0,
+              "",
+              "",
+              {{"one.png", {-10, -3}, {50, 30}}}},
+        TCase{"CutOverTheEdgeBmp",
+              {"--cut=100,70", "--size=50x30", "--out={dir}/edge.BMP", "{pics}/shot.bmp"},
+              0,
+              "",
+              "",
+              {{"edge.BMP", {100, 70}, {50, 30}}}},
+        TCase{"CutJpegExtension",
+              {"--cut", "0,0", "--size", "130x90", "--out", "{dir}/all.JPEG", "{pics}/pic.jpg"},
+              0,
+              "",
+              "",
+              {{"all.JPEG", {0, 0}, {130, 90}}}},
+        TCase{"Help", {"--help"}, 0, "--grid", "", {}},
+        TCase{"Version", {"--version"}, 0, "bannercut ", "", {}},
+        // Refused before anything is read or written.
+        TCase{"SeveralPictures",
+              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg",
+               "{pics}/shot.bmp"},
+              2,
+              "",
+              "ファイルは１つだけドロップしてください",
+              {}},
+        TCase{"NoPicture", {"--grid", "3x2", "--size", "60x40", "--out", "{dir}"}, 2, "", "", {}},
+        TCase{"NoSize", {"--grid", "3x2", "--out", "{dir}", "{pics}/pic.jpg"}, 2, "", "--size", {}},
+        TCase{"NoOut", {"--cut", "1,1", "--size", "60x40", "{pics}/pic.jpg"}, 2, "", "--out", {}},
+        TCase{"ZeroSize",
+              {"--grid", "3x2", "--size", "0x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              2,
+              "",
+              "0x40",
+              {}},
+        TCase{"SizeNotNumbers",
+              {"--cut", "1,1", "--size", "60x", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+              2,
+              "",
+              "--size",
+              {}},
+        TCase{"GridOfOneColumn",
+              {"--grid", "1x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              2,
+              "",
+              "--grid",
+              {}},
+        TCase{"GridTooLarge",
+              {"--grid", "1000x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              2,
+              "",
+              "--grid",
+              {}},
+        TCase{"GridAndCut",
+              {"--grid", "3x2", "--cut", "0,0", "--size", "60x40", "--out", "{dir}",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "--cut",
+              {}},
+        TCase{"UnknownFormat",
+              {"--grid", "3x2", "--size", "60x40", "--format", "gif", "--out", "{dir}",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "gif",
+              {}},
+        TCase{"FormatWithCut",
+              {"--cut", "0,0", "--size", "60x40", "--format", "png", "--out", "{dir}/a.png",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "--format",
+              {}},
+        TCase{"CutToUnknownExtension",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.gif", "{pics}/pic.jpg"},
+              2,
+              "",
+              "a.gif",
+              {}},
+        TCase{"SizeWithoutGridOrCut", {"--size", "60x40", "{pics}/pic.jpg"}, 2, "", "--size", {}},
+        TCase{"UnknownOption", {"--frobnicate", "{pics}/pic.jpg"}, 2, "", "frobnicate", {}},
+        // Failures while working: still nothing written.
+        TCase{"PictureTooSmall",
+              {"--grid", "2x2", "--size", "200x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              1,
+              "",
+              kPictureTooSmallMessage,
+              {}},
+        TCase{"MissingPicture",
+              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/none.jpg"},
+              1,
+              "",
+              "none.jpg",
+              {}},
+        TCase{"BrokenPicture",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/broken.jpg"},
+              1,
+              "",
+              "broken.jpg",
+              {}},
+        TCase{"MissingFolder",
+              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}/none", "{pics}/pic.jpg"},
+              1,
+              "",
+              "none",
+              {}},
+        TCase{"CutIntoMissingFolder",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/none/a.jpg", "{pics}/pic.jpg"},
+              1,
+              "",
+              "a.jpg",
+              {}}),
+    [](const testing::TestParamInfo<TCase>& info) { return std::string(info.param.Name); });
+
+// Without options the files given go to the window as they are, all of them, so that
+// several files get the window's one-file message as a drop of several does, and an
+// "open with" of one file loads it.
+TEST(CommandLineWindow, FilesGivenGoToTheWindowAsOneDrop)
+{
+    const std::vector<QStringList> cases = {
+        {},
+        {QStringLiteral("/tmp/a.jpg")},
+        {QStringLiteral("a.jpg"), QStringLiteral("b.bmp")},
+        {QStringLiteral("/tmp/写真 1.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.png")},
+    };
+    for (const QStringList& files : cases) {
+        SCOPED_TRACE(files.join(QLatin1Char(' ')).toStdString());
+        const TCommandLine request = ParseCommandLine(QStringList{QStringLiteral("bannercut")} + files);
+        EXPECT_EQ(request.Mode, TCommandLine::TMode::Window);
+        EXPECT_EQ(request.Pictures, files);
+        EXPECT_TRUE(request.Error.isEmpty());
+    }
+}
+
+// The one-banner JPEG cut that starts without Qt, and its hand-over to the program for
+// everything else: the launcher and the program itself, given the same arguments, leave
+// the same files and say the same.
+TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
+{
+    QTemporaryDir pictures;
+    WritePictures(pictures.path());
+
+    const std::vector<std::vector<const char*>> lines = {
+        {"--cut", "7,5", "--size", "50x30", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+        {"{pics}/pic.jpg", "--out={dir}/b.JPEG", "--size=130X90", "--cut=0,0"},
+        {"--cut", "-10,-3", "--size", "50x30", "--out", "{dir}/edge.jpeg", "{pics}/pic.jpg"},
+        {"--cut", "500,500", "--size", "8x8", "--out", "{dir}/white.jpg", "{pics}/pic.jpg"},
+        // Failures: the program reads the line again and reports.
+        {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/broken.jpg"},
+        {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/none.jpg"},
+        {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/none/a.jpg", "{pics}/pic.jpg"},
+        {"--cut", "2147483647,0", "--size", "2x2", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+        // Lines that are not the quick cut's.
+        {"--cut", "1,1", "--cut", "2,2", "--size", "9x9", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.png", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out"},
+        {"--version"},
+    };
+    for (const auto& line : lines) {
+        QTemporaryDir quickDir, programDir;
+        auto arguments = [&](const QTemporaryDir& out) {
+            QStringList list;
+            for (const char* part : line)
+                list.append(QString::fromUtf8(part)
+                                .replace(QStringLiteral("{dir}"), out.path())
+                                .replace(QStringLiteral("{pics}"), pictures.path()));
+            return list;
+        };
+        SCOPED_TRACE(arguments(quickDir).join(QLatin1Char(' ')).toStdString());
+        TRun quick = RunProgram(arguments(quickDir));
+        TRun program = RunProgram(arguments(programDir), {}, QStringLiteral(BANNERCUT_PROGRAM));
+        quick.Err.replace(quickDir.path(), QStringLiteral("{dir}"));
+        program.Err.replace(programDir.path(), QStringLiteral("{dir}"));
+        EXPECT_EQ(quick.ExitCode, program.ExitCode);
+        EXPECT_EQ(quick.Out, program.Out);
+        EXPECT_EQ(quick.Err, program.Err);
+        const QStringList written = Entries(quickDir.path());
+        ASSERT_EQ(written, Entries(programDir.path()));
+        for (const QString& name : written) {
+            QFile a(quickDir.filePath(name)), b(programDir.filePath(name));
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            EXPECT_EQ(a.readAll(), b.readAll()) << name.toStdString();
+        }
+    }
+}
+
+// The launcher copied alone: the JPEG cut is its own work; anything else needs the
+// program, and its absence is said.
+TEST(QuickCut, CutsWithoutTheProgramAndSaysWhenItIsMissing)
+{
+    QTemporaryDir dir;
+    const QString launcher = dir.filePath(QStringLiteral("bannercut"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BANNERCUT_BINARY), launcher));
+    WritePictures(dir.path());
+    const QString jpeg = dir.filePath(QStringLiteral("pic.jpg"));
+
+    const TRun cut = RunProgram(
+        {"--cut", "3,4", "--size", "20x10", "--out", dir.filePath("o.jpg"), jpeg}, {}, launcher);
+    EXPECT_EQ(cut.ExitCode, 0) << cut.Err.toStdString();
+    QFile written(dir.filePath(QStringLiteral("o.jpg")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(),
+              EncodeJpeg(CutBanner(DecodeJpegFile(jpeg), 3, 4, 20, 10).ToImage(), 100));
+
+    for (const QStringList& line :
+         {QStringList{"--version"},
+          QStringList{"--cut", "0,0", "--size", "5x5", "--out", dir.filePath("x.jpg"),
+                      dir.filePath("none.jpg")}}) {
+        const TRun run = RunProgram(line, {}, launcher);
+        EXPECT_EQ(run.ExitCode, 127);
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("起動できません"))) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.jpg"))));
+}
+
+// An existing file of a target's name is replaced whole.
+TEST(CommandLineFiles, ReplacesExistingFiles)
+{
+    QTemporaryDir dir;
+    const QImage picture = CoordinatePicture(64, 48);
+    const QString source = dir.filePath(QStringLiteral("p.bmp"));
+    ASSERT_TRUE(picture.save(source, "BMP"));
+    QDir().mkdir(dir.filePath(QStringLiteral("out")));
+    const QString old = dir.filePath(QStringLiteral("out/p_1.png"));
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old contents, longer than nothing");
+    file.close();
+
+    const TRun run = RunProgram({"--grid", "2x2", "--size", "32x24", "--format", "png", "--out",
+                                 dir.filePath(QStringLiteral("out")), source});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(QImage(old).convertToFormat(QImage::Format_RGB32),
+              CutBanner(picture, 0, 0, 32, 24).ToImage());
+    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("out"))).size(), 4);
+}
+
+// A folder the user may not write to: the failure names the file and the reason (and,
+// for a grid, how many were written), and leaves nothing behind; the quick cut fails to
+// write too and leaves the report to the program. Run as an ordinary user, since root
+// may write anywhere.
+TEST(CommandLineFiles, ReadOnlyFolderAsAnOrdinaryUser)
+{
+    QTemporaryDir dir;
+    // The other user must reach the pictures, the folder and the programs.
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readable));
+    const QString bitmap = dir.filePath(QStringLiteral("p.bmp"));
+    ASSERT_TRUE(CoordinatePicture(64, 48).save(bitmap, "BMP"));
+    const QString jpeg = dir.filePath(QStringLiteral("p.jpg"));
+    ASSERT_TRUE(CoordinatePicture(64, 48).save(jpeg, "JPG"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkdir(out));
+    ASSERT_TRUE(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                               QFile::ExeOther));
+    QStringList prefix;
+    QString launcher = QStringLiteral(BANNERCUT_BINARY);
+    if (geteuid() == 0) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "setpriv is missing";
+        prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+        // The build folder may lie where the other user cannot go: a copy of the launcher
+        // and the program, placed as the build places them, in the shared folder.
+        const QFileInfo built(launcher);
+        const QString relative = built.dir().relativeFilePath(QStringLiteral(BANNERCUT_PROGRAM));
+        launcher = dir.filePath(QStringLiteral("app/bannercut"));
+        const QString program = QDir::cleanPath(dir.filePath(QStringLiteral("app/") + relative));
+        for (const auto& [from, to] : {std::pair{built.filePath(), launcher},
+                                       std::pair{QStringLiteral(BANNERCUT_PROGRAM), program}}) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+            ASSERT_TRUE(QFile::copy(from, to));
+        }
+        for (QString folder = QFileInfo(program).path(); folder.startsWith(dir.path() + u'/');
+             folder = QFileInfo(folder).path())
+            ASSERT_TRUE(QFile::setPermissions(folder, readable));
+        ASSERT_TRUE(QFile::setPermissions(QFileInfo(launcher).path(), readable));
+    }
+
+    const TRun grid =
+        RunProgram({"--grid", "2x2", "--size", "32x24", "--out", out, bitmap}, prefix, launcher);
+    const TRun cut = RunProgram(
+        {"--cut", "1,1", "--size", "32x24", "--out", out + QStringLiteral("/a.jpg"), jpeg}, prefix,
+        launcher);
+    QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(grid.ExitCode, 1);
+    EXPECT_TRUE(grid.Err.contains(QStringLiteral("p_"))) << grid.Err.toStdString();
+    EXPECT_TRUE(grid.Err.contains(QStringLiteral("0 個"))) << grid.Err.toStdString();
+    EXPECT_EQ(cut.ExitCode, 1);
+    EXPECT_TRUE(cut.Err.contains(QStringLiteral("a.jpg"))) << cut.Err.toStdString();
+    EXPECT_TRUE(Entries(out).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// Grid planning: steps, origins and the refusals.
+#include "core/BannerError.h"
+#include "core/CutGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+std::vector<QPoint> Origins(const TGridPlan& plan)
+{
+    std::vector<QPoint> origins;
+    plan.ForEachOrigin([&](QPoint origin) { origins.push_back(origin); });
+    return origins;
+}
+
+struct TGridCase {
+    const char* Name;
+    QSize Picture;
+    QSize Banner;
+    int Columns, Rows;
+    int StepX, StepY;
+    std::vector<QPoint> Origins;
+};
+
+void PrintTo(const TGridCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class GridPlan : public testing::TestWithParam<TGridCase> {};
+
+TEST_P(GridPlan, StepsAndOriginsRowByRow)
+{
+    const TGridCase& c = GetParam();
+    const TGridPlan plan = PlanGrid(c.Picture, c.Banner, c.Columns, c.Rows);
+    ASSERT_EQ(plan.Status, TGridPlan::TStatus::Ok);
+    EXPECT_EQ(plan.StepX, c.StepX);
+    EXPECT_EQ(plan.StepY, c.StepY);
+    EXPECT_EQ(plan.Count(), qint64(c.Origins.size()));
+    EXPECT_EQ(Origins(plan), c.Origins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridPlan,
+    testing::Values(
+        // Every column but the first starts one pixel left of its multiple of the step.
+        TGridCase{"ThreeByTwo",
+                  {1000, 500},
+                  {600, 200},
+                  3,
+                  2,
+                  200,
+                  300,
+                  {{0, 0}, {199, 0}, {399, 0}, {0, 299}, {199, 299}, {399, 299}}},
+        TGridCase{"PictureIsTheBanner",
+                  {600, 200},
+                  {600, 200},
+                  2,
+                  2,
+                  0,
+                  0,
+                  {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+        // (599 - 600) / 2 truncates toward zero: step 0, the grid is cut.
+        TGridCase{"OnePixelNarrowThreeColumns",
+                  {599, 200},
+                  {600, 200},
+                  3,
+                  2,
+                  0,
+                  0,
+                  {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+        TGridCase{"StepOfOneLosesThePixelOnlyAfterTheFirst",
+                  {7, 3},
+                  {5, 3},
+                  3,
+                  2,
+                  1,
+                  0,
+                  {{0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {1, 0}}},
+        // 0 columns: (500 - 600) / -1 = 100, a valid step, but no column to cut.
+        TGridCase{"ZeroColumnsCutsNothing", {500, 500}, {600, 200}, 0, 3, 100, 150, {}},
+        TGridCase{"NoPictureAndZeroCountsCutsNothing", {0, 0}, {600, 200}, 0, 0, 600, 200, {}}),
+    [](const testing::TestParamInfo<TGridCase>& info) { return info.param.Name; });
+
+TEST(GridPlan, NegativeStepMeansPictureTooSmall)
+{
+    struct {
+        QSize Picture;
+        int Columns, Rows;
+    } const cases[] = {
+        {{599, 200}, 2, 2},   // (599 - 600) / 1 = -1
+        {{600, 199}, 2, 2},   // rows likewise
+        {{0, 0}, 2, 2},       // no picture loaded
+        {{1000, 500}, -1, 2}, // 400 / -2
+    };
+    for (const auto& c : cases) {
+        const TGridPlan plan = PlanGrid(c.Picture, {600, 200}, c.Columns, c.Rows);
+        EXPECT_EQ(plan.Status, TGridPlan::TStatus::PictureTooSmall)
+            << c.Picture.width() << "x" << c.Picture.height() << " " << c.Columns << "x" << c.Rows;
+        EXPECT_EQ(plan.Count(), 0);
+    }
+    EXPECT_STREQ(kPictureTooSmallMessage, "画像サイズが小さいです");
+}
+
+TEST(GridPlan, CountOfOneIsADivisionByZeroBeforeAnyOtherCheck)
+{
+    // Also when the picture is too small or the banner size is bad: the division comes first.
+    for (const auto& [columns, rows, picture, banner] :
+         {std::tuple{1, 2, QSize(1000, 500), QSize(600, 200)},
+          std::tuple{2, 1, QSize(1000, 500), QSize(600, 200)},
+          std::tuple{1, 1, QSize(0, 0), QSize(600, 200)},
+          std::tuple{1, 2, QSize(1000, 500), QSize(0, 0)}}) {
+        try {
+            PlanGrid(picture, banner, columns, rows);
+            ADD_FAILURE() << "no error for " << columns << "x" << rows;
+        } catch (const EDivisionByZero& e) {
+            EXPECT_STREQ(e.what(), "ゼロによる除算");
+        }
+    }
+}
+
+TEST(GridPlan, BadBannerSizeIsRefusedWhenThereIsSomethingToCut)
+{
+    EXPECT_THROW(PlanGrid({1000, 500}, {0, 200}, 3, 2), EBannerError);
+    EXPECT_THROW(PlanGrid({1000, 500}, {600, -5}, 3, 2), EBannerError);
+    EXPECT_EQ(PlanGrid({1000, 500}, {0, 200}, 0, 2).Count(), 0);
+}
+
+TEST(GridPlan, ExtremeValuesStayDefined)
+{
+    // Counts at the ends of the int range: no overflow in count - 1 or in the products.
+    const TGridPlan wide = PlanGrid({INT_MAX, 10}, {1, 10}, INT_MAX, 2);
+    ASSERT_EQ(wide.Status, TGridPlan::TStatus::Ok);
+    EXPECT_EQ(wide.StepX, 1);
+    EXPECT_EQ(wide.Count(), qint64(INT_MAX) * 2);
+    EXPECT_EQ(wide.Origin(qint64(INT_MAX) - 1), QPoint(INT_MAX - 2, 0));
+
+    // 400 / (INT_MIN - 1) truncates to 0.
+    const TGridPlan none = PlanGrid({1000, 500}, {600, 200}, INT_MIN, 2);
+    EXPECT_EQ(none.Status, TGridPlan::TStatus::Ok);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(PlanGrid({0, 0}, {600, 200}, INT_MIN, INT_MIN).Count(), 0);
+}
+
+TEST(GridPlan, LargestGridOfTheBoxes)
+{
+    const TGridPlan plan = PlanGrid({6000, 4000}, {600, 200}, 999, 999);
+    EXPECT_EQ(plan.StepX, 5);
+    EXPECT_EQ(plan.StepY, 3);
+    EXPECT_EQ(plan.Count(), 998001);
+    // The last banner still starts inside the picture.
+    EXPECT_EQ(plan.Origin(plan.Count() - 1), QPoint(5 * 998 - 1, 3 * 998 - 1));
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+// Writing banners to files: names, each format's pixels, cancel, failures, the
+// asynchronous run.
+#include "export/BannerExport.h"
+#include "imaging/BmpCodec.h"
+#include "core/CutGeometry.h"
+#include "imaging/JpegCodec.h"
+#include "tests/core/PixelHelpers.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+// Names in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+struct TNameCase {
+    const char* Base;
+    qsizetype Number, Count;
+    TBannerFormat Format;
+    const char* Expected;
+};
+
+TEST(BatchFileName, PadsToTheWidthOfTheCount)
+{
+    const TNameCase cases[] = {
+        {"pic", 1, 400, TBannerFormat::Jpeg, "pic_001.jpg"},
+        {"pic", 400, 400, TBannerFormat::Jpeg, "pic_400.jpg"},
+        {"pic", 9, 9, TBannerFormat::Png, "pic_9.png"},
+        {"pic", 1, 10, TBannerFormat::Bmp, "pic_01.bmp"},
+        {"pic", 1000, 1000, TBannerFormat::Png, "pic_1000.png"},
+        // A base name is taken as it is, placeholders and dots too.
+        {"a%1b.v2", 3, 12, TBannerFormat::Jpeg, "a%1b.v2_03.jpg"},
+    };
+    for (const TNameCase& c : cases)
+        EXPECT_EQ(BatchFileName(QString::fromUtf8(c.Base), c.Number, c.Count, c.Format),
+                  QString::fromUtf8(c.Expected))
+            << c.Base << " " << c.Number << "/" << c.Count;
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+QStringList FileNames(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names.append(QFileInfo(path).fileName());
+    return names;
+}
+
+QImage ReadBack(const QString& path, TBannerFormat format)
+{
+    switch (format) {
+    case TBannerFormat::Jpeg:
+        return DecodeJpegFile(path);
+    case TBannerFormat::Bmp:
+        return LoadBmpFile(path);
+    case TBannerFormat::Png:
+        break;
+    }
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+double MeanChannelDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// The written file holds the banner: lossless formats pixel for pixel, JPEG as the
+// quality-100 encoding of exactly the banner's pixels.
+void ExpectFileHolds(const QString& path, const TBanner& banner, TBannerFormat format)
+{
+    const QImage expected = banner.ToImage();
+    const QImage written = ReadBack(path, format);
+    ASSERT_EQ(written.size(), expected.size()) << path.toStdString();
+    if (format == TBannerFormat::Jpeg) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), EncodeJpeg(expected, 100)) << path.toStdString();
+        EXPECT_LT(MeanChannelDifference(written, expected), 2.0) << path.toStdString();
+    } else {
+        EXPECT_EQ(written, expected) << path.toStdString();
+    }
+}
+
+// A few banners: inside the picture, over its top-left edge (white there), and from a
+// picture of another pixel format.
+std::vector<TBanner> MixedBanners()
+{
+    const QImage picture = CoordinatePicture(120, 80);
+    return {CutBanner(picture, 10, 7, 48, 30), CutBanner(picture, -5, -9, 33, 21),
+            CutBanner(picture.convertToFormat(QImage::Format_RGB888), 90, 60, 40, 30)};
+}
+
+// Banners that take long enough to encode that a cancel lands midway.
+std::vector<TBanner> ManyBanners(int count)
+{
+    const QImage picture = CoordinatePicture(900, 600);
+    std::vector<TBanner> banners;
+    for (int i = 0; i < count; ++i)
+        banners.push_back(CutBanner(picture, (i * 37) % 500, (i * 23) % 300, 400, 300));
+    return banners;
+}
+
+class BatchSave : public testing::TestWithParam<TBannerFormat> {
+protected:
+    QTemporaryDir FDir;
+};
+
+TEST_P(BatchSave, WritesEveryBannerInStoreOrder)
+{
+    const std::vector<TBanner> banners = MixedBanners();
+    TBatchSaver saver(banners, FDir.path(), QStringLiteral("photo"), GetParam());
+    QList<qsizetype> progress;
+    QObject::connect(&saver, &TBatchSaver::Progress,
+                     [&](qsizetype done, qsizetype total) {
+                         EXPECT_EQ(total, 3);
+                         progress.append(done);
+                     });
+
+    const TBatchSaveResult result = saver.Run();
+
+    EXPECT_EQ(result.written, 3);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_TRUE(result.failedFile.isEmpty()) << result.error.toStdString();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), 3);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    const QStringList paths = saver.TargetPaths();
+    const QString ext = BannerFormatExtension(GetParam());
+    EXPECT_EQ(FileNames(paths),
+              QStringList({"photo_1." + ext, "photo_2." + ext, "photo_3." + ext}));
+    EXPECT_EQ(Entries(FDir.path()), FileNames(paths)); // no temporary left
+    for (std::size_t i = 0; i < banners.size(); ++i)
+        ExpectFileHolds(paths[qsizetype(i)], banners[i], GetParam());
+}
+
+TEST_P(BatchSave, CancelKeepsTheFinishedFilesWhole)
+{
+    const std::vector<TBanner> banners = ManyBanners(200);
+    TBatchSaver saver(banners, FDir.path(), QStringLiteral("pic"), GetParam());
+    QObject::connect(&saver, &TBatchSaver::Progress, [&](qsizetype done, qsizetype) {
+        if (done >= 3)
+            saver.Cancel();
+    });
+
+    const TBatchSaveResult result = saver.Run();
+
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.failedFile.isEmpty());
+    EXPECT_GE(result.written, 3);
+    EXPECT_LT(result.written, 200);
+    // The files in flight were finished: the written ones are the first, complete.
+    const QStringList written = saver.TargetPaths().mid(0, result.written);
+    EXPECT_EQ(Entries(FDir.path()), FileNames(written));
+    for (qsizetype i = 0; i < written.size(); ++i)
+        ExpectFileHolds(written[i], banners[std::size_t(i)], GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BatchSave,
+                         testing::Values(TBannerFormat::Jpeg, TBannerFormat::Bmp,
+                                         TBannerFormat::Png),
+                         [](const testing::TestParamInfo<TBannerFormat>& info) {
+                             return BannerFormatExtension(info.param).toStdString();
+                         });
+
+// A file that cannot be written stops the batch: the failure names it and the
+// reason, the count says what is on disk, and nothing partial or temporary is left.
+TEST(BatchSaveFailure, ReportsTheFileAndWhatWasWritten)
+{
+    QTemporaryDir dir;
+    const std::vector<TBanner> banners = ManyBanners(40);
+    TBatchSaver saver(banners, dir.path(), QStringLiteral("pic"), TBannerFormat::Png);
+    const QString blocked = saver.TargetPaths()[4];
+    // A folder where a file should go cannot be replaced by one.
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    const QStringList before = Entries(dir.path());
+
+    const TBatchSaveResult result = saver.Run();
+
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.failedFile, blocked);
+    EXPECT_TRUE(result.error.contains(blocked)) << result.error.toStdString();
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    QStringList written;
+    for (const QString& path : saver.TargetPaths()) {
+        if (QFileInfo(path).isFile())
+            written.append(path);
+    }
+    EXPECT_EQ(result.written, written.size());
+    EXPECT_LT(result.written, 40);
+    QStringList expectedEntries = FileNames(written) + before;
+    expectedEntries.sort();
+    EXPECT_EQ(Entries(dir.path()), expectedEntries);
+    for (const QString& path : written)
+        ExpectFileHolds(path, banners[std::size_t(saver.TargetPaths().indexOf(path))],
+                        TBannerFormat::Png);
+}
+
+TEST(BatchSaveFailure, ReadOnlyFolderWritesNothing)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere; the command-line tests cover this as another user";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    TBatchSaver saver(MixedBanners(), dir.path(), QStringLiteral("pic"), TBannerFormat::Jpeg);
+    const TBatchSaveResult result = saver.Run();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result.written, 0);
+    EXPECT_FALSE(result.failedFile.isEmpty());
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(Entries(dir.path()).isEmpty());
+}
+
+// Written files wait for their common sync holding descriptors: a batch larger than the
+// descriptor limit allows must still write every file.
+TEST(BatchSaveLimits, MoreFilesThanTheDescriptorLimit)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 128);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    QTemporaryDir dir;
+    const QImage picture = CoordinatePicture(40, 30);
+    std::vector<TBanner> banners;
+    for (int i = 0; i < 300; ++i)
+        banners.push_back(CutBanner(picture, i % 30, i % 20, 8, 8));
+    TBatchSaver saver(banners, dir.path(), QStringLiteral("tiny"), TBannerFormat::Bmp);
+
+    const TBatchSaveResult result = saver.Run();
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_TRUE(result.failedFile.isEmpty()) << result.error.toStdString();
+    EXPECT_EQ(result.written, 300);
+    EXPECT_EQ(Entries(dir.path()), FileNames(saver.TargetPaths()));
+    ExpectFileHolds(saver.TargetPaths().last(), banners.back(), TBannerFormat::Bmp);
+}
+
+// Started asynchronously, the batch reports to the thread that started it.
+TEST(BatchSaveAsync, ReportsInTheStartingThread)
+{
+    QTemporaryDir dir;
+    const std::vector<TBanner> banners = ManyBanners(12);
+    TBatchSaver saver(banners, dir.path(), QStringLiteral("pic"), TBannerFormat::Bmp);
+    QList<qsizetype> progress;
+    bool otherThread = false;
+    QObject::connect(&saver, &TBatchSaver::Progress, [&](qsizetype done, qsizetype) {
+        otherThread |= QThread::currentThread() != saver.thread();
+        progress.append(done);
+    });
+    QSignalSpy finished(&saver, &TBatchSaver::Finished);
+
+    // The window keeps a copy of the names while the workers run. Were a worker to
+    // detach the list they share, several could do so at once and corrupt it.
+    const QStringList names = saver.TargetPaths();
+    saver.Start();
+    ASSERT_TRUE(finished.wait(60000));
+
+    EXPECT_EQ(saver.TargetPaths().constData(), names.constData()) << "the list stayed shared";
+    EXPECT_FALSE(otherThread);
+    ASSERT_EQ(finished.count(), 1);
+    const auto result = finished.first().first().value<TBatchSaveResult>();
+    EXPECT_EQ(result.written, 12);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), 12);
+    for (std::size_t i = 0; i < banners.size(); ++i)
+        ExpectFileHolds(saver.TargetPaths()[qsizetype(i)], banners[i], TBannerFormat::Bmp);
+}
+
+// A saver destroyed while its batch runs stops it and waits: no file is left half-done.
+TEST(BatchSaveAsync, DestroyedWhileRunningLeavesOnlyWholeFiles)
+{
+    QTemporaryDir dir;
+    const std::vector<TBanner> banners = ManyBanners(100);
+    QStringList paths;
+    {
+        TBatchSaver saver(banners, dir.path(), QStringLiteral("pic"), TBannerFormat::Png);
+        paths = saver.TargetPaths();
+        saver.Start();
+        QThread::msleep(20);
+    }
+    const QStringList entries = Entries(dir.path());
+    EXPECT_EQ(entries, FileNames(paths.mid(0, entries.size())));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        ExpectFileHolds(paths[i], banners[std::size_t(i)], TBannerFormat::Png);
+}
+
+} // namespace

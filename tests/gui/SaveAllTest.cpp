@@ -1,0 +1,254 @@
+// Saving every stored banner through the main window, with the dialogs and boxes
+// answered by the test.
+#include "tests/gui/AppFixture.h"
+#include "tests/gui/SavedPictures.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/JpegCodec.h"
+#include "gui/dialogs/SaveAllDialog.h"
+#include "controls/SpinEdit.h"
+#include "gui/views/StatusLine.h"
+#include "gui/toolbar/ToolButton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+class SaveAll : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        Out = Dir.filePath(QStringLiteral("out"));
+        ASSERT_TRUE(QDir().mkpath(Out));
+        TSaveAllDialog::SetHook([this](TSaveAllDialog& dialog) {
+            Offered.push_back({dialog.Folder, dialog.BaseName});
+            if (!Confirm)
+                return false;
+            dialog.Folder = Folder.isNull() ? Out : Folder;
+            dialog.BaseName = Base;
+            dialog.Format = Format;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        TSaveAllDialog::SetHook({});
+        TSaveAllDialog::SetProgressHook({});
+        AppFixture::TearDown();
+    }
+
+    // A columns x rows grid of 120 x 50 banners from a smooth picture.
+    void CutGrid(int columns, int rows, QSize picture = {900, 400})
+    {
+        Load(Gradient(picture.width(), picture.height()));
+        form1->SpinEdit1->SetValue(120);
+        form1->SpinEdit2->SetValue(50);
+        form1->SpinEdit3->SetValue(columns);
+        form1->SpinEdit4->SetValue(rows);
+        form1->CutGrid(false);
+        ASSERT_EQ(form1->Banners().Count(), columns * rows);
+    }
+
+    // Every file in the output folder, hidden ones (temporaries) included.
+    QStringList Files() const
+    {
+        return QDir(Out).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+    }
+
+    QString OutPath(const char* name) const { return QDir(Out).filePath(QString::fromUtf8(name)); }
+
+    // The file holds banner `index` of the store in the format.
+    void ExpectBanner(const QString& path, int index, TBannerFormat format)
+    {
+        SCOPED_TRACE(path.toStdString());
+        const QImage banner = form1->Banners().At(index).ToImage();
+        QImage written;
+        if (format == TBannerFormat::Jpeg)
+            written = DecodeJpegFile(path);
+        else if (format == TBannerFormat::Bmp)
+            written = LoadBmpFile(path);
+        else
+            written = QImage(path, "PNG").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(written.size(), banner.size());
+        if (format == TBannerFormat::Jpeg)
+            EXPECT_LE(LargestChannelDifference(written, banner), 6);
+        else
+            EXPECT_EQ(written, banner);
+    }
+
+    // "保存したファイル: written / total" in the last box.
+    std::pair<int, int> Counted() const
+    {
+        const auto match = QRegularExpression(QStringLiteral("保存したファイル: (\\d+) / (\\d+)"))
+                               .match(Boxes.back().Text);
+        return match.hasMatch() ? std::pair{match.captured(1).toInt(), match.captured(2).toInt()}
+                                : std::pair{-1, -1};
+    }
+
+    QString Out;
+    std::vector<std::pair<QString, QString>> Offered;
+    bool Confirm = true;
+    QString Folder;
+    QString Base = QStringLiteral("b");
+    TBannerFormat Format = TBannerFormat::Png;
+};
+
+TEST_F(SaveAll, EachFormatWritesTheStoreInOrderWithPaddedNumbers)
+{
+    CutGrid(4, 3);
+    const struct {
+        TBannerFormat format;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {TBannerFormat::Jpeg, "b_01.jpg", "b_12.jpg"},
+        {TBannerFormat::Bmp, "b_01.bmp", "b_12.bmp"},
+        {TBannerFormat::Png, "b_01.png", "b_12.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        QDir(Out).removeRecursively();
+        QDir().mkpath(Out);
+        Format = c.format;
+        form1->ToolButton16->click();
+        EXPECT_TRUE(Boxes.empty()) << "no question, no message";
+        const QStringList files = Files();
+        ASSERT_EQ(files.size(), 12);
+        EXPECT_EQ(files.constFirst(), QString::fromUtf8(c.first));
+        EXPECT_EQ(files.constLast(), QString::fromUtf8(c.last));
+        for (int i = 0; i < 12; ++i)
+            ExpectBanner(QDir(Out).filePath(files[i]), i, c.format);
+        EXPECT_EQ(form1->StatusLine1->currentMessage(),
+                  QStringLiteral("保存しました: ") + OutPath(c.first) + QStringLiteral(" … ") +
+                      QString::fromUtf8(c.last));
+    }
+    // The dialog offered the picture's base name and, at first, the picture's folder.
+    ASSERT_EQ(Offered.size(), 3u);
+    EXPECT_EQ(Offered[0], std::pair(Dir.path(), QStringLiteral("picture")));
+    EXPECT_EQ(Offered[1], std::pair(Out, QStringLiteral("picture")));
+}
+
+TEST_F(SaveAll, ExistingNamesAskOnceNoWritesNothingYesReplacesAll)
+{
+    CutGrid(2, 2);
+    for (const char* name : {"b_2.png", "b_4.png"}) {
+        QFile file(OutPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    Answers = {TModalResult::No};
+    form1->ToolButton16->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Kind, TMessageKind::Confirmation);
+    EXPECT_TRUE(Boxes[0].Text.contains(QStringLiteral("2 個"))) << Boxes[0].Text.toStdString();
+    EXPECT_TRUE(Boxes[0].DefaultNo);
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("b_2.png"), QStringLiteral("b_4.png")}));
+    EXPECT_EQ(Contents(OutPath("b_2.png")), QByteArray("old"));
+
+    Answers = {TModalResult::Yes};
+    form1->ToolButton16->click();
+    EXPECT_EQ(Boxes.size(), 2u);
+    ASSERT_EQ(Files().size(), 4);
+    for (int i = 0; i < 4; ++i)
+        ExpectBanner(QDir(Out).filePath(Files()[i]), i, TBannerFormat::Png);
+}
+
+TEST_F(SaveAll, NothingIsWrittenWithoutBannersOrWithAnUnusableTarget)
+{
+    form1->ToolButton16->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, QStringLiteral("保存するバナーがありません"));
+    EXPECT_TRUE(Offered.empty());
+
+    CutGrid(2, 2);
+    const struct {
+        const char* folder; // relative to the test folder; null: the output folder
+        const char* base;
+    } cases[] = {
+        {"missing", "b"},
+        {nullptr, ""},
+        {nullptr, "../b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        Boxes.clear();
+        Folder = c.folder ? Dir.filePath(QString::fromUtf8(c.folder)) : QString();
+        Base = QString::fromUtf8(c.base);
+        form1->ToolButton16->click();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Kind, TMessageKind::Error);
+        EXPECT_TRUE(Files().isEmpty());
+        EXPECT_FALSE(QFile::exists(Dir.filePath(QStringLiteral("b_1.png"))));
+    }
+    // The dialog cancelled.
+    Boxes.clear();
+    Confirm = false;
+    form1->ToolButton16->click();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(SaveAll, CancelKeepsTheFinishedFilesAndNothingPartial)
+{
+    CutGrid(20, 20, {2000, 1000});
+    bool checked = false;
+    TSaveAllDialog::SetProgressHook([&](QProgressDialog& dialog, qsizetype done, qsizetype total) {
+        if (done == 0) {
+            // Shown only when the work takes longer than half a second, over the window.
+            EXPECT_EQ(dialog.minimumDuration(), 500);
+            EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+            EXPECT_EQ(dialog.maximum(), 400);
+            EXPECT_EQ(total, 400);
+            checked = true;
+            return;
+        }
+        EXPECT_TRUE(dialog.labelText().contains(QStringLiteral("%1 / 400").arg(done)));
+        // The user presses the dialog's cancel button.
+        if (auto* button = dialog.findChild<QPushButton*>(); button && !dialog.wasCanceled())
+            button->click();
+    });
+    form1->ToolButton16->click();
+    EXPECT_TRUE(checked);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Kind, TMessageKind::Plain);
+    EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral("保存を中止しました")));
+    const auto [written, total] = Counted();
+    EXPECT_EQ(total, 400);
+    EXPECT_GE(written, 1);
+    EXPECT_LT(written, 400);
+    // Exactly the files said, each complete; no temporary file.
+    const QStringList files = Files();
+    EXPECT_EQ(files.size(), written);
+    for (const QString& name : files) {
+        ASSERT_TRUE(QRegularExpression(QStringLiteral("^b_\\d{3}\\.png$")).match(name).hasMatch())
+            << name.toStdString();
+        ExpectBanner(QDir(Out).filePath(name), name.mid(2, 3).toInt() - 1, TBannerFormat::Png);
+    }
+}
+
+TEST_F(SaveAll, AFailedFileStopsTheBatchAndSaysWhichAndWhy)
+{
+    CutGrid(4, 3);
+    // A folder where a file should go: the replace fails there, for any user.
+    ASSERT_TRUE(QDir(Out).mkdir(QStringLiteral("b_05.png")));
+    form1->ToolButton16->click(); // the fixture answers Yes to the replace question
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Kind, TMessageKind::Error);
+    EXPECT_TRUE(Boxes[1].Text.contains(OutPath("b_05.png"))) << Boxes[1].Text.toStdString();
+    const auto [written, total] = Counted();
+    EXPECT_EQ(total, 12);
+    EXPECT_LT(written, 12);
+    // Apart from the folder in the way, the files said, each complete.
+    QStringList files = Files();
+    files.removeAll(QStringLiteral("b_05.png"));
+    EXPECT_EQ(files.size(), written);
+    for (const QString& name : files)
+        ExpectBanner(QDir(Out).filePath(name), name.mid(2, 2).toInt() - 1, TBannerFormat::Png);
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// The main window on a real desktop: the wheel, the mouse, the number boxes' widths,
+// the tool bar at any width, placement, and question boxes above the display window.
+#include "tests/gui/AppFixture.h"
+#include "gui/views/ImageView.h"
+#include "gui/views/ScrollBox.h"
+#include "controls/SpinEdit.h"
+#include "gui/toolbar/ToolButton.h"
+#include "controls/TrackBox.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+
+namespace {
+
+void SendWheel(QWidget* target, QPoint angleDelta, Qt::KeyboardModifiers modifiers = {})
+{
+    const QPointF pos(10, 10);
+    QWheelEvent event(pos, QPointF(target->mapToGlobal(pos.toPoint())), QPoint(), angleDelta,
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+using Windows = AppFixture;
+
+TEST_F(Windows, WheelScrollsSidewaysForSidewaysMotionAndWithShift)
+{
+    TScrollBox* box = form1->ScrollBox1;
+    box->SetHorzRange(3000);
+    box->SetVertRange(2000);
+    struct Case {
+        const char* what;
+        QPoint delta;
+        Qt::KeyboardModifiers modifiers;
+        QPoint move; // of the horizontal and the vertical position
+    };
+    const Case cases[] = {
+        {"wheel away", {0, 120}, {}, {0, -30}},
+        {"wheel towards", {0, -120}, {}, {0, 30}},
+        {"vertical delta 0", {0, 0}, {}, {0, 30}},
+        {"tilt left", {120, 0}, {}, {-30, 0}},
+        {"tilt right", {-120, 0}, {}, {30, 0}},
+        {"sideways swipe, a little vertical", {-37, 4}, {}, {30, 0}},
+        {"mostly vertical swipe", {5, -40}, {}, {0, 30}},
+        {"Shift + wheel away", {0, 120}, Qt::ShiftModifier, {-30, 0}},
+        {"Shift + wheel towards", {0, -120}, Qt::ShiftModifier, {30, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->SetHorzPosition(300);
+        box->SetVertPosition(300);
+        SendWheel(form1->Image1, c.delta, c.modifiers);
+        EXPECT_EQ(QPoint(box->HorzPosition(), box->VertPosition()), QPoint(300, 300) + c.move);
+    }
+    // Sideways at the left edge stays within the range.
+    box->SetHorzPosition(10);
+    SendWheel(form1->TrackBox1, {120, 0});
+    EXPECT_EQ(box->HorzPosition(), 0);
+}
+
+TEST_F(Windows, OnlyTheLeftButtonsDoubleClickMovesTheFrame)
+{
+    TTrackBox* frame = form1->TrackBox1;
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseDClick(form1->Image1, button, {}, QPoint(700, 300));
+        EXPECT_EQ(QPoint(frame->Left(), frame->Top()), QPoint(40, 16)) << button;
+    }
+    QTest::mouseDClick(form1->Image1, Qt::LeftButton, {}, QPoint(700, 300));
+    EXPECT_EQ(QPoint(frame->Left(), frame->Top()), QPoint(0, 0));
+}
+
+// The text area of a box holds its largest value whole.
+void ExpectShowsWhole(TSpinEdit* edit, const QString& largest)
+{
+    QLineEdit* line = edit->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    const int needed = line->fontMetrics().horizontalAdvance(largest) + 2 * 2 + 1;
+    EXPECT_LE(needed, line->contentsRect().width()) << edit->objectName().toStdString();
+}
+
+TEST_F(Windows, NumberBoxesShowTheirLargestValueWholeInAnyFont)
+{
+    for (int pixelSize : {0, 17}) {
+        SCOPED_TRACE(pixelSize);
+        const QFont normal = QApplication::font();
+        if (pixelSize) {
+            QFont large = normal;
+            large.setPixelSize(pixelSize);
+            QApplication::setFont(large);
+            RestartWindows();
+        }
+        ExpectShowsWhole(form1->SpinEdit1, QStringLiteral("65500"));
+        ExpectShowsWhole(form1->SpinEdit2, QStringLiteral("65500"));
+        ExpectShowsWhole(form1->SpinEdit3, QStringLiteral("999"));
+        ExpectShowsWhole(form1->SpinEdit4, QStringLiteral("999"));
+        ExpectShowsWhole(form1->SpinEdit5, QStringLiteral("998001"));
+        ExpectShowsWhole(form1->SpinEdit5, QStringLiteral("9999999"));
+        QApplication::setFont(normal);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Windows, EveryCommandCanBeClickedAtTheNarrowestWidth)
+{
+    form1->resize(120, 415);
+    QApplication::processEvents();
+    ASSERT_GT(form1->width(), 120);
+    QToolBar* bar = form1->ToolBar1;
+    for (QWidget* item : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<TToolButton*>(item) && !qobject_cast<TSpinEdit*>(item))
+            continue;
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_TRUE(QRect(QPoint(), form1->size())
+                        .contains(QRect(item->mapTo(form1.get(), QPoint()), item->size())));
+    }
+    // The last command, clicked where it shows.
+    QTest::mouseClick(form1->ToolButton8, Qt::LeftButton);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].Text.contains(QStringLiteral("ver.")));
+}
+
+} // namespace
+
+#include "gui/support/WindowPlacement.h"
+
+#include <QFile>
+#include <QScreen>
+
+namespace {
+
+TEST(WindowPlacement, FramesOffTheScreensArePulledOntoTheOneHoldingMostOfThem)
+{
+    const QRect left(0, 0, 1920, 1080);
+    const QRect right(1920, 0, 1280, 1024);
+    const QList<QRect> two{left, right};
+    struct Case {
+        const char* what;
+        QRect frame;
+        QList<QRect> screens;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"inside: kept", {100, 100, 800, 600}, two, {100, 100, 800, 600}},
+        {"across both screens: kept", {1500, 100, 800, 600}, two, {1500, 100, 800, 600}},
+        {"title bar above the top", {100, -20, 800, 600}, two, {100, 0, 800, 600}},
+        {"mostly on the right screen, below it", {2000, 900, 800, 600}, two, {2000, 424, 800, 600}},
+        {"on a monitor unplugged to the right", {3400, 200, 800, 600}, two, {2400, 200, 800, 600}},
+        {"far to the left", {-5000, 300, 800, 600}, two, {0, 300, 800, 600}},
+        {"larger than the screen it is on", {1900, -50, 1500, 1200}, two, {1920, 0, 1280, 1024}},
+        {"screen not at the origin (a panel on top)",
+         {0, 0, 800, 600},
+         {{0, 30, 1920, 1050}},
+         {0, 30, 800, 600}},
+        {"no screens known", {-5000, 0, 10, 10}, {}, {-5000, 0, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FitFrameOnScreens(c.frame, c.screens), c.fitted);
+    }
+}
+
+TEST_F(Windows, FirstStartPutsTheWholeFrameAtTheDesignOrigin)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form1->frameGeometry().topLeft(), screen.topLeft());
+    EXPECT_GT(form1->geometry().top(), form1->frameGeometry().top()); // the title bar shows
+}
+
+TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
+{
+    // As a monitor unplugged since the last run would leave them.
+    form1->setGeometry(5000, 3000, 900, 420);
+    form3->setGeometry(-900, 40, 4000, 3000);
+    bool canClose = false;
+    form1->FormCloseQuery(canClose);
+    RestartWindows();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget* window :
+         {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(form3.get())}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame.topLeft())) << frame.x() << ", " << frame.y();
+        EXPECT_LE(frame.height(), screen.height());
+        EXPECT_LE(frame.right(), screen.right());
+    }
+    // A size that fits is kept.
+    EXPECT_EQ(form1->size(), QSize(900, 420));
+}
+
+} // namespace
+
+#include "gui/support/ErrorDisplay.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+// Every box, whichever window asks, opens above the display window standing over the
+// middle of the main window: shown, of the stay-on-top kind that opens above it, and
+// active with the keyboard focus in it.
+TEST_F(Windows, BoxesShowAboveTheDisplayWindowStandingOverTheMainWindow)
+{
+    form1->ToolButton3->click(); // a stored banner: the display window shows it
+    ASSERT_TRUE(form3->isVisible());
+    form3->move(form1->frameGeometry().center() - form3->rect().center());
+    QApplication::processEvents();
+    SetMessageBoxHook({});
+
+    struct Seen {
+        QString text;
+        bool visible = false;
+        bool aboveTheDisplay = false;
+        bool active = false;
+    };
+    std::vector<Seen> seen;
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const bool active =
+            QApplication::activeWindow() == box && box->isAncestorOf(QApplication::focusWidget());
+        // The window system may take a moment to hand the focus over.
+        if (!active && ++waited < 50)
+            return;
+        waited = 0;
+        seen.push_back({box->text(), box->isVisible(),
+                        box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), active});
+        box->close();
+    });
+    poll.start(10);
+    form3->activateWindow();      // asked while the display window has the focus, too
+    form1->ToolButton14->click(); // a question
+    form1->ToolButton8->click();  // a plain box
+    Guarded([] { throw std::runtime_error("書き込みに失敗しました"); }); // the error display
+    poll.stop();
+
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen) {
+        SCOPED_TRACE(s.text.toStdString());
+        EXPECT_TRUE(s.visible);
+        EXPECT_TRUE(s.aboveTheDisplay);
+        EXPECT_TRUE(s.active);
+    }
+    EXPECT_EQ(form1->Banners().Count(), 1); // the closed question answered nothing
+}
+
+} // namespace

@@ -51,9 +51,8 @@ std::optional<std::int64_t> ReadNumber(std::string_view text, bool mayBeNegative
 }
 
 // Two numbers around the first of the separators.
-std::optional<std::pair<std::int64_t, std::int64_t>> ReadPair(std::string_view text,
-                                                              std::string_view separators,
-                                                              bool mayBeNegative)
+std::optional<std::pair<std::int64_t, std::int64_t>>
+ReadPair(std::string_view text, std::string_view separators, bool mayBeNegative)
 {
     const std::size_t at = text.find_first_of(separators);
     if (at == std::string_view::npos)
@@ -71,7 +70,8 @@ std::size_t SequenceLength(unsigned char lead)
     return lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
 }
 
-TArguments Refused(std::string error, TArguments::TSyntaxError syntax = TArguments::TSyntaxError::None)
+TArguments Refused(std::string error,
+                   TArguments::TSyntaxError syntax = TArguments::TSyntaxError::None)
 {
     TArguments request;
     request.Mode = TArguments::TMode::Error;
@@ -96,7 +96,10 @@ public:
         slot = value;
     }
     bool IsSet(TOption option) const { return FSlots[std::size_t(option)].has_value(); }
-    std::string_view Value(TOption option) const { return FSlots[std::size_t(option)].value_or(""); }
+    std::string_view Value(TOption option) const
+    {
+        return FSlots[std::size_t(option)].value_or("");
+    }
     // The first option given a second time, as written there; empty when none was.
     const std::string& Repeated() const { return FRepeated; }
 
@@ -137,7 +140,8 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
     if (!counts || counts->first < kMinGridCount || counts->second < kMinGridCount ||
         counts->first > kMaxGridCount || counts->second > kMaxGridCount)
         return Refused("--grid の値 " + Quoted(gridText) + " が正しくありません (列数x行数、各 " +
-                       std::to_string(kMinGridCount) + "〜" + std::to_string(kMaxGridCount) + ")。");
+                       std::to_string(kMinGridCount) + "〜" + std::to_string(kMaxGridCount) +
+                       ")。");
     request.Columns = int(counts->first);
     request.Rows = int(counts->second);
     if (found.IsSet(TOption::Format)) {
@@ -154,12 +158,13 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
 TArguments ReadCut(const TFoundOptions& found, TArguments request)
 {
     if (found.IsSet(TOption::Format))
-        return Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。"
-                       "--format は指定できません。");
+        return Refused(
+            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。"
+            "--format は指定できません。");
     const std::string_view originText = found.Value(TOption::Cut);
     const auto origin = ReadPair(originText, ",", true);
-    if (!origin || origin->first < INT_MIN || origin->first > INT_MAX ||
-        origin->second < INT_MIN || origin->second > INT_MAX)
+    if (!origin || origin->first < INT_MIN || origin->first > INT_MAX || origin->second < INT_MIN ||
+        origin->second > INT_MAX)
         return Refused("--cut の値 " + Quoted(originText) + " が正しくありません (X,Y の整数)。");
     request.X = int(origin->first);
     request.Y = int(origin->second);
@@ -254,8 +259,8 @@ TArguments ReadArguments(std::span<const std::string_view> arguments)
         // U+FFFF counts as two, each named "?", as the program's parser sees it).
         const TOptionName* last = nullptr;
         for (std::size_t at = 1; at < argument.size();) {
-            const std::size_t length =
-                std::min(SequenceLength(static_cast<unsigned char>(argument[at])), argument.size() - at);
+            const std::size_t length = std::min(
+                SequenceLength(static_cast<unsigned char>(argument[at])), argument.size() - at);
             const std::string_view letter = argument.substr(at, length);
             at += length;
             last = OptionNamed(letter);

@@ -57,14 +57,16 @@ struct TArguments {
     };
 
     TMode Mode = TMode::Window;
-    std::vector<std::string> Pictures; // the file names, as given
-    int Columns = 0, Rows = 0;         // Grid
-    int Width = 0, Height = 0;         // Grid and Cut
-    int X = 0, Y = 0;                  // Cut: the banner's top left corner
+    std::vector<std::string> Pictures{}; // the file names, as given
+    int Columns = 0, Rows = 0;           // Grid
+    int Width = 0, Height = 0;           // Grid and Cut
+    int X = 0, Y = 0;                    // Cut: the banner's top left corner
     TFileFormat Format = TFileFormat::Jpeg;
-    std::string Out;
+    std::string Out{};
     TSyntaxError Syntax = TSyntaxError::None;
-    std::string Error; // Error: the message (UTF-8), or for a syntax error what it names
+    std::string Error{}; // Error: the message (UTF-8), or for a syntax error what it names
+
+    friend bool operator==(const TArguments&, const TArguments&) = default;
 };
 
 // Reads the arguments, the program's name first as in argv; UTF-8 text.

@@ -72,7 +72,8 @@ QString HelpText()
         QStringList names{text(option.Name)};
         if (!option.Letter.empty())
             names.prepend(text(option.Letter));
-        parser.addOption(QCommandLineOption(names, Described(option.Option), text(option.ValueName)));
+        parser.addOption(
+            QCommandLineOption(names, Described(option.Option), text(option.ValueName)));
     }
     parser.addPositionalArgument(QStringLiteral("PICTURE"),
                                  QStringLiteral("切り取る画像 (JPEG、BMP、PNG など)。"),
@@ -85,7 +86,9 @@ QString HelpText()
 QString RefusalText(const TArguments& request)
 {
     const QString named = QString::fromStdString(request.Error);
-    auto qt = [](const char* text) { return QCoreApplication::translate("QCommandLineParser", text); };
+    auto qt = [](const char* text) {
+        return QCoreApplication::translate("QCommandLineParser", text);
+    };
     switch (request.Syntax) {
     case TArguments::TSyntaxError::None:
         return named;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Arguments.h"
 #include "export/BannerExport.h"
 
 #include <QPoint>
@@ -12,14 +13,8 @@
 //   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
 //   bannercut --cut X,Y --size WxH --out FILE PICTURE
 struct TCommandLine {
-    enum class TMode {
-        Window,  // open the window; Pictures holds the files given (maybe none)
-        Help,    // print HelpText
-        Version, // print the version
-        Grid,    // cut a grid and write every banner into the folder Out
-        Cut,     // cut one banner and write it as the file Out
-        Error,   // print Error and the hint to --help; nothing is done
-    };
+    // Error: print Error and the hint to --help; nothing is done.
+    using TMode = TArguments::TMode;
 
     TMode Mode = TMode::Window;
     QStringList Pictures;
@@ -30,11 +25,11 @@ struct TCommandLine {
     TBannerFormat Format = TBannerFormat::Jpeg;
     QString Out;
     QString Error;
-    QString HelpText;
 };
 
-// Reads the arguments (the program's name first, as in argv). Needs no application
-// object; the texts are Japanese.
+// Reads the arguments (the program's name first, as in argv) with the grammar the
+// launcher reads too. Needs no application object; the texts are Japanese, and the
+// option syntax's refusals are Qt's, in the language of the translations installed.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // Carries out a request other than Window: prints help or version to standard output,

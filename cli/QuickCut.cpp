@@ -1,9 +1,10 @@
 #include "cli/QuickCut.h"
 
-#include "imaging/ImagingLimits.h"
+#include "cli/Arguments.h"
 #include "imaging/JpegCore.h"
 #include "fileio/SafeFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,108 +57,24 @@ bool IsUtf8(std::string_view text)
     return true;
 }
 
-// An optional minus and 1 to 18 ASCII digits: a number the program reads the same way.
-std::optional<std::int64_t> ReadNumber(std::string_view text, bool mayBeNegative)
-{
-    bool negative = false;
-    if (mayBeNegative && !text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 18)
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
-}
-
-// Two numbers around one of the separators.
-std::optional<std::pair<std::int64_t, std::int64_t>> ReadPair(std::string_view text,
-                                                              std::string_view separators,
-                                                              bool mayBeNegative)
-{
-    const std::size_t at = text.find_first_of(separators);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    const auto first = ReadNumber(text.substr(0, at), mayBeNegative);
-    const auto second = ReadNumber(text.substr(at + 1), mayBeNegative);
-    if (!first || !second)
-        return std::nullopt;
-    return std::make_pair(*first, *second);
-}
-
-// A file name ending in .jpg or .jpeg in any case, with a name before it.
-bool IsJpegFileName(std::string_view path)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || name.front() == '.')
-        return false;
-    std::string suffix(name.substr(dot + 1));
-    for (char& c : suffix)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return suffix == "jpg" || suffix == "jpeg";
-}
-
 } // namespace
 
 std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
 {
-    std::optional<std::string_view> cutText, sizeText, outText, picture;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (!IsUtf8(argument))
-            return std::nullopt;
-        if (argument.empty() || argument.front() != '-') {
-            if (picture)
-                return std::nullopt;
-            picture = argument;
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        std::optional<std::string_view>* slot = name == "--cut"    ? &cutText
-                                                : name == "--size" ? &sizeText
-                                                : name == "--out"  ? &outText
-                                                                   : nullptr;
-        if (!slot || slot->has_value())
-            return std::nullopt;
-        if (equals != std::string_view::npos) {
-            *slot = argument.substr(equals + 1);
-        } else {
-            // The next argument is the value, whatever it looks like.
-            if (++i == argc || !IsUtf8(argv[i]))
-                return std::nullopt;
-            *slot = std::string_view(argv[i]);
-        }
-    }
-    if (!cutText || !sizeText || !outText || !picture || outText->empty() ||
-        !IsJpegFileName(*outText) || !IsJpegFileName(*picture))
+    // The program reads its arguments as UTF-8 and would read other bytes differently.
+    std::vector<std::string_view> arguments(argv, argv + argc);
+    if (!std::all_of(arguments.begin() + std::min(argc, 1), arguments.end(), IsUtf8))
         return std::nullopt;
-
-    const auto size = ReadPair(*sizeText, "xX", false);
-    if (!size || size->first < 1 || size->second < 1 || size->first > kMaxBannerSide ||
-        size->second > kMaxBannerSide || size->first * size->second * 4 > kMaxPictureBytes)
+    const TArguments request = ReadArguments(arguments);
+    if (request.Mode != TArguments::TMode::Cut || request.Format != TFileFormat::Jpeg ||
+        FileFormatOfPath(request.Pictures.front()) != TFileFormat::Jpeg)
         return std::nullopt;
-    const auto origin = ReadPair(*cutText, ",", true);
-    if (!origin || origin->first < INT_MIN || origin->second < INT_MIN ||
-        origin->first + size->first - 1 > INT_MAX || origin->second + size->second - 1 > INT_MAX)
+    // A banner whose last pixel lies beyond the largest position is the program's to refuse.
+    if (std::int64_t(request.X) + request.Width - 1 > INT_MAX ||
+        std::int64_t(request.Y) + request.Height - 1 > INT_MAX)
         return std::nullopt;
-
-    TQuickCut cut;
-    cut.X = int(origin->first);
-    cut.Y = int(origin->second);
-    cut.Width = int(size->first);
-    cut.Height = int(size->second);
-    cut.Picture = std::string(*picture);
-    cut.Out = std::string(*outText);
-    return cut;
+    return TQuickCut{request.X, request.Y, request.Width, request.Height, request.Pictures.front(),
+                     request.Out};
 }
 
 bool RunQuickCut(const TQuickCut& cut)

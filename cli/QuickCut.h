@@ -1,8 +1,8 @@
 #pragma once
 // The command line's one-banner cut from a JPEG picture into a JPEG file, done without
 // Qt, so that it starts as quickly as the small tools people would script instead (a
-// program that loads the Qt libraries spends some 30 ms starting). It takes only a
-// command line it understands completely and the program's own cut would carry out
+// program that loads the Qt libraries spends some 30 ms starting). It reads the command
+// line with the program's own reader and takes only a cut the program would carry out
 // the same way; anything else, and any failure, is left to the program, which reads
 // the command line again and reports.
 
@@ -16,11 +16,10 @@ struct TQuickCut {
     std::string Out;
 };
 
-// Reads argv (the program's name first). A cut only for exactly
-//   --cut X,Y --size WxH --out FILE PICTURE
-// in any order, each option once as "--name value" or "--name=value", with a position
-// and size the program accepts, both file names ending in .jpg or .jpeg (any case) and
-// every argument valid UTF-8. Anything else gives nothing.
+// Reads argv (the program's name first) with the program's own grammar (cli/Arguments.h).
+// A cut only for a --cut line the program carries out, from a picture whose name ends
+// in .jpg or .jpeg into such a file, with the banner's last pixel within the largest
+// position and every argument valid UTF-8. Anything else gives nothing.
 std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv);
 
 // Decodes the part of the picture under the banner (white outside the picture),

@@ -17,7 +17,3 @@ constexpr int kMaxJpegBlockPasses = 32;
 
 // Qt's BMP reader refuses pictures of more than 16384 x 16384 pixels.
 constexpr std::int64_t kMaxBmpPixels = std::int64_t(16384) * 16384;
-
-// The longest side of a banner the command line cuts: libjpeg's largest side, which
-// the other formats share.
-constexpr int kMaxBannerSide = 65500;

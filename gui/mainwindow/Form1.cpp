@@ -3,6 +3,7 @@
 #include "gui/windows/Form2.h"
 #include "gui/support/BusyCursor.h"
 #include "gui/support/ErrorDisplay.h"
+#include "core/CutRules.h"
 #include "export/FileNames.h"
 #include "gui/toolbar/Icons.h"
 #include "gui/windows/Form3.h"
@@ -109,8 +110,8 @@ void TForm1::CreateControls()
         AddToolButton(bar, "ToolButton3", 1, 11, QStringLiteral("切り取ってバナー倉庫に登録する"));
     AddSeparator(bar, true);
     Label2 = AddToolLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
-    SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, 2, 999);
-    SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, 2, 999);
+    SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
+    SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
     ToolButton6 = AddToolButton(bar, "ToolButton6", 0, 13,
                                 QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
     ToolButton14 =

@@ -314,6 +314,28 @@ INSTANTIATE_TEST_SUITE_P(
               {}},
         TCase{"SizeWithoutGridOrCut", {"--size", "60x40", "{pics}/pic.jpg"}, 2, "", "--size", {}},
         TCase{"UnknownOption", {"--frobnicate", "{pics}/pic.jpg"}, 2, "", "frobnicate", {}},
+        // A value in a message is the one given, even one that looks like a placeholder.
+        TCase{"SizeShownAsGiven",
+              {"--cut", "0,0", "--size", "%2x1", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+              2,
+              "",
+              "\"%2x1\"",
+              {}},
+        // Any option given twice, even with the same value, rather than the last one.
+        TCase{"OutGivenTwice",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "--out={dir}/b.jpg",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "--out は 1 回だけ指定してください。",
+              {}},
+        TCase{"GridGivenTwice",
+              {"--grid", "2x2", "--grid", "2x2", "--size", "60x40", "--out", "{dir}",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "--grid は 1 回だけ指定してください。",
+              {}},
         // Failures while working: still nothing written.
         TCase{"PictureTooSmall",
               {"--grid", "2x2", "--size", "200x40", "--out", "{dir}", "{pics}/pic.jpg"},
@@ -391,6 +413,10 @@ TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
         {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--", "{pics}/pic.jpg"},
         {"--cut", "1,1", "--size", "9x9", "--out"},
         {"--version"},
+        // Options given twice: refused alike.
+        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--out={dir}/b.jpg", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size=9x9", "--size", "9x9", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+        {"--version", "-v"},
     };
     for (const auto& line : lines) {
         QTemporaryDir quickDir, programDir;

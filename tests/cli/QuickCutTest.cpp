@@ -1,5 +1,6 @@
 // The quick cut takes a command line only when the program would carry it out as the
-// same cut; every other command line is the program's to read and to refuse.
+// same cut; every other command line is the program's to read and to refuse. Both read
+// it with the same reader (ArgumentsTest has its grammar); here, what the quick cut adds.
 #include "cli/QuickCut.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ std::vector<TReadCase> Cases()
         {with("0,0", "65501x1"), false, 0, 0, 0, 0},
         {with("0,0", "65500x8197"), false, 0, 0, 0, 0},
         {with("0,0", "0x5"), false, 0, 0, 0, 0},
-        {with("0000000000000000001,0", "5x5"), false, 0, 0, 0, 0}, // more digits than read here
+        {with("0000000000000000001,-0", "5x5"), true, 1, 0, 5, 5}, // leading zeros, as the program
         // Values the program refuses.
         {with("1,2,3", "5x5"), false, 0, 0, 0, 0},
         {with("1.5,2", "5x5"), false, 0, 0, 0, 0},
@@ -78,7 +79,7 @@ std::vector<TReadCase> Cases()
         {with("0,0", "5x5", "o.jpg", "p.bmp"), false, 0, 0, 0, 0},
         {with("0,0", "5x5", ""), false, 0, 0, 0, 0},
         {with("0,0", "5x5", "folder.jpg/"), false, 0, 0, 0, 0},
-        {with("0,0", "5x5", ".jpg"), false, 0, 0, 0, 0},
+        {with("0,0", "5x5", "o/.jpg"), true, 0, 0, 5, 5}, // the program writes a JPEG there too
         {with("0,0", "5x5", "o.jpg", "p\xff.jpg"), false, 0, 0, 0, 0}, // not UTF-8
         {with("0,0", "5x5", "o\xed\xa0\x80.jpg"), false, 0, 0, 0, 0}, // an encoded surrogate
         // Anything else on the line.
@@ -87,8 +88,9 @@ std::vector<TReadCase> Cases()
         {{"--size", "5x5", "--out", "o.jpg", "p.jpg"}, false, 0, 0, 0, 0},
         {{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg", "p.jpg", "q.jpg"}, false, 0, 0, 0, 0},
         {{"--cut", "0,0", "--cut", "1,1", "--size", "5x5", "--out", "o.jpg", "p.jpg"}, false, 0, 0, 0, 0},
+        {{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg", "--out=o.jpg", "p.jpg"}, false, 0, 0, 0, 0},
         {{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg", "--format", "jpg", "p.jpg"}, false, 0, 0, 0, 0},
-        {{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg", "--", "p.jpg"}, false, 0, 0, 0, 0},
+        {{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg", "--", "p.jpg"}, true, 0, 0, 5, 5},
         {{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg", "-"}, false, 0, 0, 0, 0},
         {{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg", "--help", "p.jpg"}, false, 0, 0, 0, 0},
         {{"--cut", "0,0", "--size", "5x5", "p.jpg", "--out"}, false, 0, 0, 0, 0},

@@ -1,0 +1,73 @@
+#pragma once
+// The command line's one grammar, read without Qt: the launcher reads it before any
+// library of the program is loaded, and the program reads it with the same code, so
+// the two can never take one command line in two ways.
+//   bannercut [PICTURE...]                                  the window
+//   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
+//   bannercut --cut X,Y --size WxH --out FILE PICTURE
+//   bannercut -h | --help,  bannercut -v | --version
+// An option is "--name value" or "--name=value"; one-letter ones may be joined ("-hv");
+// "--" ends the options; a lone "-" is a file name. Each option may be given once.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TOption { Grid, Cut, Size, Format, Out, Help, Version };
+
+struct TOptionName {
+    TOption Option;
+    std::string_view Letter;    // the one-letter name, or empty
+    std::string_view Name;      // the long name
+    std::string_view ValueName; // what the value is called in the help; empty: no value
+};
+
+// Every option, in the order the help lists them.
+std::span<const TOptionName> CommandLineOptions();
+
+enum class TFileFormat { Jpeg, Bmp, Png };
+
+// The format called "jpg", "jpeg", "bmp" or "png", in any case and with or without a
+// leading dot.
+std::optional<TFileFormat> FileFormatNamed(std::string_view name);
+
+// The format a path's extension names: the text after the last dot of the part after
+// the last slash.
+std::optional<TFileFormat> FileFormatOfPath(std::string_view path);
+
+struct TArguments {
+    enum class TMode {
+        Window,  // open the window; Pictures holds the files given (maybe none)
+        Help,    // print the help
+        Version, // print the version
+        Grid,    // cut a grid and write every banner into the folder Out
+        Cut,     // cut one banner and write it as the file Out
+        Error,   // the line cannot be followed: Error says why
+    };
+    // A line the option syntax itself refuses. The program words these messages as its
+    // option parser does, in the user's language; Error then holds what they name.
+    enum class TSyntaxError {
+        None,
+        UnknownOption,   // Error: the name
+        UnknownOptions,  // Error: the names, joined by ", "
+        MissingValue,    // Error: the option at the end of the line
+        UnexpectedValue, // Error: the option written with "=" though it takes no value
+    };
+
+    TMode Mode = TMode::Window;
+    std::vector<std::string> Pictures{}; // the file names, as given
+    int Columns = 0, Rows = 0;           // Grid
+    int Width = 0, Height = 0;           // Grid and Cut
+    int X = 0, Y = 0;                    // Cut: the banner's top left corner
+    TFileFormat Format = TFileFormat::Jpeg;
+    std::string Out{};
+    TSyntaxError Syntax = TSyntaxError::None;
+    std::string Error{}; // Error: the message (UTF-8), or for a syntax error what it names
+
+    friend bool operator==(const TArguments&, const TArguments&) = default;
+};
+
+// Reads the arguments, the program's name first as in argv; UTF-8 text.
+TArguments ReadArguments(std::span<const std::string_view> arguments);

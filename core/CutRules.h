@@ -1,0 +1,12 @@
+#pragma once
+// The limits of a cut that every front end takes from here: the window's grid boxes, the
+// program's command line and the launcher's quick cut. Plain constants, no Qt, so that
+// the launcher can read them before any library of the program is loaded.
+
+// A grid has 2 to 999 columns and 2 to 999 rows.
+constexpr int kMinGridCount = 2;
+constexpr int kMaxGridCount = 999;
+
+// The longest side of a banner the command line cuts: libjpeg's largest side, which
+// the other formats share.
+constexpr int kMaxBannerSide = 65500;

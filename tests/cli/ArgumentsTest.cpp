@@ -1,0 +1,219 @@
+// The one reader of the command line, as the launcher and the program both use it:
+// what each line asks for, and the message for each line that cannot be followed.
+#include "cli/Arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TMode = TArguments::TMode;
+using TSyntax = TArguments::TSyntaxError;
+
+struct TLineCase {
+    std::vector<std::string> Arguments; // after the program's name
+    TArguments Expected;
+};
+
+void PrintTo(const TLineCase& c, std::ostream* os)
+{
+    for (const std::string& argument : c.Arguments)
+        *os << '[' << argument << "] ";
+}
+
+TArguments Refused(std::string message)
+{
+    return {.Mode = TMode::Error, .Error = std::move(message)};
+}
+
+TArguments SyntaxError(TSyntax syntax, std::string named)
+{
+    return {.Mode = TMode::Error, .Syntax = syntax, .Error = std::move(named)};
+}
+
+std::string BadSize(const std::string& text)
+{
+    return "--size の値 \"" + text + "\" が正しくありません (幅x高さ、各 1〜65500 ピクセル)。";
+}
+
+std::string BadGrid(const std::string& text)
+{
+    return "--grid の値 \"" + text + "\" が正しくありません (列数x行数、各 2〜999)。";
+}
+
+std::string BadCut(const std::string& text)
+{
+    return "--cut の値 \"" + text + "\" が正しくありません (X,Y の整数)。";
+}
+
+class ArgumentsRead : public testing::TestWithParam<TLineCase> {};
+
+TEST_P(ArgumentsRead, OneMeaningPerLine)
+{
+    const TLineCase& c = GetParam();
+    std::vector<std::string_view> argv{"bannercut"};
+    argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+    const TArguments read = ReadArguments(argv);
+    EXPECT_EQ(read.Mode, c.Expected.Mode);
+    EXPECT_EQ(read.Syntax, c.Expected.Syntax);
+    EXPECT_EQ(read.Error, c.Expected.Error);
+    EXPECT_TRUE(read == c.Expected) << "pictures, numbers, format or out differ";
+}
+
+// Cuts and grids that are followed.
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ArgumentsRead,
+    testing::Values(
+        TLineCase{{}, {}}, TLineCase{{"a.jpg", "b.bmp"}, {.Pictures = {"a.jpg", "b.bmp"}}},
+        // After "--" everything is a file; so are "-" and "".
+        TLineCase{{"--", "--help", "-v"}, {.Pictures = {"--help", "-v"}}},
+        TLineCase{{"-", ""}, {.Pictures = {"-", ""}}}, TLineCase{{"-hv"}, {.Mode = TMode::Help}},
+        TLineCase{{"--h"}, {.Mode = TMode::Help}},
+        TLineCase{{"--v", "p.jpg"}, {.Mode = TMode::Version, .Pictures = {"p.jpg"}}},
+        TLineCase{{"--grid", "3x2", "--size", "60x40", "--out", "d", "p.jpg"},
+                  {.Mode = TMode::Grid,
+                   .Pictures = {"p.jpg"},
+                   .Columns = 3,
+                   .Rows = 2,
+                   .Width = 60,
+                   .Height = 40,
+                   .Out = "d"}},
+        // The limits, joined values, any order, a format with a dot and in capitals.
+        TLineCase{{"p.bmp", "--format=.PNG", "--grid=999X0002", "--size=65500x8196", "--out=d"},
+                  {.Mode = TMode::Grid,
+                   .Pictures = {"p.bmp"},
+                   .Columns = 999,
+                   .Rows = 2,
+                   .Width = 65500,
+                   .Height = 8196,
+                   .Format = TFileFormat::Png,
+                   .Out = "d"}},
+        // The value after an option is taken whatever it looks like.
+        TLineCase{{"--cut", "-10,-0", "--size", "5x5", "--out", "-o.jpeg", "p.jpg"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"p.jpg"},
+                   .Width = 5,
+                   .Height = 5,
+                   .X = -10,
+                   .Out = "-o.jpeg"}},
+        TLineCase{{"--cut=-2147483648,0000000000002147483647", "--size=1x1", "--out=.BMP", "p"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"p"},
+                   .Width = 1,
+                   .Height = 1,
+                   .X = -2147483647 - 1,
+                   .Y = 2147483647,
+                   .Format = TFileFormat::Bmp,
+                   .Out = ".BMP"}}));
+
+// Lines the option syntax refuses, worded by the program as its option parser words them:
+// the last missing or unexpected value, else every unknown name.
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, ArgumentsRead,
+    testing::Values(
+        TLineCase{{"--frobnicate", "p.jpg"}, SyntaxError(TSyntax::UnknownOption, "frobnicate")},
+        TLineCase{{"--frob=1", "-xh", "---y", "--=z"},
+                  SyntaxError(TSyntax::UnknownOptions, "frob, x, -y, ")},
+        TLineCase{{"-\xf0\x9f\x98\x80"}, SyntaxError(TSyntax::UnknownOptions, "?, ?")},
+        TLineCase{{"-é"}, SyntaxError(TSyntax::UnknownOption, "é")},
+        TLineCase{{"-hx=5"}, SyntaxError(TSyntax::UnknownOptions, "x, =, 5")},
+        TLineCase{{"--cut", "0,0", "--size"}, SyntaxError(TSyntax::MissingValue, "--size")},
+        TLineCase{{"--nope", "--out"}, SyntaxError(TSyntax::MissingValue, "--out")},
+        TLineCase{{"--help=1", "-x=h"}, SyntaxError(TSyntax::UnexpectedValue, "-x")},
+        TLineCase{{"-h=3"}, SyntaxError(TSyntax::UnexpectedValue, "-h")},
+        // Before an option given twice.
+        TLineCase{{"--out", "a", "--out", "b", "--nope"},
+                  SyntaxError(TSyntax::UnknownOption, "nope")}));
+
+// Every option once: a second one, even with the same value, is named as written there,
+// before help and version are looked at.
+INSTANTIATE_TEST_SUITE_P(
+    Repeated, ArgumentsRead,
+    testing::Values(
+        TLineCase{{"--cut", "1,1", "--size", "9x9", "--out", "a.jpg", "--out=b.jpg", "p.jpg"},
+                  Refused("--out は 1 回だけ指定してください。")},
+        TLineCase{{"--grid=2x2", "--grid", "2x2", "--size", "9x9", "--out", "d", "p.jpg"},
+                  Refused("--grid は 1 回だけ指定してください。")},
+        TLineCase{{"--help", "--size", "1x1", "--size=2x2", "--size=3x3"},
+                  Refused("--size は 1 回だけ指定してください。")},
+        TLineCase{{"-h", "--help"}, Refused("--help は 1 回だけ指定してください。")},
+        TLineCase{{"-vv"}, Refused("-v は 1 回だけ指定してください。")}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ArgumentsRead,
+    testing::Values(
+        TLineCase{{"--grid", "1x2", "--size", "6x4", "--out", "d", "p"}, Refused(BadGrid("1x2"))},
+        TLineCase{{"--grid", "2x1000", "--size", "6x4", "--out", "d", "p"},
+                  Refused(BadGrid("2x1000"))},
+        TLineCase{{"--grid", "-3x2", "--size", "6x4", "--out", "d", "p"}, Refused(BadGrid("-3x2"))},
+        TLineCase{{"--grid", "99999999999999999999x2", "--size", "6x4", "--out", "d", "p"},
+                  Refused(BadGrid("99999999999999999999x2"))},
+        // A value is shown as given, even one that looks like a placeholder.
+        TLineCase{{"--grid", "%2x%3", "--size", "6x4", "--out", "d", "p"},
+                  Refused(BadGrid("%2x%3"))},
+        TLineCase{{"--cut", "0,0", "--size", "0x5", "--out", "a.jpg", "p"},
+                  Refused(BadSize("0x5"))},
+        TLineCase{{"--cut", "0,0", "--size", "65501x1", "--out", "a.jpg", "p"},
+                  Refused(BadSize("65501x1"))},
+        // Over 2 GiB of pixels.
+        TLineCase{{"--cut", "0,0", "--size", "65500x8197", "--out", "a.jpg", "p"},
+                  Refused(BadSize("65500x8197"))},
+        TLineCase{{"--cut", "0,0", "--size", "+5x5", "--out", "a.jpg", "p"},
+                  Refused(BadSize("+5x5"))},
+        TLineCase{{"--cut", "0,0", "--size", " 5x5", "--out", "a.jpg", "p"},
+                  Refused(BadSize(" 5x5"))},
+        TLineCase{{"--cut", "0,0", "--size", "5x5\n", "--out", "a.jpg", "p"},
+                  Refused(BadSize("5x5\n"))},
+        TLineCase{{"--cut", "0,0", "--size", "\xef\xbc\x95x5", "--out", "a.jpg", "p"},
+                  Refused(BadSize("\xef\xbc\x95x5"))},
+        TLineCase{{"--cut", "2147483648,0", "--size", "5x5", "--out", "a.jpg", "p"},
+                  Refused(BadCut("2147483648,0"))},
+        TLineCase{{"--cut", "1,2,3", "--size", "5x5", "--out", "a.jpg", "p"},
+                  Refused(BadCut("1,2,3"))},
+        TLineCase{{"--cut", "+1,2", "--size", "5x5", "--out", "a.jpg", "p"},
+                  Refused(BadCut("+1,2"))},
+        TLineCase{{"--cut", "1.5,2", "--size", "5x5", "--out", "a.jpg", "p"},
+                  Refused(BadCut("1.5,2"))},
+        TLineCase{{"--grid", "2x2", "--size", "5x5", "--format", "gif", "--out", "d", "p"},
+                  Refused("--format の値 \"gif\" が正しくありません (jpg、bmp、png のいずれか)。")},
+        TLineCase{{"--cut", "0,0", "--size", "5x5", "--format", "png", "--out", "a.png", "p"},
+                  Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png) で"
+                          "決まります。--format は指定できません。")},
+        TLineCase{{"--cut", "0,0", "--size", "5x5", "--out", "d.jpg/", "p"},
+                  Refused("--out のファイル \"d.jpg/\" の拡張子は .jpg、.jpeg、.bmp、.png の"
+                          "いずれかにしてください。")}));
+
+// What is missing or too much around the values, in the order the program checks.
+INSTANTIATE_TEST_SUITE_P(
+    Missing, ArgumentsRead,
+    testing::Values(
+        TLineCase{{"--grid", "2x2", "--cut", "0,0"},
+                  Refused("--grid と --cut は同時に指定できません。")},
+        TLineCase{{"--out", "x", "p.jpg"},
+                  Refused("--size、--format、--out は --grid か --cut と一緒に指定してください。")},
+        TLineCase{{"--grid", "2x2", "--size", "0x0"},
+                  Refused("--out で保存先を指定してください。")},
+        TLineCase{{"--cut", "0,0", "--out", "a.jpg", "p"},
+                  Refused("--size でバナーの大きさを指定してください。")},
+        TLineCase{{"--cut", "x", "--size", "5x5", "--out=", "p"},
+                  Refused("--out の保存先が空です。")},
+        TLineCase{{"--cut", "x", "--size", "5x5", "--out", "a.jpg"},
+                  Refused("切り取る画像ファイルを指定してください。")},
+        TLineCase{{"--cut", "x", "--size", "5x5", "--out", "a.jpg", "p", "q"},
+                  Refused("ファイルは１つだけドロップしてください")}));
+
+// The extension that names a format, as a file's name ends; the folders before it do not count.
+TEST(FileFormatOfPath, TheTextAfterTheLastDotOfTheName)
+{
+    EXPECT_EQ(FileFormatOfPath("a.jpg"), TFileFormat::Jpeg);
+    EXPECT_EQ(FileFormatOfPath("d.x/a.b.JPEG"), TFileFormat::Jpeg);
+    EXPECT_EQ(FileFormatOfPath(".png"), TFileFormat::Png);
+    EXPECT_EQ(FileFormatOfPath("a..Bmp"), TFileFormat::Bmp);
+    for (const char* path : {"a", "d.jpg/", "d.jpg/a", "a.jpg.gif", "a.", "a.j pg", "a.jpg "})
+        EXPECT_EQ(FileFormatOfPath(path), std::nullopt) << path;
+}
+
+} // namespace

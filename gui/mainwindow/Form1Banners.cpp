@@ -15,6 +15,7 @@
 #include "gui/dialogs/Prompts.h"
 #include "controls/Saturated.h"
 #include "export/SaveTarget.h"
+#include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
 #include "gui/views/StatusLine.h"
@@ -94,13 +95,11 @@ TBanner TForm1::CutBanner(int X, int Y, int Width, int Height, bool Store)
 void TForm1::ToolButton2Click(QObject* Sender)
 {
     const bool store = TagOf(Sender) == 1;
-    // The frame sits on the visible area; the scroll positions make it picture coordinates.
-    const int x = ScrollBox1->HorzPosition() + TrackBox1->Left();
-    const int y = ScrollBox1->VertPosition() + TrackBox1->Top();
+    const QPoint place = PictureFrame(*ScrollBox1, *TrackBox1).topLeft();
     // The size comes from the boxes, not from the frame.
     const int width = SpinEdit1->Value();
     const int height = SpinEdit2->Value();
-    const TBanner banner = CutBanner(x, y, width, height, store);
+    const TBanner banner = CutBanner(place.x(), place.y(), width, height, store);
     // An unstored cut replaces the display, while the box still names the last stored banner.
     PutInDisplay(banner);
     if (!Form3->isVisible()) {

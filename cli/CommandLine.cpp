@@ -2,7 +2,6 @@
 
 #include "core/BannerError.h"
 #include "core/CutGeometry.h"
-#include "fileio/FileBatch.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/JpegCodec.h"
@@ -196,7 +195,7 @@ int RunCut(const TCommandLine& request)
                                          QRect(QPoint(0, 0), rect.size()))
                                : CutBanner(LoadPictureFile(picturePath), rect.x(), rect.y(),
                                            rect.width(), rect.height());
-    SaveBytesToFile(EncodeBanner(banner, request.Format), request.Out);
+    SaveBanner(banner, request.Format, request.Out);
     return 0;
 }
 

@@ -2,16 +2,12 @@
 #include "gui/mainwindow/Form1.h"
 
 #include "core/BannerError.h"
-#include "imaging/BmpCodec.h"
 #include "gui/support/BusyCursor.h"
 #include "core/CutGeometry.h"
 #include "gui/support/ErrorDisplay.h"
 #include "export/FileNames.h"
-#include "fileio/FileBatch.h"
-#include "imaging/ImageWriting.h"
 #include "gui/windows/Form3.h"
 #include "gui/views/ImageView.h"
-#include "imaging/JpegCodec.h"
 #include "gui/dialogs/Prompts.h"
 #include "controls/Saturated.h"
 #include "export/SaveTarget.h"
@@ -241,19 +237,8 @@ void TForm1::ToolButton12Click()
     SavePictureDialog1.FileName = target.FileName;
     if (QFileInfo::exists(target.FileName) && ConfirmDeclined(kOverwriteQuestion))
         return;
-    // Every writer replaces the file only once it is written whole.
+    // The file is replaced only once it is written whole.
     TBusyCursor busy;
-    const QImage image = shown.ToImage();
-    switch (target.Format) {
-    case TBannerFormat::Jpeg:
-        SaveJpegFile(image, target.FileName, 100);
-        break;
-    case TBannerFormat::Bmp:
-        SaveBmpFile(image, target.FileName);
-        break;
-    case TBannerFormat::Png:
-        SaveImageToFile(image, target.FileName, "png");
-        break;
-    }
+    SaveBanner(shown, target.Format, target.FileName);
     StatusLine1->ShowSaved(target.FileName);
 }

@@ -22,7 +22,7 @@ const FrameCase kFrameCases[] = {
     {"left of and above the visible area", {50, 0}, {-80, -5}, {10, 10}, {-30, -5, 10, 10}},
     {"sides of 0 or less count as 0", {10, 10}, {1, 1}, {0, -5}, {11, 11, 0, 0}},
     {"just inside the limit", {999'999'000, 0}, {999, 1000}, {20, 20}, {999'999'999, 1000, 20, 20}},
-    {"huge scroll past int", {INT_MAX, INT_MAX}, {INT_MAX, 5}, {100, 100}, {kLimit, kLimit, 100, 100}},
+    {"huge scroll", {INT_MAX, INT_MAX}, {INT_MAX, 5}, {100, 100}, {kLimit, kLimit, 100, 100}},
     {"far left and above", {0, 3}, {INT_MIN, INT_MIN}, {4, 4}, {-kLimit, -kLimit, 4, 4}},
     {"a side past INT_MAX ends at it",
      {999'999'990, 0},

@@ -4,7 +4,6 @@
 #include "core/BannerError.h"
 #include "core/CutGeometry.h"
 #include "core/CutRules.h"
-#include "fileio/FileBatch.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
@@ -188,7 +187,7 @@ int RunCut(const TCommandLine& request)
                                          QRect(QPoint(0, 0), rect.size()))
                                : CutBanner(LoadPictureFile(picturePath), rect.x(), rect.y(),
                                            rect.width(), rect.height());
-    SaveBytesToFile(EncodeBanner(banner, request.Format), request.Out);
+    SaveBanner(banner, request.Format, request.Out);
     return 0;
 }
 

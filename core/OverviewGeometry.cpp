@@ -1,5 +1,7 @@
 #include "core/OverviewGeometry.h"
 
+#include "core/FramePlace.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -46,17 +48,12 @@ long long CeilDiv(long long a, long long b)
     return -FloorDiv(-a, b);
 }
 
-int ClampToInt(long long v)
-{
-    return int(std::clamp<long long>(v, -1'000'000'000LL, 1'000'000'000LL));
-}
-
 // The overview pixels [first, last] that the picture pixels [start, start + extent) touch.
 std::pair<int, int> MapSpan(int start, int extent, int picture, int image, int offset)
 {
     const long long first = FloorDiv(static_cast<long long>(start) * image, picture);
     const long long end = CeilDiv((static_cast<long long>(start) + extent) * image, picture);
-    return {ClampToInt(offset + first), ClampToInt(offset + std::max(first + 1, end) - 1)};
+    return {ClampCoordinate(offset + first), ClampCoordinate(offset + std::max(first + 1, end) - 1)};
 }
 
 } // namespace

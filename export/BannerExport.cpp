@@ -1,13 +1,12 @@
 #include "export/BannerExport.h"
 
 #include "fileio/FileBatch.h"
+#include "imaging/ImageWriting.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QMutex>
 #include <QThread>
 #include <QThreadPool>
@@ -21,20 +20,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray EncodeWithQt(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        throw EImagingError(
-            QStringLiteral("%1 に変換できません。(%2)")
-                .arg(QString::fromLatin1(format), writer.errorString())
-                .toStdString());
-    return bytes;
-}
 
 // How many written files may wait for their common sync and rename. Each holds its
 // own descriptor until then, so a large grid is committed in parts that stay well
@@ -95,13 +80,18 @@ QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
     const QImage image = banner.ToImage();
     switch (format) {
     case TBannerFormat::Bmp:
-        return EncodeWithQt(image, "BMP");
+        return EncodeImage(image, "BMP");
     case TBannerFormat::Png:
-        return EncodeWithQt(image, "PNG");
+        return EncodeImage(image, "PNG");
     case TBannerFormat::Jpeg:
         break;
     }
     return EncodeJpeg(image, 100);
+}
+
+void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path)
+{
+    SaveBytesToFile(EncodeBanner(banner, format), path);
 }
 
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,

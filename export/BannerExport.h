@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-// Writing banners to files: one banner encoded in memory, and a whole set of banners
-// written into a folder by a worker pool.
+// Writing banners to files: one banner encoded in memory and saved, and a whole set of
+// banners written into a folder by a worker pool.
 
 enum class TBannerFormat { Jpeg, Bmp, Png };
 
@@ -28,6 +28,11 @@ std::optional<TBannerFormat> BannerFormatNamed(QString name);
 // Throws EImagingError for an empty banner or when the encoder fails, EBannerError
 // when the pixels cannot be allocated.
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format);
+
+// EncodeBanner, then the file replaced safely (SaveBytesToFile): a failing encoder
+// touches no file. Throws as EncodeBanner does, and EFileWriteError when the file
+// cannot be written.
+void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path);
 
 // "<base>_<number>.<ext>", number zero-padded to the width of `count` (_001 .. _400).
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,

@@ -1,6 +1,5 @@
 #include "imaging/BmpCodec.h"
 
-#include "imaging/ImageWriting.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/PictureMemory.h"
@@ -276,9 +275,4 @@ QImage LoadBmpFile(const QString& path)
         (layout.runLength && image.constBits() != prefilled))
         RaiseBmpFailure(path, QStringLiteral("BMP ファイルを正しく読み込めません。"));
     return ToOpaqueRgb32(std::move(image), path);
-}
-
-void SaveBmpFile(const QImage& image, const QString& path)
-{
-    SaveImageToFile(image, path, "bmp");
 }

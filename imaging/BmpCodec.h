@@ -14,7 +14,3 @@
 // cannot be had. Pixels that an RLE bitmap leaves out (skipped by a jump, or past
 // an early end) take colour 0 of its palette.
 QImage LoadBmpFile(const QString& path);
-
-// Writes the image with Qt's BMP writer through a temporary file beside path,
-// renamed over it; a failure throws EImagingError and leaves an old file as it was.
-void SaveBmpFile(const QImage& image, const QString& path);

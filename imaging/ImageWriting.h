@@ -1,9 +1,8 @@
 #pragma once
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 
-// Encodes the picture with Qt's writer for `format` in memory, then replaces the file
-// safely (SaveBytesToFile), so a failing encoder touches no file. Throws EImagingError
-// for an empty picture or a failing encoder, EFileWriteError when the file cannot be
-// written.
-void SaveImageToFile(const QImage& image, const QString& path, const char* format);
+// Encodes the picture in memory with Qt's writer for `format` ("BMP", "PNG"). Throws
+// EImagingError "<format> に変換できません。(<Qt's reason>)" when the writer fails,
+// a null picture included.
+QByteArray EncodeImage(const QImage& image, const char* format);

@@ -1,6 +1,5 @@
 #include "imaging/JpegCodec.h"
 
-#include "fileio/FileBatch.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/PictureMemory.h"
@@ -119,9 +118,4 @@ QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int wid
         throw EImagingError("JPEG に変換できません。(" + fault.Detail() + ")");
     }
     return output;
-}
-
-void SaveJpegFile(const QImage& image, const QString& path, int quality)
-{
-    SaveBytesToFile(EncodeJpeg(image, quality), path);
 }

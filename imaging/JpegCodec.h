@@ -43,7 +43,3 @@ QByteArray EncodeJpeg(const QImage& image, int quality = 100);
 // `firstRow`, each `bytesPerLine` after the one before. Nothing is copied.
 QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int width, int height,
                           int quality = 100);
-
-// EncodeJpeg written through a temporary file beside path and renamed over it;
-// a failure throws EImagingError and leaves an old file as it was.
-void SaveJpegFile(const QImage& image, const QString& path, int quality = 100);

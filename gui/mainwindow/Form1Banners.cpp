@@ -2,19 +2,16 @@
 #include "gui/mainwindow/Form1.h"
 
 #include "core/BannerError.h"
-#include "imaging/BmpCodec.h"
 #include "gui/support/BusyCursor.h"
 #include "core/CutGeometry.h"
 #include "gui/support/ErrorDisplay.h"
 #include "export/FileNames.h"
-#include "fileio/FileBatch.h"
-#include "imaging/ImageWriting.h"
 #include "gui/windows/Form3.h"
 #include "gui/views/ImageView.h"
-#include "imaging/JpegCodec.h"
 #include "gui/dialogs/Prompts.h"
 #include "controls/Saturated.h"
 #include "export/SaveTarget.h"
+#include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
 #include "gui/views/StatusLine.h"
@@ -94,13 +91,11 @@ TBanner TForm1::CutBanner(int X, int Y, int Width, int Height, bool Store)
 void TForm1::ToolButton2Click(QObject* Sender)
 {
     const bool store = TagOf(Sender) == 1;
-    // The frame sits on the visible area; the scroll positions make it picture coordinates.
-    const int x = ScrollBox1->HorzPosition() + TrackBox1->Left();
-    const int y = ScrollBox1->VertPosition() + TrackBox1->Top();
+    const QPoint place = PictureFrame(*ScrollBox1, *TrackBox1).topLeft();
     // The size comes from the boxes, not from the frame.
     const int width = SpinEdit1->Value();
     const int height = SpinEdit2->Value();
-    const TBanner banner = CutBanner(x, y, width, height, store);
+    const TBanner banner = CutBanner(place.x(), place.y(), width, height, store);
     // An unstored cut replaces the display, while the box still names the last stored banner.
     PutInDisplay(banner);
     if (!Form3->isVisible()) {
@@ -242,19 +237,8 @@ void TForm1::ToolButton12Click()
     SavePictureDialog1.FileName = target.FileName;
     if (QFileInfo::exists(target.FileName) && ConfirmDeclined(kOverwriteQuestion))
         return;
-    // Every writer replaces the file only once it is written whole.
+    // The file is replaced only once it is written whole.
     TBusyCursor busy;
-    const QImage image = shown.ToImage();
-    switch (target.Format) {
-    case TBannerFormat::Jpeg:
-        SaveJpegFile(image, target.FileName, 100);
-        break;
-    case TBannerFormat::Bmp:
-        SaveBmpFile(image, target.FileName);
-        break;
-    case TBannerFormat::Png:
-        SaveImageToFile(image, target.FileName, "png");
-        break;
-    }
+    SaveBanner(shown, target.Format, target.FileName);
     StatusLine1->ShowSaved(target.FileName);
 }

@@ -5,7 +5,7 @@
 #include "gui/support/ErrorDisplay.h"
 #include "gui/windows/Form3.h"
 #include "kwlib/KWIniFile.h"
-#include "controls/Saturated.h"
+#include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
 #include "gui/toolbar/ToolButton.h"
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTextEdit>
-#include <algorithm>
 
 namespace {
 
@@ -33,18 +32,6 @@ bool IsTextInput(const QWidget* widget)
             qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget))
             return true;
     return false;
-}
-
-// How far to scroll along one axis so that a child starting at `start` (relative to the
-// visible area) with `extent` pixels is in sight; where it cannot be whole, its start wins.
-long long ScrollToShow(int start, int extent, int visible)
-{
-    if (start < 0)
-        return start;
-    const long long end = static_cast<long long>(start) + std::max(extent, 0);
-    if (end > visible)
-        return std::min<long long>(end - visible, start);
-    return 0;
 }
 
 } // namespace
@@ -123,21 +110,14 @@ bool TForm1::NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers)
 
 void TForm1::KeepFrameInSight()
 {
-    const QSize visible = ScrollBox1->Client()->size();
-    // Scrolling moves the frame with the picture, so its place in the picture stays.
-    const long long dx = ScrollToShow(TrackBox1->Left(), TrackBox1->Width(), visible.width());
-    const long long dy = ScrollToShow(TrackBox1->Top(), TrackBox1->Height(), visible.height());
-    if (dx != 0)
-        ScrollBox1->SetHorzPosition(SaturatedAdd(ScrollBox1->HorzPosition(), dx));
-    if (dy != 0)
-        ScrollBox1->SetVertPosition(SaturatedAdd(ScrollBox1->VertPosition(), dy));
+    ScrollToShowFrame(*ScrollBox1, *TrackBox1);
 }
 
 void TForm1::UpdateStatusFrame()
 {
-    StatusLine1->SetFrame(static_cast<qint64>(ScrollBox1->HorzPosition()) + TrackBox1->Left(),
-                          static_cast<qint64>(ScrollBox1->VertPosition()) + TrackBox1->Top(),
-                          TrackBox1->Width(), TrackBox1->Height());
+    // The frame's own size, as set: a side of 0 or less shows as it is.
+    const QPoint place = PictureFrame(*ScrollBox1, *TrackBox1).topLeft();
+    StatusLine1->SetFrame(place.x(), place.y(), TrackBox1->Width(), TrackBox1->Height());
 }
 
 void TForm1::RegisterRememberedSettings()

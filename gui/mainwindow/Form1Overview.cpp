@@ -5,6 +5,7 @@
 #include "gui/support/ErrorDisplay.h"
 #include "gui/windows/OverviewForm.h"
 #include "core/OverviewGeometry.h"
+#include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
@@ -34,9 +35,8 @@ void TForm1::tbOverviewClick()
 void TForm1::tbFindFrameClick()
 {
     QWidget* client = ScrollBox1->Client();
-    const QRect frame(ScrollBox1->HorzPosition() + TrackBox1->Left(),
-                      ScrollBox1->VertPosition() + TrackBox1->Top(), std::max(1, TrackBox1->Width()),
-                      std::max(1, TrackBox1->Height()));
+    QRect frame = PictureFrame(*ScrollBox1, *TrackBox1);
+    frame.setSize(frame.size().expandedTo(QSize(1, 1)));
     const QPoint origin = ShowCentred(frame, client->size());
     ScrollBox1->SetHorzPosition(origin.x());
     ScrollBox1->SetVertPosition(origin.y());

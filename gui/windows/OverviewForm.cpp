@@ -1,5 +1,6 @@
 #include "gui/windows/OverviewForm.h"
 
+#include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/TrackBox.h"
 
@@ -39,11 +40,6 @@ void DrawOutline(QPainter& painter, const QRect& r, int width, const QColor& col
     painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), color);
     painter.fillRect(QRect(r.left(), r.top(), w, r.height()), color);
     painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), color);
-}
-
-int ClampToInt(long long v)
-{
-    return int(std::clamp<long long>(v, -1000000000LL, 1000000000LL));
 }
 
 } // namespace
@@ -86,18 +82,10 @@ QRect TOverviewView::PictureVisibleRect() const
     return shown & QRect(QPoint(0, 0), FPicture.size());
 }
 
-QRect TOverviewView::PictureFrameRect() const
-{
-    // The frame sits on the visible area; the scroll positions make it picture coordinates.
-    return QRect(ClampToInt(static_cast<long long>(FView->HorzPosition()) + FFrame->Left()),
-                 ClampToInt(static_cast<long long>(FView->VertPosition()) + FFrame->Top()),
-                 std::max(0, FFrame->Width()), std::max(0, FFrame->Height()));
-}
-
 void TOverviewView::Refresh()
 {
     const QRect visible = FMapping.ToOverview(PictureVisibleRect());
-    const QRect frame = FMapping.ToOverview(PictureFrameRect()) & rect();
+    const QRect frame = FMapping.ToOverview(PictureFrame(*FView, *FFrame)) & rect();
     const QColor color = FFrame->TrackColor();
     QRegion dirty;
     if (visible != FVisibleRect)
@@ -215,9 +203,7 @@ void TOverviewView::mouseMoveEvent(QMouseEvent* event)
         const QPoint step = wanted - FMovedBy;
         FMovedBy = wanted;
         FFrame->MoveBy(step.x(), step.y());
-        const QRect view(QPoint(FView->HorzPosition(), FView->VertPosition()),
-                         FView->Client()->size());
-        ScrollMainViewTo(ShowWithLeastScroll(PictureFrameRect(), view));
+        ScrollToShowFrame(*FView, *FFrame);
         Refresh();
         break;
     }

@@ -51,7 +51,6 @@ private:
     void CentreMainViewOn(QPointF overviewPoint);
     bool OnFrame(QPointF overviewPoint) const;
     QRect PictureVisibleRect() const;
-    QRect PictureFrameRect() const;
 
     TScrollBox* FView;
     TTrackBox* FFrame;

@@ -1,8 +1,10 @@
-// Writing banners to files: names, each format's pixels, cancel, failures, the
-// asynchronous run.
+// Writing banners to files: one banner, names, each format's pixels, cancel, failures,
+// the asynchronous run.
 #include "export/BannerExport.h"
 #include "imaging/BmpCodec.h"
 #include "core/CutGeometry.h"
+#include "fileio/FileBatch.h"
+#include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "tests/core/PixelHelpers.h"
 
@@ -123,6 +125,52 @@ std::vector<TBanner> ManyBanners(int count)
     return banners;
 }
 
+const auto kAllFormats =
+    testing::Values(TBannerFormat::Jpeg, TBannerFormat::Bmp, TBannerFormat::Png);
+
+std::string FormatName(const testing::TestParamInfo<TBannerFormat>& info)
+{
+    return BannerFormatExtension(info.param).toStdString();
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SaveOne : public testing::TestWithParam<TBannerFormat> {
+protected:
+    QTemporaryDir FDir;
+};
+
+// One banner replaces its file only once it is encoded and written whole; a failure
+// names the file and the reason and leaves the old file as it was.
+TEST_P(SaveOne, ReplacesTheFileWithTheWholeBanner)
+{
+    const QString name = "banner." + BannerFormatExtension(GetParam());
+    const QString path = FDir.filePath(name);
+    for (const TBanner& banner : MixedBanners()) {
+        SaveBanner(banner, GetParam(), path);
+        ExpectFileHolds(path, banner, GetParam());
+    }
+
+    const QByteArray before = Contents(path);
+    EXPECT_THROW(SaveBanner(TBanner(), GetParam(), path), EImagingError);
+    EXPECT_EQ(Contents(path), before);
+    const QString missing = FDir.filePath("no-such-folder/" + name);
+    try {
+        SaveBanner(MixedBanners()[0], GetParam(), missing);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EFileWriteError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      missing.toStdString() + "\r\nファイルを保存できません。", 0),
+                  0u)
+            << e.what();
+    }
+    EXPECT_EQ(Entries(FDir.path()), QStringList{name}); // no temporary left
+}
+
 class BatchSave : public testing::TestWithParam<TBannerFormat> {
 protected:
     QTemporaryDir FDir;
@@ -178,12 +226,9 @@ TEST_P(BatchSave, CancelKeepsTheFinishedFilesWhole)
         ExpectFileHolds(written[i], banners[std::size_t(i)], GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, BatchSave,
-                         testing::Values(TBannerFormat::Jpeg, TBannerFormat::Bmp,
-                                         TBannerFormat::Png),
-                         [](const testing::TestParamInfo<TBannerFormat>& info) {
-                             return BannerFormatExtension(info.param).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, SaveOne, kAllFormats, FormatName);
+
+INSTANTIATE_TEST_SUITE_P(Formats, BatchSave, kAllFormats, FormatName);
 
 // A file that cannot be written stops the batch: the failure names it and the
 // reason, the count says what is on disk, and nothing partial or temporary is left.

@@ -77,7 +77,7 @@ std::string SaveThrough(TWritePath Kind, const std::string& Target, const std::s
             SaveBytesToFile(Data, Path);
             break;
         case TWritePath::Image:
-            SaveImageToFile(PictureFor(Bytes), Path, "BMP");
+            SaveBytesToFile(EncodeImage(PictureFor(Bytes), "BMP"), Path);
             break;
         case TWritePath::TextFile:
             if (!SaveTextFile(Target, Bytes))

@@ -1,6 +1,5 @@
 #include "tests/imaging/ImagingFixtures.h"
 
-#include "fileio/FileBatch.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
 
@@ -495,18 +494,6 @@ TEST_F(BmpCodecTest, RunningOutOfMemoryGivesTheClearErrorAtEveryAllocation)
         EXPECT_EQ(LoadFailure(path),
                   path.toStdString() + "\r\n画像のメモリを確保できません (40 × 30 ピクセル)。");
     }
-}
-
-TEST_F(BmpCodecTest, SavesAndLoadsBackExactly)
-{
-    const QImage picture = GradientImage(33, 17);
-    const QString path = folder.Write("banner.bmp", QByteArray("old contents"));
-    SaveBmpFile(picture, path);
-    EXPECT_EQ(LoadBmpFile(path), picture);
-
-    EXPECT_THROW(SaveBmpFile(QImage(), path), EImagingError);
-    EXPECT_EQ(LoadBmpFile(path), picture) << "a failed save leaves the old file";
-    EXPECT_THROW(SaveBmpFile(picture, folder.Path("no-such-folder/banner.bmp")), EFileWriteError);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "tests/imaging/ImagingFixtures.h"
 
-#include "fileio/FileBatch.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/JpegCodec.h"
@@ -370,33 +369,6 @@ TEST_F(JpegCodecTest, AFileThatCannotBeOpenedNamesItsPathAndTheReason)
     const QString path = folder.Path("missing.jpg");
     EXPECT_EQ(DecodeFailure(path),
               "ファイル \"" + path.toStdString() + "\" を開けません。No such file or directory");
-}
-
-TEST_F(JpegCodecTest, SavesThroughAReplacedFile)
-{
-    const QString path = folder.Write("banner.jpg", QByteArray("old contents"));
-    SaveJpegFile(GradientImage(60, 20), path);
-    EXPECT_EQ(DecodeJpegFile(path).size(), QSize(60, 20));
-
-    // A failed save leaves the old file whole.
-    QFile::remove(path);
-    folder.Write("banner.jpg", QByteArray("old contents"));
-    EXPECT_THROW(SaveJpegFile(QImage(), path), EImagingError);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("old contents"));
-
-    try {
-        SaveJpegFile(GradientImage(4, 4), folder.Path("no-such-folder/banner.jpg"));
-        ADD_FAILURE() << "no error raised";
-    } catch (const EFileWriteError& e) {
-        EXPECT_EQ(
-            std::string(e.what()).rfind(folder.Path("no-such-folder/banner.jpg").toStdString() +
-                                            "\r\nファイルを保存できません。",
-                                        0),
-            0u)
-            << e.what();
-    }
 }
 
 } // namespace

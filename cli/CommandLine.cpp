@@ -2,6 +2,7 @@
 
 #include "core/BannerError.h"
 #include "core/CutGeometry.h"
+#include "core/Texts.h"
 #include "fileio/FileBatch.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
@@ -28,9 +29,6 @@ namespace {
 // The grid's column and row boxes take 2 to 999; so does the command line.
 constexpr int kMinGridCount = 2;
 constexpr int kMaxGridCount = 999;
-
-// The message the window gives when more than one file is dropped on it.
-const char kOneFileMessage[] = "ファイルは１つだけドロップしてください";
 
 struct TOptions {
     QCommandLineOption Grid{QStringLiteral("grid"),

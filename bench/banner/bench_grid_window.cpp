@@ -42,7 +42,7 @@ double WindowGridGrowthMiB = 0;
 int ErrorBoxes = 0;
 // The windows, made in main() as the program makes them.
 TForm1* MainWindow = nullptr;
-TForm3* Display = nullptr;
+TForm3* DisplayWindow = nullptr;
 
 // Loads the picture through the open command's own path, from a bitmap file.
 bool LoadPicture(TForm1& form, const QTemporaryDir& dir)
@@ -82,7 +82,7 @@ void GridCut999_Window(benchmark::State& state)
         count = form.Banners().Count();
     }
     if (ErrorBoxes != 0 || count != kGridCount * kGridCount ||
-        Display->Image1->Picture().Rect() != form.Banners().At(count - 1).Rect())
+        DisplayWindow->Image1->Picture().Rect() != form.Banners().At(count - 1).Rect())
         state.SkipWithError("the grid was not cut and shown whole");
     state.counters["banners"] = count;
     WindowGridGrowthMiB = PeakRssMiB() - BaselineRssMiB;
@@ -152,7 +152,7 @@ int main(int argc, char** argv)
     auto form3 = std::make_unique<TForm3>();
     auto form1 = std::make_unique<TForm1>(banners, *form2, *form3);
     MainWindow = form1.get();
-    Display = form3.get();
+    DisplayWindow = form3.get();
     form1->RestoreSettings();
     form1->show();
     QApplication::processEvents();

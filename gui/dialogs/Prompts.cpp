@@ -92,8 +92,8 @@ bool ConfirmDeclined(const QString& Msg, bool NoAsk, bool DefaultNo, bool Revers
         if (DefaultNo)
             answer = ConfirmDefaultNo(Msg);
         else
-            answer = ShowMessageBox(
-                {TMessageKind::Confirmation, kConfirmCaption, Msg, true, false});
+            answer =
+                ShowMessageBox({TMessageKind::Confirmation, kConfirmCaption, Msg, true, false});
         if (Reverse)
             answer = answer == TModalResult::Yes ? TModalResult::No : TModalResult::Yes;
     }

@@ -71,8 +71,8 @@ public:
         FFolder->setMinimumWidth(320);
 
         connect(browse, &QPushButton::clicked, this, [this] {
-            const QString chosen = QFileDialog::getExistingDirectory(
-                this, kSaveAllFolder, FFolder->text());
+            const QString chosen =
+                QFileDialog::getExistingDirectory(this, kSaveAllFolder, FFolder->text());
             if (!chosen.isEmpty())
                 FFolder->setText(chosen);
         });

@@ -86,70 +86,68 @@ void TForm1::CreateControls()
 
     // Every command of the bar is an action of this window, shown by its button.
     QToolBar* bar = ToolBar1;
-    const auto command = [this](const QString& hint, auto handler,
-                                const QList<QKeySequence>& keys = {}) {
-        return AddCommand(this, hint, keys, std::move(handler));
-    };
     ToolButton1 = AddToolButton(bar, "ToolButton1", 0, 10,
-                                command(QStringLiteral("画像ファイルを開く"),
-                                        [this] { ToolButton1Click(); }, {Qt::CTRL | Qt::Key_O}));
-    ToolButton12 = AddToolButton(bar, "ToolButton12", 0, 15,
-                                 command(QStringLiteral("画像を保存"),
-                                         [this] { ToolButton12Click(); }, {Qt::CTRL | Qt::Key_S}));
+                                AddCommand(this, QStringLiteral("画像ファイルを開く"),
+                                           [this] { ToolButton1Click(); }, {Qt::CTRL | Qt::Key_O}));
+    ToolButton12 =
+        AddToolButton(bar, "ToolButton12", 0, 15,
+                      AddCommand(this, QStringLiteral("画像を保存"),
+                                 [this] { ToolButton12Click(); }, {Qt::CTRL | Qt::Key_S}));
     ToolButton16 = AddToolButton(bar, "ToolButton16", 0, 22,
-                                 command(kSaveAllCaption, [this] { ToolButton16Click(); },
-                                         {Qt::CTRL | Qt::SHIFT | Qt::Key_S}));
+                                 AddCommand(this, kSaveAllCaption, [this] { ToolButton16Click(); },
+                                            {Qt::CTRL | Qt::SHIFT | Qt::Key_S}));
     AddSeparator(bar, true);
     Label3 = AddToolLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
     SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", TDigits{5}, 600, 0, 0);
     SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", TDigits{5}, 200, 0, 0);
     ToolButton2 = AddToolButton(bar, "ToolButton2", 0, 12,
-                                command(QStringLiteral("バナー倉庫に登録しないで切り取り"),
-                                        [this] { ToolButton2Click(ToolButton2); }));
+                                AddCommand(this, QStringLiteral("バナー倉庫に登録しないで切り取り"),
+                                           [this] { ToolButton2Click(ToolButton2); }));
     ToolButton3 = AddToolButton(bar, "ToolButton3", 1, 11,
-                                command(QStringLiteral("切り取ってバナー倉庫に登録する"),
-                                        [this] { ToolButton2Click(ToolButton3); }));
+                                AddCommand(this, QStringLiteral("切り取ってバナー倉庫に登録する"),
+                                           [this] { ToolButton2Click(ToolButton3); }));
     AddSeparator(bar, true);
     Label2 = AddToolLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
     SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, 2, 999);
     SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, 2, 999);
-    ToolButton6 = AddToolButton(bar, "ToolButton6", 0, 13,
-                                command(QStringLiteral("格子状に切り取ってバナー倉庫に登録"),
-                                        [this] { ToolButton6Click(); }));
-    ToolButton14 = AddToolButton(bar, "ToolButton14", 0, 20,
-                                 command(QStringLiteral("登録画像をクリアする"),
-                                         [this] { ToolButton14Click(); }));
+    ToolButton6 =
+        AddToolButton(bar, "ToolButton6", 0, 13,
+                      AddCommand(this, QStringLiteral("格子状に切り取ってバナー倉庫に登録"),
+                                 [this] { ToolButton6Click(); }));
+    ToolButton14 = AddToolButton(
+        bar, "ToolButton14", 0, 20,
+        AddCommand(this, QStringLiteral("登録画像をクリアする"), [this] { ToolButton14Click(); }));
     AddSeparator(bar, true);
     tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17,
-                                 command(QStringLiteral("前の登録画像を表示"),
-                                         [this] { tbIncPhotoNoClick(tbDecPhotoNo); }));
+                                 AddCommand(this, QStringLiteral("前の登録画像を表示"),
+                                            [this] { tbIncPhotoNoClick(tbDecPhotoNo); }));
     SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", TDigits{7}, 1, 1, 1);
     SpinEdit5->setEnabled(false);
     tbIncPhotoNo = AddToolButton(bar, "tbIncPhotoNo", 1, 16,
-                                 command(QStringLiteral("次の登録画像を表示"),
-                                         [this] { tbIncPhotoNoClick(tbIncPhotoNo); }));
+                                 AddCommand(this, QStringLiteral("次の登録画像を表示"),
+                                            [this] { tbIncPhotoNoClick(tbIncPhotoNo); }));
     tbIncPhotoNo->defaultAction()->setEnabled(false);
-    ToolButton15 = AddToolButton(bar, "ToolButton15", 0, 21,
-                                 command(QStringLiteral("ランダムセレクト"),
-                                         [this] { ToolButton15Click(); }));
+    ToolButton15 = AddToolButton(
+        bar, "ToolButton15", 0, 21,
+        AddCommand(this, QStringLiteral("ランダムセレクト"), [this] { ToolButton15Click(); }));
     AddSeparator(bar, false);
-    ToolButton9 = AddToolButton(bar, "ToolButton9", 0, 18,
-                                command(QStringLiteral("登録画像フォームを表示"),
-                                        [this] { ToolButton9Click(); }));
+    ToolButton9 = AddToolButton(
+        bar, "ToolButton9", 0, 18,
+        AddCommand(this, QStringLiteral("登録画像フォームを表示"), [this] { ToolButton9Click(); }));
     tbOverview = AddToolButton(bar, "tbOverview", 0, 30,
-                               command(kOverviewCaption, [this] { tbOverviewClick(); }));
-    tbFindFrame = AddToolButton(bar, "tbFindFrame", 0, 31,
-                                command(QStringLiteral("選択枠を表示"),
-                                        [this] { tbFindFrameClick(); }));
+                               AddCommand(this, kOverviewCaption, [this] { tbOverviewClick(); }));
+    tbFindFrame = AddToolButton(
+        bar, "tbFindFrame", 0, 31,
+        AddCommand(this, QStringLiteral("選択枠を表示"), [this] { tbFindFrameClick(); }));
     // Home finds the frame too, unnamed in the hint; a focused spin edit keeps it for its text.
     tbFindFrame->defaultAction()->setShortcut(Qt::Key_Home);
-    ToolButton13 = AddToolButton(bar, "ToolButton13", 0, 19,
-                                 command(QStringLiteral("選択枠の色を変更"),
-                                         [this] { ToolButton13Click(); }));
+    ToolButton13 = AddToolButton(
+        bar, "ToolButton13", 0, 19,
+        AddCommand(this, QStringLiteral("選択枠の色を変更"), [this] { ToolButton13Click(); }));
     AddSeparator(bar, false);
-    ToolButton8 = AddToolButton(bar, "ToolButton8", 0, 14,
-                                command(QStringLiteral("このツールについて"),
-                                        [this] { ToolButton8Click(); }));
+    ToolButton8 = AddToolButton(
+        bar, "ToolButton8", 0, 14,
+        AddCommand(this, QStringLiteral("このツールについて"), [this] { ToolButton8Click(); }));
 
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -388,8 +386,8 @@ void TForm1::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // The drop is finished before any question or error box, so that the file
     // manager is not kept waiting while a box is up.
-    QMetaObject::invokeMethod(
-        this, GuardedSlot([this, names] { WMDropFiles(names); }), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, GuardedSlot([this, names] { WMDropFiles(names); }),
+                              Qt::QueuedConnection);
 }
 
 #include "moc_Form1.cpp"

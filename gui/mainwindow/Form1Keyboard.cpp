@@ -51,7 +51,7 @@ long long ScrollToShow(int start, int extent, int visible)
 void TForm1::ConnectKeyboard()
 {
     // The tool bar's keys are on its commands (CreateControls); copying has no button.
-    AddCommand(this, {}, {Qt::CTRL | Qt::Key_C}, [this] { FDisplay.CopyToClipboard(); });
+    AddCommand(this, {}, [this] { FDisplay.CopyToClipboard(); }, {Qt::CTRL | Qt::Key_C});
     // The picture view has the keyboard at start, so that the arrows move the frame.
     ScrollBox1->setFocus();
     UpdateStatusFrame();

@@ -98,10 +98,9 @@ void TForm1::ToolButton16Click()
     qsizetype existing = 0;
     for (const QString& target : targets)
         existing += QFileInfo::exists(target) ? 1 : 0;
-    if (existing > 0 &&
-        ConfirmDeclined(kSaveAllReplaceQuestion.arg(existing).arg(
-                            QDir::toNativeSeparators(SaveAllDialog1.Folder)),
-                        false, true))
+    if (existing > 0 && ConfirmDeclined(kSaveAllReplaceQuestion.arg(existing).arg(
+                                            QDir::toNativeSeparators(SaveAllDialog1.Folder)),
+                                        false, true))
         return;
 
     FSavingAll = true;

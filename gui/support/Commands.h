@@ -19,8 +19,8 @@ QAction* NewCommand(QWidget* window, const QString& hint, const QList<QKeySequen
 
 // The command with its handler, run through the error guard whenever it is triggered.
 template <class F>
-QAction* AddCommand(QWidget* window, const QString& hint, const QList<QKeySequence>& keys,
-                    F handler)
+QAction* AddCommand(QWidget* window, const QString& hint, F handler,
+                    const QList<QKeySequence>& keys = {})
 {
     QAction* command = NewCommand(window, hint, keys);
     QObject::connect(command, &QAction::triggered, command, GuardedSlot(std::move(handler)));

@@ -63,13 +63,13 @@ void TForm2::CreateControls()
 
     // The commands have no hints.
     ToolButton1 = AddToolButton(ToolBar1, "ToolButton1", -1, 0,
-                                AddCommand(this, {}, {}, [this] { ToolButton1Click(ToolButton1); }));
+                                AddCommand(this, {}, [this] { ToolButton1Click(ToolButton1); }));
     SpinEdit1 = AddSpinEdit(ToolBar1, "SpinEdit1", TDigits{2}, 1, 1, 99);
     ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", 1, 1,
-                                AddCommand(this, {}, {}, [this] { ToolButton1Click(ToolButton2); }));
+                                AddCommand(this, {}, [this] { ToolButton1Click(ToolButton2); }));
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton3"));
     ToolButton4 = AddToolButton(ToolBar1, "ToolButton4", 0, 2,
-                                AddCommand(this, {}, {}, [this] { ToolButton4Click(); }));
+                                AddCommand(this, {}, [this] { ToolButton4Click(); }));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

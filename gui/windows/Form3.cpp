@@ -22,8 +22,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     // Designed below the main window's usual place, so that a first showing does not
     // cover its tool bar; the stored bounds replace this at start.
     setGeometry(40, 480, 759, 282);
-    AddCommand(this, {}, QKeySequence::keyBindings(QKeySequence::Copy),
-               [this] { CopyToClipboard(); });
+    AddCommand(
+        this, {}, [this] { CopyToClipboard(); }, QKeySequence::keyBindings(QKeySequence::Copy));
 }
 
 TForm3::~TForm3() = default;

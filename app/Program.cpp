@@ -7,6 +7,8 @@
 #include "gui/windows/Form3.h"
 #include "kwlib/KWTextUtils.h"
 #include "gui/support/ProgramIcon.h"
+#include "gui/support/Texts.h"
+#include "core/BannerStore.h"
 #include "gui/dialogs/Prompts.h"
 #include "gui/mainwindow/Form1.h"
 
@@ -15,7 +17,6 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cfenv>
-#include <memory>
 
 namespace {
 
@@ -54,27 +55,25 @@ int main(int argc, char** argv)
     // The desktop entry's id ties the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorakumo.BannerCut"));
     QApplication::setWindowIcon(ProgramIcon());
-    SetApplicationTitle(QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号"));
+    SetApplicationTitle(kApplicationTitle);
     // The settings library reports through this hook; its texts are code page 932.
     SetKWErrorHook([](const std::string& message) { ShowDefaultError(FromCp932(message)); });
 
-    // Created main, preview, display; destroyed in the reverse order, so the windows
-    // that read the banner store go before the main window that owns it.
-    auto form1 = std::make_unique<TForm1>();
-    auto form2 = std::make_unique<TForm2>();
-    auto form3 = std::make_unique<TForm3>();
-    QObject::connect(form1.get(), &TForm1::Closed, &app, &QCoreApplication::quit);
-    Guarded([&] { form1->RestoreSettings(); });
+    // The banner store and the windows, each owned here once. The main window is given
+    // the store, the preview and the display window; the preview reads the store. All go
+    // in the reverse order, the store last.
+    TBannerStore banners;
+    TForm2 preview(banners);
+    TForm3 display;
+    TForm1 mainWindow(banners, preview, display);
+    QObject::connect(&mainWindow, &TForm1::Closed, &app, &QCoreApplication::quit);
+    Guarded([&] { mainWindow.RestoreSettings(); });
 
-    form1->show();
+    mainWindow.show();
     // Files given on the command line ("open with") arrive as if dropped on the window.
     // Once the window is up, so that any question or message shows over it.
     if (!request.Pictures.isEmpty())
-        QTimer::singleShot(0, form1.get(),
-                           [&] { Guarded([&] { form1->WMDropFiles(request.Pictures); }); });
-    const int result = app.exec();
-    form3.reset();
-    form2.reset();
-    form1.reset();
-    return result;
+        QTimer::singleShot(0, &mainWindow,
+                           GuardedSlot([&] { mainWindow.WMDropFiles(request.Pictures); }));
+    return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "core/CutRules.h"
+#include "core/Texts.h"
 #include "imaging/ImagingLimits.h"
 
 #include <algorithm>
@@ -25,9 +26,6 @@ constexpr std::array kOptions{
 static_assert(std::ranges::all_of(kOptions, [](const TOptionName& option) {
     return option.Letter.empty() || option.ValueName.empty();
 }));
-
-// The message the window gives when more than one file is dropped on it.
-constexpr std::string_view kOneFileMessage = "ファイルは１つだけドロップしてください";
 
 // Either name of an option: "h" and "help" alike, after "-" or "--".
 const TOptionName* OptionNamed(std::string_view name)

@@ -40,6 +40,9 @@ constexpr int kGridCount = 999;
 double BaselineRssMiB = 0;
 double WindowGridGrowthMiB = 0;
 int ErrorBoxes = 0;
+// The windows, made in main() as the program makes them.
+TForm1* MainWindow = nullptr;
+TForm3* DisplayWindow = nullptr;
 
 // Loads the picture through the open command's own path, from a bitmap file.
 bool LoadPicture(TForm1& form, const QTemporaryDir& dir)
@@ -62,7 +65,7 @@ bool LoadPicture(TForm1& form, const QTemporaryDir& dir)
 
 void GridCut999_Window(benchmark::State& state)
 {
-    TForm1& form = *Form1;
+    TForm1& form = *MainWindow;
     form.SpinEdit1->SetValue(kBannerSize.width());
     form.SpinEdit2->SetValue(kBannerSize.height());
     form.SpinEdit3->SetValue(kGridCount);
@@ -79,7 +82,7 @@ void GridCut999_Window(benchmark::State& state)
         count = form.Banners().Count();
     }
     if (ErrorBoxes != 0 || count != kGridCount * kGridCount ||
-        Form3->Image1->Picture().Rect() != form.Banners().At(count - 1).Rect())
+        DisplayWindow->Image1->Picture().Rect() != form.Banners().At(count - 1).Rect())
         state.SkipWithError("the grid was not cut and shown whole");
     state.counters["banners"] = count;
     WindowGridGrowthMiB = PeakRssMiB() - BaselineRssMiB;
@@ -90,7 +93,7 @@ BENCHMARK(GridCut999_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void GridCut999_bannercore(benchmark::State& state)
 {
-    const QImage& picture = Form1->SourceBitmap();
+    const QImage& picture = MainWindow->SourceBitmap();
     int count = 0;
     for (auto _ : state) {
         TBannerStore store;
@@ -144,9 +147,12 @@ int main(int argc, char** argv)
     });
     QTemporaryDir dir;
     TForm1::SetSettingsFileName(dir.filePath(QStringLiteral("bannercut.ini")));
-    auto form1 = std::make_unique<TForm1>();
-    auto form2 = std::make_unique<TForm2>();
+    TBannerStore banners;
+    auto form2 = std::make_unique<TForm2>(banners);
     auto form3 = std::make_unique<TForm3>();
+    auto form1 = std::make_unique<TForm1>(banners, *form2, *form3);
+    MainWindow = form1.get();
+    DisplayWindow = form3.get();
     form1->RestoreSettings();
     form1->show();
     QApplication::processEvents();
@@ -162,9 +168,9 @@ int main(int argc, char** argv)
     PrintSummary(reporter);
     benchmark::Shutdown();
 
+    form1.reset();
     form3.reset();
     form2.reset();
-    form1.reset();
     SetMessageBoxHook({});
     return 0;
 }

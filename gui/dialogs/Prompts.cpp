@@ -1,6 +1,7 @@
 #include "gui/dialogs/Prompts.h"
 
 #include "gui/support/DialogStacking.h"
+#include "gui/support/Texts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -75,13 +76,13 @@ TModalResult ShowMessageBox(const TMessageRequest& request)
 bool ShowErrorUnless(const QString& Msg, bool Status)
 {
     if (!Status)
-        ShowMessageBox({TMessageKind::Error, QStringLiteral("エラー"), Msg});
+        ShowMessageBox({TMessageKind::Error, kErrorCaption, Msg});
     return Status;
 }
 
 TModalResult ConfirmDefaultNo(const QString& Msg)
 {
-    return ShowMessageBox({TMessageKind::Confirmation, QStringLiteral("確認"), Msg, true, true});
+    return ShowMessageBox({TMessageKind::Confirmation, kConfirmCaption, Msg, true, true});
 }
 
 bool ConfirmDeclined(const QString& Msg, bool NoAsk, bool DefaultNo, bool Reverse)
@@ -91,8 +92,8 @@ bool ConfirmDeclined(const QString& Msg, bool NoAsk, bool DefaultNo, bool Revers
         if (DefaultNo)
             answer = ConfirmDefaultNo(Msg);
         else
-            answer = ShowMessageBox(
-                {TMessageKind::Confirmation, QStringLiteral("確認"), Msg, true, false});
+            answer =
+                ShowMessageBox({TMessageKind::Confirmation, kConfirmCaption, Msg, true, false});
         if (Reverse)
             answer = answer == TModalResult::Yes ? TModalResult::No : TModalResult::Yes;
     }

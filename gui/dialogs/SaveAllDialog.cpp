@@ -1,6 +1,7 @@
 #include "gui/dialogs/SaveAllDialog.h"
 
 #include "gui/dialogs/Prompts.h"
+#include "gui/support/Texts.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -44,14 +45,14 @@ class TSaveAllForm : public QDialog {
 public:
     TSaveAllForm(QWidget* parent, const TSaveAllDialog& state) : QDialog(parent)
     {
-        setWindowTitle(QStringLiteral("登録画像をすべて保存"));
+        setWindowTitle(kSaveAllCaption);
         auto* form = new QFormLayout(this);
         FFolder = new QLineEdit(state.Folder, this);
         auto* browse = new QPushButton(QStringLiteral("参照..."), this);
         auto* folderRow = new QHBoxLayout;
         folderRow->addWidget(FFolder, 1);
         folderRow->addWidget(browse);
-        form->addRow(QStringLiteral("保存先フォルダー"), folderRow);
+        form->addRow(kSaveAllFolder, folderRow);
         FBaseName = new QLineEdit(state.BaseName, this);
         form->addRow(QStringLiteral("ファイル名"), FBaseName);
         FFormat = new QComboBox(this);
@@ -65,13 +66,13 @@ public:
         form->addRow(QString(), FExample);
         auto* buttons = new QDialogButtonBox(this);
         buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
-        buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+        buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
         form->addRow(buttons);
         FFolder->setMinimumWidth(320);
 
         connect(browse, &QPushButton::clicked, this, [this] {
-            const QString chosen = QFileDialog::getExistingDirectory(
-                this, QStringLiteral("保存先フォルダー"), FFolder->text());
+            const QString chosen =
+                QFileDialog::getExistingDirectory(this, kSaveAllFolder, FFolder->text());
             if (!chosen.isEmpty())
                 FFolder->setText(chosen);
         });
@@ -154,12 +155,10 @@ void TSaveAllDialog::ReportProgress(QProgressDialog& dialog, qsizetype done, qsi
 QString SaveAllProblem(const QString& folder, const QString& baseName)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return QStringLiteral("保存先のフォルダーがありません\r\n\r\n[") + folder +
-               QStringLiteral("]");
+        return kSaveAllNoFolder + folder + QStringLiteral("]");
     // The names must stay inside the folder and be names the file system takes.
     if (baseName.isEmpty() || baseName.contains(QLatin1Char('/')) || baseName.contains(QChar(0)))
-        return QStringLiteral("ファイル名に使えない名前です\r\n\r\n[") + baseName +
-               QStringLiteral("]");
+        return kSaveAllBadName + baseName + QStringLiteral("]");
     return {};
 }
 

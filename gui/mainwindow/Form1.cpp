@@ -2,8 +2,10 @@
 
 #include "gui/windows/Form2.h"
 #include "gui/support/BusyCursor.h"
+#include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
 #include "core/CutRules.h"
+#include "gui/support/Texts.h"
 #include "export/FileNames.h"
 #include "gui/toolbar/Icons.h"
 #include "gui/windows/Form3.h"
@@ -37,8 +39,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 QString& SettingsFileOverride()
@@ -46,13 +46,6 @@ QString& SettingsFileOverride()
     static QString name;
     return name;
 }
-
-const QString kMainCaption = QStringLiteral("ヘッダー画像切取補助ツール - Sorakumo 6号");
-const QString kAboutFirstLine =
-    QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号 ver.20100501");
-// The second line of the about box is indented by six ideographic spaces.
-const QString kAboutSecondLine =
-    QString(6, QChar(0x3000)) + QStringLiteral("By Sorakumo with Qt %1.").arg(QT_VERSION_MAJOR);
 
 void AddSeparator(QToolBar* bar, bool enabled)
 {
@@ -62,9 +55,9 @@ void AddSeparator(QToolBar* bar, bool enabled)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(TBannerStore& banners, TForm2& preview, TForm3& display, QWidget* parent)
+    : QWidget(parent), FBanners(banners), FPreview(preview), FDisplay(display)
 {
-    Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kMainCaption);
     CreateControls();
@@ -74,7 +67,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
-    FOverview.reset();
     // FormDestroy, in this order: the store with every banner, the working picture,
     // the utility object and the settings file object.
     qApp->removeEventFilter(this);
@@ -82,8 +74,6 @@ TForm1::~TForm1()
     FSourceBitmap = QImage();
     FUtility.reset();
     FIniFile.reset();
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 void TForm1::CreateControls()
@@ -95,42 +85,70 @@ void TForm1::CreateControls()
     ToolBar1 = NewToolBar(this);
     layout->addWidget(ToolBar1);
 
+    // Every command of the bar is an action of this window, shown by its button.
     QToolBar* bar = ToolBar1;
-    ToolButton1 = AddToolButton(bar, "ToolButton1", 0, 10, QStringLiteral("画像ファイルを開く"));
-    ToolButton12 = AddToolButton(bar, "ToolButton12", 0, 15, QStringLiteral("画像を保存"));
-    ToolButton16 =
-        AddToolButton(bar, "ToolButton16", 0, 22, QStringLiteral("登録画像をすべて保存"));
+    ToolButton1 = AddToolButton(bar, "ToolButton1", 0, 10,
+                                AddCommand(this, QStringLiteral("画像ファイルを開く"),
+                                           [this] { ToolButton1Click(); }, {Qt::CTRL | Qt::Key_O}));
+    ToolButton12 =
+        AddToolButton(bar, "ToolButton12", 0, 15,
+                      AddCommand(this, QStringLiteral("画像を保存"),
+                                 [this] { ToolButton12Click(); }, {Qt::CTRL | Qt::Key_S}));
+    ToolButton16 = AddToolButton(bar, "ToolButton16", 0, 22,
+                                 AddCommand(this, kSaveAllCaption, [this] { ToolButton16Click(); },
+                                            {Qt::CTRL | Qt::SHIFT | Qt::Key_S}));
     AddSeparator(bar, true);
     Label3 = AddToolLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
     SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", TDigits{5}, 600, 0, 0);
     SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", TDigits{5}, 200, 0, 0);
     ToolButton2 = AddToolButton(bar, "ToolButton2", 0, 12,
-                                QStringLiteral("バナー倉庫に登録しないで切り取り"));
-    ToolButton3 =
-        AddToolButton(bar, "ToolButton3", 1, 11, QStringLiteral("切り取ってバナー倉庫に登録する"));
+                                AddCommand(this, QStringLiteral("バナー倉庫に登録しないで切り取り"),
+                                           [this] { ToolButton2Click(ToolButton2); }));
+    ToolButton3 = AddToolButton(bar, "ToolButton3", 1, 11,
+                                AddCommand(this, QStringLiteral("切り取ってバナー倉庫に登録する"),
+                                           [this] { ToolButton2Click(ToolButton3); }));
     AddSeparator(bar, true);
     Label2 = AddToolLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
     SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
     SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
-    ToolButton6 = AddToolButton(bar, "ToolButton6", 0, 13,
-                                QStringLiteral("格子状に切り取ってバナー倉庫に登録"));
-    ToolButton14 =
-        AddToolButton(bar, "ToolButton14", 0, 20, QStringLiteral("登録画像をクリアする"));
+    ToolButton6 =
+        AddToolButton(bar, "ToolButton6", 0, 13,
+                      AddCommand(this, QStringLiteral("格子状に切り取ってバナー倉庫に登録"),
+                                 [this] { ToolButton6Click(); }));
+    ToolButton14 = AddToolButton(
+        bar, "ToolButton14", 0, 20,
+        AddCommand(this, QStringLiteral("登録画像をクリアする"), [this] { ToolButton14Click(); }));
     AddSeparator(bar, true);
-    tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17, QStringLiteral("前の登録画像を表示"));
+    tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17,
+                                 AddCommand(this, QStringLiteral("前の登録画像を表示"),
+                                            [this] { tbIncPhotoNoClick(tbDecPhotoNo); }));
     SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", TDigits{7}, 1, 1, 1);
     SpinEdit5->setEnabled(false);
-    tbIncPhotoNo = AddToolButton(bar, "tbIncPhotoNo", 1, 16, QStringLiteral("次の登録画像を表示"));
-    tbIncPhotoNo->setEnabled(false);
-    ToolButton15 = AddToolButton(bar, "ToolButton15", 0, 21, QStringLiteral("ランダムセレクト"));
+    tbIncPhotoNo = AddToolButton(bar, "tbIncPhotoNo", 1, 16,
+                                 AddCommand(this, QStringLiteral("次の登録画像を表示"),
+                                            [this] { tbIncPhotoNoClick(tbIncPhotoNo); }));
+    tbIncPhotoNo->defaultAction()->setEnabled(false);
+    ToolButton15 = AddToolButton(
+        bar, "ToolButton15", 0, 21,
+        AddCommand(this, QStringLiteral("ランダムセレクト"), [this] { ToolButton15Click(); }));
     AddSeparator(bar, false);
-    ToolButton9 =
-        AddToolButton(bar, "ToolButton9", 0, 18, QStringLiteral("登録画像フォームを表示"));
-    tbOverview = AddToolButton(bar, "tbOverview", 0, 30, QStringLiteral("全体表示"));
-    tbFindFrame = AddToolButton(bar, "tbFindFrame", 0, 31, QStringLiteral("選択枠を表示"));
-    ToolButton13 = AddToolButton(bar, "ToolButton13", 0, 19, QStringLiteral("選択枠の色を変更"));
+    ToolButton9 = AddToolButton(
+        bar, "ToolButton9", 0, 18,
+        AddCommand(this, QStringLiteral("登録画像フォームを表示"), [this] { ToolButton9Click(); }));
+    tbOverview = AddToolButton(bar, "tbOverview", 0, 30,
+                               AddCommand(this, kOverviewCaption, [this] { tbOverviewClick(); }));
+    tbFindFrame = AddToolButton(
+        bar, "tbFindFrame", 0, 31,
+        AddCommand(this, QStringLiteral("選択枠を表示"), [this] { tbFindFrameClick(); }));
+    // Home finds the frame too, unnamed in the hint; a focused spin edit keeps it for its text.
+    tbFindFrame->defaultAction()->setShortcut(Qt::Key_Home);
+    ToolButton13 = AddToolButton(
+        bar, "ToolButton13", 0, 19,
+        AddCommand(this, QStringLiteral("選択枠の色を変更"), [this] { ToolButton13Click(); }));
     AddSeparator(bar, false);
-    ToolButton8 = AddToolButton(bar, "ToolButton8", 0, 14, QStringLiteral("このツールについて"));
+    ToolButton8 = AddToolButton(
+        bar, "ToolButton8", 0, 14,
+        AddCommand(this, QStringLiteral("このツールについて"), [this] { ToolButton8Click(); }));
 
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -181,18 +199,12 @@ void TForm1::SetSettingsFileName(const QString& fileName)
 
 void TForm1::ConnectHandlers()
 {
-    connect(SpinEdit1, &TSpinEdit::OnChange, this,
-            [this](QObject*) { Guarded([this] { SpinEdit2Change(); }); });
-    connect(SpinEdit2, &TSpinEdit::OnChange, this,
-            [this](QObject*) { Guarded([this] { SpinEdit2Change(); }); });
-    connect(TrackBox1, &TTrackBox::OnTrackChange, this, [this](QObject* sender, bool szf) {
-        Guarded([&] { TrackBox1TrackChange(sender, szf); });
-    });
-    connect(Image1, &TImageView::DblClick, this, [this] { Guarded([this] { Image1DblClick(); }); });
-    connect(ToolButton1, &QToolButton::clicked, this,
-            [this] { Guarded([this] { ToolButton1Click(); }); });
-    connect(ToolButton8, &QToolButton::clicked, this,
-            [this] { Guarded([this] { ToolButton8Click(); }); });
+    // The tool bar's commands are connected where they are made (CreateControls).
+    for (TSpinEdit* edit : {SpinEdit1, SpinEdit2})
+        connect(edit, &TSpinEdit::OnChange, this, GuardedSlot([this] { SpinEdit2Change(); }));
+    connect(TrackBox1, &TTrackBox::OnTrackChange, this,
+            GuardedSlot([this](QObject* sender, bool szf) { TrackBox1TrackChange(sender, szf); }));
+    connect(Image1, &TImageView::DblClick, this, GuardedSlot([this] { Image1DblClick(); }));
     ConnectBannerHandlers();
     ConnectOverview();
     ConnectKeyboard();
@@ -214,11 +226,11 @@ void TForm1::RestoreSettings()
         PlaceWindowOnScreen(form, stored);
         // An older settings file has no bounds for the overview: it is placed when
         // first needed.
-        if (form == FOverview.get())
+        if (form == FOverview)
             FOverview->SetPlaced(stored);
     }
-    tbDecPhotoNo->setEnabled(false);
-    tbIncPhotoNo->setEnabled(false);
+    tbDecPhotoNo->defaultAction()->setEnabled(false);
+    tbIncPhotoNo->defaultAction()->setEnabled(false);
     SpinEdit5->setEnabled(false);
 }
 
@@ -232,13 +244,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
 std::vector<QWidget*> TForm1::AllWindows()
 {
     // The windows in creation order: main, preview, display, then the overview.
-    std::vector<QWidget*> forms{this};
-    if (Form2)
-        forms.push_back(Form2);
-    if (Form3)
-        forms.push_back(Form3);
-    forms.push_back(FOverview.get());
-    return forms;
+    return {this, &FPreview, &FDisplay, FOverview};
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -283,7 +289,9 @@ void TForm1::Image1DblClick()
 
 void TForm1::ToolButton8Click()
 {
-    ShowPlainMessage(kAboutFirstLine + QStringLiteral("\r\n") + kAboutSecondLine);
+    // The second line is indented by six ideographic spaces.
+    ShowPlainMessage(kApplicationTitle + kAboutVersion + QStringLiteral("\r\n") +
+                     QString(6, QChar(0x3000)) + kAboutAuthor.arg(QT_VERSION_MAJOR));
 }
 
 void TForm1::SpinEdit2Change()
@@ -320,14 +328,10 @@ void TForm1::OpenPicture()
 
 void TForm1::LoadPicture(const QString& FileName)
 {
+    // A new picture offers to clear the banners of the last one, as the clear command does.
     if (FBanners.Count() > 0) {
         BringToFront();
-        if (!ConfirmDeclined(QStringLiteral("登録した画像をクリアしますか？"))) {
-            FBanners.Clear();
-            UpdateBannerNavigation();
-            Form3->Image1->SetPicture({});
-            Form3->hide();
-        }
+        ToolButton14Click();
     }
     OpenPictureDialog1.FileName = FileName;
     // The new picture is decoded and checked against its probed size before anything
@@ -350,17 +354,14 @@ void TForm1::WMDropFiles(const QStringList& FileNames)
 {
     BringToFront();
     if (FileNames.size() != 1) {
-        ShowErrorUnless(QStringLiteral("ファイルは１つだけドロップしてください"), false);
+        ShowErrorUnless(QString::fromUtf8(kOneFileMessage), false);
         return;
     }
     const QString& fileName = FileNames.constFirst();
     const QString ext = ExtractFileExt(fileName).toLower();
     if (ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg") &&
         ext != QLatin1String(".bmp")) {
-        if (ConfirmDeclined(
-                QStringLiteral(
-                    "読み込みファイルの拡張子は、.jpgか.bmpですが継続しますか？\r\n\r\n[") +
-                fileName + QStringLiteral("]")))
+        if (ConfirmDeclined(kExtensionQuestion + fileName + QStringLiteral("]")))
             return;
     }
     LoadPicture(fileName);
@@ -386,8 +387,8 @@ void TForm1::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // The drop is finished before any question or error box, so that the file
     // manager is not kept waiting while a box is up.
-    QMetaObject::invokeMethod(
-        this, [this, names] { Guarded([&] { WMDropFiles(names); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, GuardedSlot([this, names] { WMDropFiles(names); }),
+                              Qt::QueuedConnection);
 }
 
 #include "moc_Form1.cpp"

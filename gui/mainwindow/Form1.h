@@ -21,12 +21,16 @@ class TTrackBox;
 class TKWIniFile;
 class TKWUtility;
 class TOverviewForm;
+class TForm2;
+class TForm3;
 
-// The main window: the tool bar and the picture view with the selection frame.
+// The main window: the tool bar and the picture view with the selection frame. It cuts
+// into the banner store, shows banners in the display window and keeps the bounds of
+// the preview window with its own; all three are given and outlive it.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    TForm1(TBannerStore& banners, TForm2& preview, TForm3& display, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void RestoreSettings();
@@ -49,7 +53,7 @@ public:
     // Dropped files: local file names, in the order the drop gave them.
     void WMDropFiles(const QStringList& FileNames);
 
-    // Cutting, the banner store and browsing (mainBanners.cpp).
+    // Cutting, the banner store and browsing (Form1Banners.cpp).
     TBanner CutBanner(int X, int Y, int Width, int Height, bool Store);
     void CutGrid(bool ClearFirst);
     void ShowBanner(int Index);
@@ -58,21 +62,22 @@ public:
     void ToolButton6Click();
     void ToolButton9Click();
     void ToolButton13Click();
+    // Clearing the store: asks, and on Yes empties it and hides the display window.
     void ToolButton14Click();
     void ToolButton15Click();
     void tbIncPhotoNoClick(QObject* Sender);
     void SpinEdit5Change();
     // Saving the shown banner.
     void ToolButton12Click();
-    // The overview window and finding the frame (mainOverview.cpp).
+    // The overview window and finding the frame (Form1Overview.cpp).
     void tbOverviewClick();
     void tbFindFrameClick();
-    TOverviewForm* Overview() const { return FOverview.get(); }
+    TOverviewForm* Overview() const { return FOverview; }
 
-    // Saving every stored banner at once (mainSaveAll.cpp).
+    // Saving every stored banner at once (Form1SaveAll.cpp).
     void ToolButton16Click();
 
-    // Keyboard, clipboard, status line and remembered settings (mainKeyboard.cpp).
+    // Keyboard, clipboard, status line and remembered settings (Form1Keyboard.cpp).
     // Moves the frame by an arrow key (Shift: 10 pixels); false for any other key.
     bool NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers);
     // Scrolls the view so that the frame's near edges are in sight.
@@ -128,9 +133,9 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
-    void ConnectBannerHandlers(); // mainBanners.cpp
-    void ConnectOverview();       // mainOverview.cpp
-    void ConnectKeyboard();       // mainKeyboard.cpp
+    void ConnectBannerHandlers(); // Form1Banners.cpp
+    void ConnectOverview();       // Form1Overview.cpp
+    void ConnectKeyboard();       // Form1Keyboard.cpp
     bool FilterKeysAndFrame(QObject* watched, QEvent* event);
     void RegisterRememberedSettings();
     void ApplyRememberedSettings();
@@ -140,14 +145,16 @@ private:
 
     std::unique_ptr<TKWUtility> FUtility;
     std::unique_ptr<TKWIniFile> FIniFile;
-    std::unique_ptr<TOverviewForm> FOverview;
+    // A child of this window; Qt deletes it after the view and the frame it watches,
+    // which send it nothing it acts on while they go.
+    TOverviewForm* FOverview = nullptr;
     QImage FSourceBitmap;
     QString FPictureFileName; // the picture loaded last
     bool FSavingAll = false;
-    TBannerStore FBanners;
+    TBannerStore& FBanners;
+    TForm2& FPreview;
+    TForm3& FDisplay;
     bool FSyncing = false;
     // Never seeded: the same picks at every start.
     std::minstd_rand FRandom;
 };
-
-extern TForm1* Form1;

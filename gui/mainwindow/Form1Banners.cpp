@@ -5,6 +5,7 @@
 #include "gui/support/BusyCursor.h"
 #include "core/CutGeometry.h"
 #include "gui/support/ErrorDisplay.h"
+#include "gui/support/Texts.h"
 #include "export/FileNames.h"
 #include "gui/windows/Form3.h"
 #include "gui/views/ImageView.h"
@@ -18,18 +19,11 @@
 #include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <algorithm>
 
 namespace {
-
-const QString kClearQuestion = QStringLiteral("登録した画像をクリアしますか？");
-const QString kGridQuestion = QStringLiteral("格子状に区切って画像登録をします");
-const QString kOverwriteQuestion =
-    QStringLiteral("すでに同じファイル名が存在しますが保存しますか？");
-// The second line of the grid count error: what the user can do about it.
-constexpr char kGridCountHint[] = "列数と行数は 2 以上にしてください";
-const QString kNothingToSaveMessage = QStringLiteral("保存するバナーがありません");
 
 int TagOf(const QObject* sender)
 {
@@ -40,41 +34,20 @@ int TagOf(const QObject* sender)
 // Puts the banner into the display window at its own size. Resizing a top-level
 // window goes through the window system, so a size that is already right is left
 // alone: a grid of equal banners would otherwise pay for it at every banner.
-void PutInDisplay(const TBanner& banner)
+void PutInDisplay(TForm3& display, const TBanner& banner)
 {
-    Form3->Image1->SetPicture(banner);
-    if (Form3->width() != banner.Width())
-        Form3->SetClientWidth(banner.Width());
-    if (Form3->height() != banner.Height())
-        Form3->SetClientHeight(banner.Height());
+    display.Image1->SetPicture(banner);
+    if (display.width() != banner.Width())
+        display.SetClientWidth(banner.Width());
+    if (display.height() != banner.Height())
+        display.SetClientHeight(banner.Height());
 }
 
 } // namespace
 
 void TForm1::ConnectBannerHandlers()
 {
-    const auto onClick = [this](TToolButton* button, auto handler) {
-        connect(button, &QToolButton::clicked, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    };
-    const auto onClickWithSender = [this](TToolButton* button, void (TForm1::*handler)(QObject*)) {
-        connect(button, &QToolButton::clicked, this, [this, button, handler] {
-            Guarded([this, button, handler] { (this->*handler)(button); });
-        });
-    };
-    onClickWithSender(ToolButton2, &TForm1::ToolButton2Click);
-    onClickWithSender(ToolButton3, &TForm1::ToolButton2Click);
-    onClick(ToolButton6, &TForm1::ToolButton6Click);
-    onClick(ToolButton14, &TForm1::ToolButton14Click);
-    onClickWithSender(tbDecPhotoNo, &TForm1::tbIncPhotoNoClick);
-    onClickWithSender(tbIncPhotoNo, &TForm1::tbIncPhotoNoClick);
-    onClick(ToolButton15, &TForm1::ToolButton15Click);
-    onClick(ToolButton9, &TForm1::ToolButton9Click);
-    onClick(ToolButton13, &TForm1::ToolButton13Click);
-    onClick(ToolButton12, &TForm1::ToolButton12Click);
-    onClick(ToolButton16, &TForm1::ToolButton16Click);
-    connect(SpinEdit5, &TSpinEdit::OnChange, this,
-            [this](QObject*) { Guarded([this] { SpinEdit5Change(); }); });
+    connect(SpinEdit5, &TSpinEdit::OnChange, this, GuardedSlot([this] { SpinEdit5Change(); }));
 }
 
 TBanner TForm1::CutBanner(int X, int Y, int Width, int Height, bool Store)
@@ -97,10 +70,10 @@ void TForm1::ToolButton2Click(QObject* Sender)
     const int height = SpinEdit2->Value();
     const TBanner banner = CutBanner(place.x(), place.y(), width, height, store);
     // An unstored cut replaces the display, while the box still names the last stored banner.
-    PutInDisplay(banner);
-    if (!Form3->isVisible()) {
-        Form3->show();
-        Form3->raise();
+    PutInDisplay(FDisplay, banner);
+    if (!FDisplay.isVisible()) {
+        FDisplay.show();
+        FDisplay.raise();
     }
 }
 
@@ -110,8 +83,8 @@ void TForm1::UpdateBannerNavigation()
     SpinEdit5->SetMinValue(1);
     SpinEdit5->SetMaxValue(count);
     SpinEdit5->setEnabled(count > 1);
-    tbDecPhotoNo->setEnabled(SpinEdit5->isEnabled());
-    tbIncPhotoNo->setEnabled(SpinEdit5->isEnabled());
+    tbDecPhotoNo->defaultAction()->setEnabled(SpinEdit5->isEnabled());
+    tbIncPhotoNo->defaultAction()->setEnabled(SpinEdit5->isEnabled());
     // With an empty store the range 1..0 clamps to 1. When the text changes, the
     // box's change event shows the last stored banner.
     SpinEdit5->SetValue(count);
@@ -125,9 +98,9 @@ void TForm1::ShowBanner(int Index)
         const std::optional<TBanner> banner = FBanners.TryAt(Index);
         if (!banner)
             return;
-        PutInDisplay(*banner);
-        if (!Form3->isVisible())
-            Form3->show();
+        PutInDisplay(FDisplay, *banner);
+        if (!FDisplay.isVisible())
+            FDisplay.show();
     } catch (...) {
     }
 }
@@ -156,8 +129,8 @@ void TForm1::ToolButton15Click()
 
 void TForm1::ToolButton9Click()
 {
-    Form3->show();
-    Form3->raise();
+    FDisplay.show();
+    FDisplay.raise();
 }
 
 void TForm1::ToolButton14Click()
@@ -166,8 +139,8 @@ void TForm1::ToolButton14Click()
         return;
     FBanners.Clear();
     UpdateBannerNavigation();
-    Form3->Image1->SetPicture({});
-    Form3->hide();
+    FDisplay.Image1->SetPicture({});
+    FDisplay.hide();
 }
 
 void TForm1::ToolButton6Click()
@@ -224,7 +197,7 @@ void TForm1::ToolButton13Click()
 void TForm1::ToolButton12Click()
 {
     // Before the first cut and after a clear there is nothing to write.
-    const TBanner shown = Form3->Image1->Picture();
+    const TBanner shown = FDisplay.Image1->Picture();
     if (shown.IsEmpty()) {
         ShowPlainMessage(kNothingToSaveMessage);
         return;

@@ -2,13 +2,13 @@
 // kept between runs besides the four boxes.
 #include "gui/mainwindow/Form1.h"
 
+#include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/windows/Form3.h"
 #include "kwlib/KWIniFile.h"
 #include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
-#include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
 
 #include <QAbstractSpinBox>
@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QTextEdit>
 
 namespace {
@@ -38,22 +37,8 @@ bool IsTextInput(const QWidget* widget)
 
 void TForm1::ConnectKeyboard()
 {
-    const auto bind = [this](QKeySequence keys, TToolButton* button, auto run) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [run] { Guarded(run); });
-        if (button)
-            button->setToolTip(QStringLiteral("%1 (%2)").arg(
-                button->toolTip(), keys.toString(QKeySequence::NativeText)));
-    };
-    // Through the buttons, so that a disabled command stays disabled.
-    bind(QKeySequence(Qt::CTRL | Qt::Key_O), ToolButton1, [this] { ToolButton1->click(); });
-    bind(QKeySequence(Qt::CTRL | Qt::Key_S), ToolButton12, [this] { ToolButton12->click(); });
-    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), ToolButton16,
-         [this] { ToolButton16->click(); });
-    bind(QKeySequence(Qt::CTRL | Qt::Key_C), nullptr, [] {
-        if (Form3)
-            Form3->CopyToClipboard();
-    });
+    // The tool bar's keys are on its commands (CreateControls); copying has no button.
+    AddCommand(this, {}, [this] { FDisplay.CopyToClipboard(); }, {Qt::CTRL | Qt::Key_C});
     // The picture view has the keyboard at start, so that the arrows move the frame.
     ScrollBox1->setFocus();
     UpdateStatusFrame();

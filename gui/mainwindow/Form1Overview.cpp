@@ -2,27 +2,16 @@
 #include "gui/mainwindow/Form1.h"
 
 #include "gui/mainwindow/AutoScroll.h"
-#include "gui/support/ErrorDisplay.h"
 #include "gui/windows/OverviewForm.h"
 #include "core/OverviewGeometry.h"
 #include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
-#include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
-
-#include <QShortcut>
 
 void TForm1::ConnectOverview()
 {
-    FOverview = std::make_unique<TOverviewForm>(ScrollBox1, TrackBox1, this);
+    FOverview = new TOverviewForm(ScrollBox1, TrackBox1, this);
     new TAutoScroller(ScrollBox1, TrackBox1, this);
-    connect(tbOverview, &QToolButton::clicked, this,
-            [this] { Guarded([this] { tbOverviewClick(); }); });
-    connect(tbFindFrame, &QToolButton::clicked, this,
-            [this] { Guarded([this] { tbFindFrameClick(); }); });
-    // A focused spin edit keeps Home for its text.
-    auto* home = new QShortcut(QKeySequence(Qt::Key_Home), this);
-    connect(home, &QShortcut::activated, this, [this] { Guarded([this] { tbFindFrameClick(); }); });
 }
 
 void TForm1::tbOverviewClick()

@@ -4,6 +4,7 @@
 #include "export/BannerExport.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/support/Texts.h"
 #include "gui/views/StatusLine.h"
 
 #include <QDir>
@@ -14,13 +15,12 @@
 
 namespace {
 
-const QString kNothingToSaveAllMessage = QStringLiteral("保存するバナーがありません");
 // The progress dialog appears only for work that takes longer than this.
 constexpr int kProgressDelayMs = 500;
 
 QString ProgressText(qsizetype done, qsizetype total)
 {
-    return QStringLiteral("登録画像を保存しています: %1 / %2").arg(done).arg(total);
+    return kSaveAllProgress.arg(done).arg(total);
 }
 
 // Runs the batch with a progress dialog, keeping the window's events going, and returns
@@ -28,9 +28,8 @@ QString ProgressText(qsizetype done, qsizetype total)
 std::optional<TBatchSaveResult> RunWithProgress(TBatchSaver& saver, qsizetype total,
                                                 QWidget* parent)
 {
-    QProgressDialog progress(ProgressText(0, total), QStringLiteral("キャンセル"), 0, int(total),
-                             parent);
-    progress.setWindowTitle(QStringLiteral("登録画像をすべて保存"));
+    QProgressDialog progress(ProgressText(0, total), kCancel, 0, int(total), parent);
+    progress.setWindowTitle(kSaveAllCaption);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(kProgressDelayMs);
     progress.setAutoClose(false);
@@ -71,7 +70,7 @@ void TForm1::ToolButton16Click()
     if (FSavingAll)
         return;
     if (FBanners.IsEmpty()) {
-        ShowPlainMessage(kNothingToSaveAllMessage);
+        ShowPlainMessage(kNothingToSaveMessage);
         return;
     }
     // The base name starts as the picture's; the folder as the last one, else the save
@@ -99,12 +98,9 @@ void TForm1::ToolButton16Click()
     qsizetype existing = 0;
     for (const QString& target : targets)
         existing += QFileInfo::exists(target) ? 1 : 0;
-    if (existing > 0 &&
-        ConfirmDeclined(QStringLiteral("保存先に同じ名前のファイルが %1 個あります。\r\n"
-                                       "すべて置き換えますか？\r\n\r\n[%2]")
-                            .arg(existing)
-                            .arg(QDir::toNativeSeparators(SaveAllDialog1.Folder)),
-                        false, true))
+    if (existing > 0 && ConfirmDeclined(kSaveAllReplaceQuestion.arg(existing).arg(
+                                            QDir::toNativeSeparators(SaveAllDialog1.Folder)),
+                                        false, true))
         return;
 
     FSavingAll = true;
@@ -119,17 +115,15 @@ void TForm1::ToolButton16Click()
         return;
     const TBatchSaveResult& result = *outcome;
 
-    const QString written =
-        QStringLiteral("保存したファイル: %1 / %2").arg(result.written).arg(total);
+    const QString written = kSaveAllWritten.arg(result.written).arg(total);
     if (!result.failedFile.isEmpty()) {
         ShowErrorUnless(
-            QStringLiteral("ファイルを保存できませんでした\r\n\r\n[%1]\r\n%2\r\n\r\n%3")
-                .arg(QDir::toNativeSeparators(result.failedFile), result.error, written),
+            kSaveAllFailed.arg(QDir::toNativeSeparators(result.failedFile), result.error, written),
             false);
         return;
     }
     if (result.cancelled) {
-        ShowPlainMessage(QStringLiteral("保存を中止しました\r\n") + written);
+        ShowPlainMessage(kSaveAllCancelled + written);
         return;
     }
     // The first file's path and the last file's name.

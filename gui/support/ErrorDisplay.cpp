@@ -2,6 +2,7 @@
 
 #include "kwlib/KWTextUtils.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/support/Texts.h"
 
 #include <stdexcept>
 
@@ -20,7 +21,7 @@ void ShowCurrentException()
     } catch (const std::exception& e) {
         ShowDefaultError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowDefaultError(QStringLiteral("不明なエラーが発生しました"));
+        ShowDefaultError(kUnknownError);
     }
 }
 

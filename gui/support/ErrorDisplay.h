@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 // The application's default error display: a failure that escapes a command or an
@@ -24,10 +25,18 @@ template <class F> void Guarded(F&& f)
     }
 }
 
-// Wraps a slot so that its exceptions reach the error display.
+// Wraps a slot so that its exceptions reach the error display. The slot takes the
+// signal's arguments, or none when it does not need them.
 template <class F> auto GuardedSlot(F f)
 {
-    return [f = std::move(f)](auto&&... args) { Guarded([&] { f(args...); }); };
+    return [f = std::move(f)](auto&&... args) {
+        Guarded([&] {
+            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+                f(args...);
+            else
+                f();
+        });
+    };
 }
 
 // The application object: its notify() is the last line of defence for event handlers

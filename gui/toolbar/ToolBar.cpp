@@ -4,6 +4,7 @@
 #include "controls/SpinEdit.h"
 #include "gui/toolbar/ToolButton.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLayout>
 #include <QToolBar>
@@ -22,13 +23,13 @@ QToolBar* NewToolBar(QWidget* parent)
     return bar;
 }
 
-TToolButton* AddToolButton(QToolBar* bar, const char* name, int tag, int icon, const QString& hint)
+TToolButton* AddToolButton(QToolBar* bar, const char* name, int tag, int icon, QAction* command)
 {
     auto* button = new TToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
     button->SetTag(tag);
-    button->setIcon(ToolIcon(icon));
-    button->setToolTip(hint);
+    command->setIcon(ToolIcon(icon));
+    button->setDefaultAction(command);
     button->setFixedSize(23, 22);
     bar->addWidget(button);
     return button;

@@ -1,5 +1,6 @@
 #include "gui/windows/Form2.h"
 
+#include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/toolbar/Icons.h"
 #include "gui/views/ImageView.h"
@@ -9,7 +10,7 @@
 #include "core/StackedView.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/ToolButton.h"
-#include "gui/mainwindow/Form1.h"
+#include "core/BannerStore.h"
 
 #include <QAction>
 #include <QLayout>
@@ -18,8 +19,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
-
-TForm2* Form2 = nullptr;
 
 namespace {
 
@@ -38,9 +37,8 @@ QWidget* AddPage(QTabWidget* pages, const char* name, QWidget* content)
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent)
+TForm2::TForm2(const TBannerStore& banners, QWidget* parent) : QWidget(parent), FBanners(banners)
 {
-    Form2 = this;
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     CreateControls();
@@ -52,8 +50,6 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
 TForm2::~TForm2()
 {
     FStackBitmap = QImage();
-    if (Form2 == this)
-        Form2 = nullptr;
 }
 
 void TForm2::CreateControls()
@@ -65,11 +61,15 @@ void TForm2::CreateControls()
     ToolBar1 = NewToolBar(this);
     layout->addWidget(ToolBar1);
 
-    ToolButton1 = AddToolButton(ToolBar1, "ToolButton1", -1, 0, {});
+    // The commands have no hints.
+    ToolButton1 = AddToolButton(ToolBar1, "ToolButton1", -1, 0,
+                                AddCommand(this, {}, [this] { ToolButton1Click(ToolButton1); }));
     SpinEdit1 = AddSpinEdit(ToolBar1, "SpinEdit1", TDigits{2}, 1, 1, 99);
-    ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", 1, 1, {});
+    ToolButton2 = AddToolButton(ToolBar1, "ToolButton2", 1, 1,
+                                AddCommand(this, {}, [this] { ToolButton1Click(ToolButton2); }));
     ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton3"));
-    ToolButton4 = AddToolButton(ToolBar1, "ToolButton4", 0, 2, {});
+    ToolButton4 = AddToolButton(ToolBar1, "ToolButton4", 0, 2,
+                                AddCommand(this, {}, [this] { ToolButton4Click(); }));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -98,20 +98,15 @@ void TForm2::CreateControls()
 
 void TForm2::ConnectHandlers()
 {
-    connect(SpinEdit1, &TSpinEdit::OnChange, this,
-            [this](QObject*) { Guarded([this] { SpinEdit1Change(); }); });
-    for (TToolButton* button : {ToolButton1, ToolButton2})
-        connect(button, &QToolButton::clicked, this,
-                [this, button] { Guarded([this, button] { ToolButton1Click(button); }); });
-    connect(ToolButton4, &QToolButton::clicked, this,
-            [this] { Guarded([this] { ToolButton4Click(); }); });
+    // The tool bar's commands are connected where they are made (CreateControls).
+    connect(SpinEdit1, &TSpinEdit::OnChange, this, GuardedSlot([this] { SpinEdit1Change(); }));
 }
 
 void TForm2::SpinEdit1Change()
 {
     // No guard: a number beyond the store raises the list's index error, and Image1
     // keeps what it showed.
-    Image1->SetPicture(Form1->Banners().At(SaturatedAdd(SpinEdit1->Value(), -1)));
+    Image1->SetPicture(FBanners.At(SaturatedAdd(SpinEdit1->Value(), -1)));
 }
 
 void TForm2::ToolButton1Click(QObject* Sender)
@@ -129,7 +124,7 @@ void TForm2::ToolButton4Click()
 
 void TForm2::BuildStackedView()
 {
-    const TBannerStore& banners = Form1->Banners();
+    const TBannerStore& banners = FBanners;
     // The picture is built first, so that a failure leaves the ranges and the view as they were.
     const QSize size = StackedSize(banners);
     QImage stack = ::BuildStackedView(FStackBitmap, banners);

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+class TBannerStore;
+
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -12,12 +14,12 @@ class TSpinEdit;
 class TToolButton;
 
 // The banner preview window: one stored banner chosen by number, or all of them
-// stacked top to bottom. It only reads the main window's banner store. It is created
-// hidden and no command of the program opens it.
+// stacked top to bottom. It only reads the banner store it is given, which outlives it.
+// It is created hidden and no command of the program opens it.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit TForm2(const TBannerStore& banners, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // Handlers, public so that the tests can reach them.
@@ -45,8 +47,7 @@ private:
     void CreateControls();
     void ConnectHandlers();
 
+    const TBannerStore& FBanners;
     // The stacked picture, kept between builds: a rebuild paints over it.
     QImage FStackBitmap;
 };
-
-extern TForm2* Form2;

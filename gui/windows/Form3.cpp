@@ -1,22 +1,19 @@
 #include "gui/windows/Form3.h"
 
-#include "gui/support/ErrorDisplay.h"
+#include "gui/support/Commands.h"
+#include "gui/support/Texts.h"
 #include "gui/views/ImageView.h"
 #include "gui/dialogs/Prompts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
-TForm3* Form3 = nullptr;
-
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
-    Form3 = this;
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("画像表示"));
+    setWindowTitle(kDisplayCaption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Image1 = new TImageView(this);
@@ -25,15 +22,11 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     // Designed below the main window's usual place, so that a first showing does not
     // cover its tool bar; the stored bounds replace this at start.
     setGeometry(40, 480, 759, 282);
-    auto* copy = new QShortcut(QKeySequence::Copy, this);
-    connect(copy, &QShortcut::activated, this, [this] { Guarded([this] { CopyToClipboard(); }); });
+    AddCommand(
+        this, {}, [this] { CopyToClipboard(); }, QKeySequence::keyBindings(QKeySequence::Copy));
 }
 
-TForm3::~TForm3()
-{
-    if (Form3 == this)
-        Form3 = nullptr;
-}
+TForm3::~TForm3() = default;
 
 void TForm3::SetClientWidth(int width)
 {
@@ -49,7 +42,7 @@ void TForm3::CopyToClipboard()
 {
     const TBanner shown = Image1->Picture();
     if (shown.IsEmpty()) {
-        ShowPlainMessage(QStringLiteral("コピーするバナーがありません"));
+        ShowPlainMessage(kNothingToCopyMessage);
         return;
     }
     QGuiApplication::clipboard()->setImage(shown.ToImage());

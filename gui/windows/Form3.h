@@ -21,5 +21,3 @@ public:
 
     TImageView* Image1 = nullptr;
 };
-
-extern TForm3* Form3;

@@ -3,6 +3,7 @@
 #include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/TrackBox.h"
+#include "gui/support/Texts.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -221,7 +222,7 @@ TOverviewForm::TOverviewForm(TScrollBox* view, TTrackBox* frame, QWidget* parent
     : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("FormOverview"));
-    setWindowTitle(QStringLiteral("全体表示"));
+    setWindowTitle(kOverviewCaption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     View = new TOverviewView(view, frame, this);

@@ -3,6 +3,8 @@
 #include "gui/windows/Form2.h"
 #include "gui/windows/Form3.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/support/Texts.h"
+#include "core/BannerStore.h"
 #include "gui/mainwindow/Form1.h"
 
 #include <QApplication>
@@ -33,7 +35,7 @@ protected:
 
     void InstallAnswers()
     {
-        SetApplicationTitle(QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号"));
+        SetApplicationTitle(kApplicationTitle);
         SetMessageBoxHook([this](const TMessageRequest& request) {
             Boxes.push_back(request);
             if (Answers.empty())
@@ -44,13 +46,14 @@ protected:
         });
     }
 
-    // Creates the windows in the entry's order, restoring what SettingsFile holds.
+    // Creates the windows as the entry does, restoring what SettingsFile holds: the main
+    // window is given the store, the preview and the display window.
     void StartWindows()
     {
         TForm1::SetSettingsFileName(SettingsFile);
-        form1 = std::make_unique<TForm1>();
-        form2 = std::make_unique<TForm2>();
+        form2 = std::make_unique<TForm2>(Store);
         form3 = std::make_unique<TForm3>();
+        form1 = std::make_unique<TForm1>(Store, *form2, *form3);
         form1->RestoreSettings();
         form1->show();
         QApplication::processEvents();
@@ -59,9 +62,9 @@ protected:
     // Destroys the windows in the reverse order, as at the end of the program.
     void StopWindows()
     {
+        form1.reset();
         form3.reset();
         form2.reset();
-        form1.reset();
     }
 
     // As at a new start of the program.
@@ -95,6 +98,8 @@ protected:
     // Every test has a settings file of its own, which starts out missing.
     QTemporaryDir SettingsDir;
     QString SettingsFile;
+    // The banner store of the windows; the main window empties it when it starts.
+    TBannerStore Store;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm3> form3;

@@ -44,7 +44,7 @@ protected:
         return rects;
     }
 
-    static const TBanner& Shown() { return Form3->Image1->Picture(); }
+    const TBanner& Shown() const { return form3->Image1->Picture(); }
 
     bool NavigationEnabled() const
     {
@@ -72,8 +72,8 @@ TEST_F(Banners, CutTakesScrollPlusFramePositionAndTheSizeFromTheBoxes)
     EXPECT_EQ(pixels.pixel(0, 0), PictureColorAt(210, 105));
     EXPECT_EQ(pixels.pixel(299, 119), PictureColorAt(509, 224));
     EXPECT_EQ(Shown().Rect(), QRect(210, 105, 300, 120));
-    EXPECT_TRUE(Form3->isVisible());
-    EXPECT_EQ(Form3->size(), QSize(300, 120));
+    EXPECT_TRUE(form3->isVisible());
+    EXPECT_EQ(form3->size(), QSize(300, 120));
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -156,8 +156,8 @@ TEST_F(Banners, NavigationFollowsTheStoreAndStopsAtBothEnds)
         EXPECT_EQ(form1->SpinEdit5->Value(), step.box);
         EXPECT_EQ(NavigationEnabled(), step.stored > 1);
         EXPECT_EQ(Shown().Rect(), step.shown);
-        EXPECT_EQ(Form3->size(), step.shown.size());
-        EXPECT_TRUE(Form3->isVisible());
+        EXPECT_EQ(form3->size(), step.shown.size());
+        EXPECT_TRUE(form3->isVisible());
     }
     EXPECT_EQ(StoredRects(), (std::vector<QRect>{first, second, third}));
     EXPECT_TRUE(Boxes.empty());
@@ -240,7 +240,7 @@ TEST_F(Banners, GridStepsTruncateTowardZeroAndANegativeStepCutsNothing)
             ASSERT_EQ(Boxes.size(), 2u);
             EXPECT_EQ(Boxes[1].Kind, TMessageKind::Plain);
             EXPECT_EQ(Boxes[1].Text, kTooSmall);
-            EXPECT_FALSE(Form3->isVisible());
+            EXPECT_FALSE(form3->isVisible());
         } else {
             EXPECT_EQ(Boxes.size(), 1u);
             EXPECT_EQ(form1->SpinEdit5->Value(), c.banners);
@@ -301,7 +301,7 @@ TEST_F(Banners, RandomPicksMatchTheBoxAndRepeatAtEveryStart)
     auto run = [&] {
         // With nothing stored a pick shows nothing and says nothing.
         form1->ToolButton15->click();
-        EXPECT_FALSE(Form3->isVisible());
+        EXPECT_FALSE(form3->isVisible());
         EXPECT_TRUE(Boxes.empty());
 
         Load(CoordinatePicture(1000, 500));
@@ -347,18 +347,18 @@ TEST_F(Banners, ClearAsksFirstThenEmptiesAndHidesTheDisplay)
     EXPECT_EQ(form1->Banners().Count(), 3);
     EXPECT_EQ(form1->SpinEdit5->Value(), 3);
     EXPECT_TRUE(NavigationEnabled());
-    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_TRUE(form3->isVisible());
 
     form1->ToolButton14->click();
     EXPECT_EQ(form1->Banners().Count(), 0);
     EXPECT_EQ(form1->SpinEdit5->Value(), 1);
     EXPECT_FALSE(NavigationEnabled());
-    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(form3->isVisible());
     EXPECT_TRUE(Shown().IsEmpty());
 
     // The show command brings the display back, empty.
     form1->ToolButton9->click();
-    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_TRUE(form3->isVisible());
     EXPECT_TRUE(Shown().IsEmpty());
     // Storing starts again from number 1.
     CutAt(10, 10, true);

@@ -27,7 +27,6 @@ protected:
 
 TEST_F(Preview, CreatedHiddenBetweenTheOtherWindowsWithItsToolBarAndPages)
 {
-    ASSERT_EQ(Form2, form2.get());
     TForm2& f = *form2;
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.objectName(), QStringLiteral("Form2"));

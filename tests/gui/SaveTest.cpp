@@ -62,7 +62,7 @@ protected:
         form1->TrackBox1->SetLeft(30);
         form1->TrackBox1->SetTop(20);
         form1->ToolButton2->click();
-        Banner = Form3->Image1->Picture().ToImage();
+        Banner = form3->Image1->Picture().ToImage();
         ASSERT_EQ(Banner.size(), QSize(600, 200));
     }
 

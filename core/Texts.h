@@ -1,0 +1,8 @@
+#pragma once
+
+// The product's texts that both the window and the command line show (the command line
+// does not link the window code). The window's own texts are in gui/support/Texts.h.
+
+// More than one file dropped on the window, or more than one picture given to a command
+// of the command line.
+inline constexpr char kOneFileMessage[] = "ファイルは１つだけドロップしてください";

@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "imaging/JpegCore.h"
+#include "imaging/PictureFile.h"
 #include "fileio/SafeFile.h"
 
 #include <algorithm>
@@ -80,8 +81,11 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
 bool RunQuickCut(const TQuickCut& cut)
 {
     try {
+        // Every check the program makes before decoding is made here first, so a picture
+        // the program would refuse is handed over before any decoding.
+        const TPictureFile picture(cut.Picture);
         TJpegDecodeWork work;
-        TJpegReader reader(cut.Picture.c_str(), work);
+        TJpegReader reader(picture, work);
         // Parts of the banner outside the picture stay white.
         const std::size_t stride = std::size_t(cut.Width) * 4;
         const std::size_t bytes = stride * std::size_t(cut.Height);

@@ -2,6 +2,7 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
+#include "imaging/PictureFile.h"
 #include "imaging/PictureMemory.h"
 
 #include <QFile>
@@ -245,14 +246,19 @@ QImage ToOpaqueRgb32(QImage image, const QString& path)
 
 QImage LoadBmpFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EImagingError(CannotOpenFileText(QFile::encodeName(path).toStdString(),
-                                               file.errorString().toStdString()));
+    const TPictureFile picture(QFile::encodeName(path).toStdString());
+    return LoadBmpFile(picture);
+}
+
+QImage LoadBmpFile(const TPictureFile& picture)
+{
+    const QString path = QFile::decodeName(picture.Name().c_str());
+    QFile file;
+    if (!file.open(picture.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw EImagingError(CannotOpenFileText(picture.Name(), file.errorString().toStdString()));
     FileHead head;
-    head.size = std::max<qint64>(
-        0, file.read(reinterpret_cast<char*>(head.bytes.data()), qint64(head.bytes.size())));
-    const BmpLayout layout = ReadBmpLayout(head, file.size(), path);
+    head.size = qint64(picture.ReadAt(0, head.bytes.data(), head.bytes.size()));
+    const BmpLayout layout = ReadBmpLayout(head, picture.Size(), path);
     if (layout.directColour)
         return ReadDirectColourRows(file, layout, path);
     file.seek(0);

@@ -15,5 +15,13 @@ constexpr std::int64_t kMaxPictureBytes = std::int64_t(2) << 30;
 // busy for a minute; it is refused when its scans reach the budget.
 constexpr int kMaxJpegBlockPasses = 32;
 
+// The most memory a JPEG decode may keep for the picture's DCT coefficients, which
+// libjpeg holds whole for a progressive file (and a sequential one whose scans each
+// carry some of the components): 128 bytes a block, summed over the components. 1 GiB
+// holds a 16384 x 16384 picture in 4:2:0 (768 MB) and the largest camera photos, even in
+// 4:4:4 (14204 x 10652: 867 MB), while a small file claiming 23170 x 23170 in 4:4:4
+// (3 GB) is refused from its header.
+constexpr std::int64_t kMaxJpegCoefficientBytes = std::int64_t(1) << 30;
+
 // Qt's BMP reader refuses pictures of more than 16384 x 16384 pixels.
 constexpr std::int64_t kMaxBmpPixels = std::int64_t(16384) * 16384;

@@ -2,6 +2,7 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
+#include "imaging/PictureFile.h"
 #include "imaging/PictureMemory.h"
 
 #include <QFile>
@@ -19,9 +20,6 @@ namespace {
 {
     const QString detail = QString::fromLocal8Bit(fault.Detail());
     switch (fault.Fault()) {
-    case TJpegFault::CannotOpen:
-        throw EImagingError(
-            CannotOpenFileText(QFile::encodeName(path).toStdString(), std::strerror(fault.Errno())));
     case TJpegFault::Truncated:
         RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが途中で切れています。"));
     case TJpegFault::Corrupt:
@@ -34,6 +32,12 @@ namespace {
     case TJpegFault::TooLarge:
         RaiseDecodeFailure(path, QStringLiteral("画像が大きすぎます (%1)。")
                                      .arg(PixelSizeText(fault.Width(), fault.Height())));
+    case TJpegFault::TooMuchMemory:
+        RaiseDecodeFailure(path, QStringLiteral("画像が大きすぎます (%1)。この JPEG ファイルの復号には "
+                                                "%2 MB のメモリが必要です (上限 %3 MB)。")
+                                     .arg(PixelSizeText(fault.Width(), fault.Height()))
+                                     .arg((fault.Bytes() + (1 << 20) - 1) >> 20)
+                                     .arg(kMaxJpegCoefficientBytes >> 20));
     case TJpegFault::ArithmeticCoding:
         RaiseDecodeFailure(path,
                            QStringLiteral("算術符号化の JPEG ファイルには対応していません。"));
@@ -57,9 +61,16 @@ QImage DecodeJpegFile(const QString& path)
 
 QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work)
 {
+    const TPictureFile file(QFile::encodeName(path).toStdString());
+    return DecodeJpegFile(file, work);
+}
+
+QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work)
+{
+    const QString path = QFile::decodeName(file.Name().c_str());
     work = TJpegDecodeWork();
     try {
-        TJpegReader reader(QFile::encodeName(path).constData(), work);
+        TJpegReader reader(file, work);
         reader.Start();
         QImage image = NewPictureImage(reader.Width(), reader.Height());
         if (image.isNull())
@@ -75,9 +86,10 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect)
 {
     if (rect.isEmpty())
         return QImage();
+    const TPictureFile file(QFile::encodeName(path).toStdString());
     TJpegDecodeWork work;
     try {
-        TJpegReader reader(QFile::encodeName(path).constData(), work);
+        TJpegReader reader(file, work);
         QImage region = NewPictureImage(rect.width(), rect.height());
         if (region.isNull())
             RaiseOutOfPictureMemory(path, rect.width(), rect.height());

@@ -13,15 +13,20 @@
 // are taken to hold inverted values, as Adobe's programs write them.
 //
 // Throws EImagingError, and returns nothing half-decoded, for a file that cannot
-// be opened, is not a JPEG, is corrupt or cut short, uses arithmetic coding, whose
-// scans would decode more than kMaxJpegBlockPasses times the picture's blocks, or
-// is larger than kMaxPictureBytes; a file too small to hold the picture it claims
-// is refused before any pixel memory is taken. A file that ends without its end
-// marker loads when its scans hold the whole picture.
+// be opened or is not a regular file, that the size probe refuses, is not a JPEG, is
+// corrupt or cut short, uses arithmetic coding, whose scans would decode more than
+// kMaxJpegBlockPasses times the picture's blocks, or is larger than kMaxPictureBytes;
+// a file too small to hold the picture it claims, or whose coefficients would take more
+// than kMaxJpegCoefficientBytes, is refused before any decoding (see TJpegReader). A
+// file that ends without its end marker loads when its scans hold the whole picture;
+// memory running out, in libjpeg or for the picture, gives the clear out-of-memory error.
 QImage DecodeJpegFile(const QString& path);
 
 // DecodeJpegFile, also telling the work done, whether it succeeds or throws.
 QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work);
+
+// DecodeJpegFile of a file already open (the messages name it by file.Name()).
+QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work);
 
 // Decodes only the part `rect` of a JPEG file (in picture coordinates), as a new
 // QImage::Format_RGB32 image of rect's size: the rows above the rectangle are skipped

@@ -1,6 +1,9 @@
 #include "imaging/JpegCore.h"
 
+#include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
+#include "imaging/PictureFile.h"
+#include "imaging/PictureSize.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,15 +13,13 @@
 #include <limits>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include <jerror.h>
 #include <jpeglib.h>
 
-EJpegFault::EJpegFault(TJpegFault fault, std::string detail, int errnoValue, std::int64_t width,
-                       std::int64_t height)
+EJpegFault::EJpegFault(TJpegFault fault, std::string detail, std::int64_t width,
+                       std::int64_t height, std::int64_t bytes)
     : std::runtime_error(detail.empty() ? "JPEG" : detail), FFault(fault),
-      FDetail(std::move(detail)), FErrno(errnoValue), FWidth(width), FHeight(height)
+      FDetail(std::move(detail)), FWidth(width), FHeight(height), FBytes(bytes)
 {
 }
 
@@ -43,7 +44,7 @@ constexpr J_COLOR_SPACE kRgb32InputColorSpace = JCS_EXT_XRGB;
 struct JpegErrorManager {
     jpeg_error_mgr pub; // first, so libjpeg's pointer to it is a pointer to this
     std::jmp_buf jump;
-    TJpegFault failure; // Library, Truncated, Corrupt or TooMuchWork
+    TJpegFault failure; // Library, Truncated, Corrupt, TooMuchWork or OutOfMemory
     // The file ran out. libjpeg then goes on as if an end marker followed; that is
     // harmless unless picture data is still needed.
     bool reachedEnd;
@@ -65,9 +66,12 @@ JpegErrorManager& ErrorManagerOf(j_common_ptr info)
     std::longjmp(error.jump, 1);
 }
 
-// Any error once the file has run out means it was cut short.
+// libjpeg's own memory running out is that, whatever the file; any other error once
+// the file has run out means it was cut short.
 void OnError(j_common_ptr info)
 {
+    if (info->err->msg_code == JERR_OUT_OF_MEMORY)
+        Abandon(info, TJpegFault::OutOfMemory);
     Abandon(info, ErrorManagerOf(info).reachedEnd ? TJpegFault::Truncated : TJpegFault::Library);
 }
 
@@ -178,9 +182,62 @@ jpeg_error_mgr* InstallErrorManager(JpegErrorManager& error, void (*emit)(j_comm
     return manager;
 }
 
+// libjpeg's source over the picture file: reads of 64 kB at a position of its own, so
+// the descriptor is shared with the size probe and nothing else moves. Like libjpeg's
+// own file source, it refuses an empty file and, at the end of the file, warns and
+// hands over an end marker; a skip past what the buffer holds costs no read.
+struct FileSource {
+    jpeg_source_mgr pub; // first, so libjpeg's pointer to it is a pointer to this
+    const TPictureFile* file;
+    std::int64_t position;
+    JOCTET buffer[std::size_t(64) << 10];
+};
+
+FileSource& SourceOf(j_decompress_ptr info)
+{
+    return *reinterpret_cast<FileSource*>(info->src);
+}
+
+void StartSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr info)
+{
+    FileSource& source = SourceOf(info);
+    std::size_t got = source.file->ReadAt(source.position, source.buffer, sizeof source.buffer);
+    if (got == 0) {
+        if (source.position == 0)
+            ERREXIT(info, JERR_INPUT_EMPTY);
+        WARNMS(info, JWRN_JPEG_EOF);
+        source.buffer[0] = JOCTET(0xFF);
+        source.buffer[1] = JOCTET(JPEG_EOI);
+        got = 2;
+    }
+    source.position += std::int64_t(got);
+    source.pub.next_input_byte = source.buffer;
+    source.pub.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void SkipSource(j_decompress_ptr info, long count)
+{
+    FileSource& source = SourceOf(info);
+    if (count <= 0)
+        return;
+    if (std::size_t(count) <= source.pub.bytes_in_buffer) {
+        source.pub.next_input_byte += count;
+        source.pub.bytes_in_buffer -= std::size_t(count);
+        return;
+    }
+    source.position += count - std::int64_t(source.pub.bytes_in_buffer);
+    source.pub.bytes_in_buffer = 0;
+}
+
+void EndSource(j_decompress_ptr) {}
+
 struct JpegDecoder {
     jpeg_decompress_struct info;
     JpegErrorManager error;
+    FileSource source;
 };
 
 struct JpegDecoderDeleter {
@@ -191,16 +248,42 @@ struct JpegDecoderDeleter {
     }
 };
 
-bool ReadHeaderStage(JpegDecoder& decoder, std::FILE* file, TJpegDecodeWork& work)
+bool ReadHeaderStage(JpegDecoder& decoder, const TPictureFile& file, TJpegDecodeWork& work)
 {
     decoder.error.work = &work;
     decoder.info.err = InstallErrorManager(decoder.error, OnDecodeMessage);
     if (setjmp(decoder.error.jump))
         return false;
     jpeg_create_decompress(&decoder.info);
-    jpeg_stdio_src(&decoder.info, file);
+    FileSource& source = decoder.source;
+    source.file = &file;
+    source.position = 0;
+    source.pub.init_source = StartSource;
+    source.pub.fill_input_buffer = FillSource;
+    source.pub.skip_input_data = SkipSource;
+    source.pub.resync_to_restart = jpeg_resync_to_restart;
+    source.pub.term_source = EndSource;
+    source.pub.bytes_in_buffer = 0;
+    source.pub.next_input_byte = nullptr;
+    decoder.info.src = &source.pub;
     jpeg_read_header(&decoder.info, TRUE);
     return true;
+}
+
+// The memory libjpeg keeps for the picture's coefficients while it decodes: none for
+// a sequential file whose first scan carries every component, else every block of
+// every component (padded to whole MCUs), 64 coefficients of 2 bytes each.
+std::int64_t CoefficientBytes(const jpeg_decompress_struct& info)
+{
+    if (!info.progressive_mode && info.comps_in_scan >= info.num_components)
+        return 0;
+    std::int64_t blocks = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& c = info.comp_info[i];
+        blocks += DivideRoundingUp(c.width_in_blocks, c.h_samp_factor) * c.h_samp_factor *
+                  DivideRoundingUp(c.height_in_blocks, c.v_samp_factor) * c.v_samp_factor;
+    }
+    return blocks * DCTSIZE2 * std::int64_t(sizeof(JCOEF));
 }
 
 // For a progressive or multi-scan file this reads every scan.
@@ -379,48 +462,40 @@ bool EncodeStage(JpegEncoder& encoder, TJpegOutput output, const unsigned char* 
     return true;
 }
 
-[[noreturn]] void RaiseFault(const JpegErrorManager& error)
+[[noreturn]] void RaiseFault(const JpegDecoder& decoder)
 {
-    throw EJpegFault(error.failure, error.text);
+    throw EJpegFault(decoder.error.failure, decoder.error.text, decoder.info.image_width,
+                     decoder.info.image_height);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 } // namespace jpegcore
 
 using namespace jpegcore;
 
 struct TJpegReader::TState {
-    std::unique_ptr<std::FILE, FileCloser> file; // outlives the decoder that reads it
     std::unique_ptr<JpegDecoder, JpegDecoderDeleter> decoder;
     bool cmyk = false;
     std::vector<JSAMPLE> cmykRow;
 };
 
-TJpegReader::TJpegReader(const char* nativePath, TJpegDecodeWork& work) : F(new TState)
+TJpegReader::TJpegReader(const TPictureFile& file, TJpegDecodeWork& work) : F(new TState)
 {
-    F->file.reset(std::fopen(nativePath, "rbe"));
-    std::FILE* file = F->file.get();
-    if (!file)
-        throw EJpegFault(TJpegFault::CannotOpen, {}, errno);
-    struct stat fileInfo {};
-    if (::fstat(fileno(file), &fileInfo) != 0)
-        throw EJpegFault(TJpegFault::CannotOpen, {}, errno);
-    if (S_ISDIR(fileInfo.st_mode))
-        throw EJpegFault(TJpegFault::CannotOpen, {}, EISDIR);
+    int probedWidth = 0, probedHeight = 0;
+    ReadJpegPictureSize(file, probedWidth, probedHeight);
 
     F->decoder.reset(new JpegDecoder{});
     JpegDecoder* decoder = F->decoder.get();
     if (!ReadHeaderStage(*decoder, file, work))
-        RaiseFault(decoder->error);
+        RaiseFault(*decoder);
     jpeg_decompress_struct& info = decoder->info;
 
     const std::int64_t width = info.image_width;
     const std::int64_t height = info.image_height;
+    if (width != probedWidth || height != probedHeight)
+        throw EImagingError(
+            SizeMismatchText(file.Name(), probedWidth, probedHeight, width, height));
     if (width * height * 4 > kMaxPictureBytes)
-        throw EJpegFault(TJpegFault::TooLarge, {}, 0, width, height);
+        throw EJpegFault(TJpegFault::TooLarge, {}, width, height);
     // The IJG library this format was built around never decoded arithmetic
     // coding; refusing it also keeps the size check below sound.
     if (info.arith_code)
@@ -431,8 +506,10 @@ TJpegReader::TJpegReader(const char* nativePath, TJpegDecodeWork& work) : F(new 
     std::int64_t blocks = 0;
     for (int i = 0; i < info.num_components; ++i)
         blocks += std::int64_t(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
-    if (fileInfo.st_size < blocks / 8)
+    if (file.Size() < blocks / 8)
         throw EJpegFault(TJpegFault::Truncated);
+    if (const std::int64_t bytes = CoefficientBytes(info); bytes > kMaxJpegCoefficientBytes)
+        throw EJpegFault(TJpegFault::TooMuchMemory, {}, width, height, bytes);
 
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
@@ -471,13 +548,13 @@ int TJpegReader::Height() const noexcept
 void TJpegReader::Start()
 {
     if (!StartStage(*F->decoder))
-        RaiseFault(F->decoder->error);
+        RaiseFault(*F->decoder);
     if (F->cmyk && F->cmykRow.empty()) {
         const std::size_t width = F->decoder->info.output_width;
         try {
             F->cmykRow.resize(width * 4);
         } catch (const std::bad_alloc&) {
-            throw EJpegFault(TJpegFault::OutOfMemory, {}, 0, std::int64_t(width), 1);
+            throw EJpegFault(TJpegFault::OutOfMemory, {}, std::int64_t(width), 1);
         }
     }
 }
@@ -485,7 +562,7 @@ void TJpegReader::Start()
 void TJpegReader::ReadRows(unsigned char* pixels, std::ptrdiff_t stride, unsigned end)
 {
     if (!ReadRowsStage(*F->decoder, pixels, stride, F->cmyk ? F->cmykRow.data() : nullptr, end))
-        RaiseFault(F->decoder->error);
+        RaiseFault(*F->decoder);
 }
 
 // A file that ends early is whole when its scans held every part of the picture: only
@@ -531,9 +608,9 @@ void TJpegReader::DecodeRegion(int x, int y, int width, int height, unsigned cha
     JDIMENSION cropX = JDIMENSION(decodedLeft);
     JDIMENSION cropWidth = JDIMENSION(decodedRight - decodedLeft);
     if (cropWidth < info.output_width && !CropStage(*F->decoder, cropX, cropWidth))
-        RaiseFault(F->decoder->error);
+        RaiseFault(*F->decoder);
     if (decodedTop > 0 && !SkipStage(*F->decoder, JDIMENSION(decodedTop)))
-        RaiseFault(F->decoder->error);
+        RaiseFault(*F->decoder);
 
     // Rows of the decoded width, a few at a time, copied into place as they come.
     constexpr int kBandRows = 16;
@@ -542,7 +619,7 @@ void TJpegReader::DecodeRegion(int x, int y, int width, int height, unsigned cha
     try {
         band.resize(bandStride * kBandRows);
     } catch (const std::bad_alloc&) {
-        throw EJpegFault(TJpegFault::OutOfMemory, {}, 0, info.output_width, kBandRows);
+        throw EJpegFault(TJpegFault::OutOfMemory, {}, info.output_width, kBandRows);
     }
     const std::size_t copyFrom = std::size_t(left - cropX) * 4;
     const std::size_t copyBytes = std::size_t(right - left) * 4;

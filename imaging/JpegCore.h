@@ -2,7 +2,9 @@
 // The JPEG decoder and encoder over libjpeg, without Qt: what the picture loader and
 // the quick command line cut share. Pixels are 4 bytes each in the order of
 // QImage::Format_RGB32, 0xffRRGGBB as a native 32-bit number. Failures throw
-// EJpegFault; the callers turn them into their messages.
+// EJpegFault, which the callers turn into their messages; the size probe's refusals
+// and a picture whose probed size is not the decoder's throw EImagingError, with the
+// message every other way of reading the picture gives.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+
+class TPictureFile;
 
 // The work of a decode in 8 x 8 blocks of coefficients, as the decoder counts it
 // against its budget.
@@ -20,45 +24,49 @@ struct TJpegDecodeWork {
 };
 
 enum class TJpegFault {
-    CannotOpen,        // the file cannot be opened (Errno)
     Library,           // libjpeg refused the data or the work (Detail: its message)
     Truncated,         // the file ends while picture data is still needed
     Corrupt,           // damaged picture data (Detail: libjpeg's warning)
     TooMuchWork,       // the scans would decode more than the work budget
     TooLarge,          // the picture (Width x Height) is over kMaxPictureBytes
+    TooMuchMemory,     // its coefficients would take Bytes, over kMaxJpegCoefficientBytes
     ArithmeticCoding,  // arithmetic coding, which is not decoded
     UnsupportedColour, // a colour space other than gray, YCbCr, RGB, CMYK, YCCK
-    OutOfMemory,       // a row buffer of Width x Height pixels could not be had
+    OutOfMemory,       // memory for the picture (Width x Height) or a row could not be had
 };
 
 class EJpegFault : public std::runtime_error {
 public:
-    explicit EJpegFault(TJpegFault fault, std::string detail = {}, int errnoValue = 0,
-                        std::int64_t width = 0, std::int64_t height = 0);
+    explicit EJpegFault(TJpegFault fault, std::string detail = {}, std::int64_t width = 0,
+                        std::int64_t height = 0, std::int64_t bytes = 0);
     TJpegFault Fault() const noexcept { return FFault; }
     const std::string& Detail() const noexcept { return FDetail; }
-    int Errno() const noexcept { return FErrno; }
     std::int64_t Width() const noexcept { return FWidth; }
     std::int64_t Height() const noexcept { return FHeight; }
+    std::int64_t Bytes() const noexcept { return FBytes; }
 
 private:
     TJpegFault FFault;
     std::string FDetail;
-    int FErrno;
-    std::int64_t FWidth, FHeight;
+    std::int64_t FWidth, FHeight, FBytes;
 };
 
-// An open JPEG file with its header read and checked, set up for libjpeg's most
-// accurate decode (integer DCT, fancy upsampling, block smoothing) into 4-byte pixels.
-// CMYK and YCCK files that carry an Adobe marker are taken to hold inverted values.
-// The constructor refuses, before any pixel memory is taken: a file that cannot be
-// opened or is a folder, is not a JPEG, is larger than kMaxPictureBytes, uses
-// arithmetic coding, is too small to hold the picture it claims, or has another
-// colour space. Every scan is counted into `work` (which must outlive the reader)
-// and refused beyond kMaxJpegBlockPasses passes over the picture.
+// A JPEG file with its header read and checked, set up for libjpeg's most accurate
+// decode (integer DCT, fancy upsampling, block smoothing) into 4-byte pixels. CMYK and
+// YCCK files that carry an Adobe marker are taken to hold inverted values. The file is
+// read through `file`, which must outlive the reader.
+//
+// The constructor decides whether the picture is taken, before any decoding and before
+// any pixel memory: the size probe's JPEG reader first (ReadJpegPictureSize, with its
+// messages), then libjpeg's header, which must find the same size; then it refuses a
+// picture larger than kMaxPictureBytes, arithmetic coding, a file too small to hold
+// the picture it claims, one whose decode would keep more than kMaxJpegCoefficientBytes
+// of coefficients, and other colour spaces. Every scan is counted into `work` (which
+// must outlive the reader) and refused beyond kMaxJpegBlockPasses passes over the
+// picture.
 class TJpegReader {
 public:
-    TJpegReader(const char* nativePath, TJpegDecodeWork& work);
+    TJpegReader(const TPictureFile& file, TJpegDecodeWork& work);
     ~TJpegReader();
     TJpegReader(const TJpegReader&) = delete;
     TJpegReader& operator=(const TJpegReader&) = delete;

@@ -4,6 +4,7 @@
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/PictureFile.h"
 #include "imaging/PictureMemory.h"
 #include "imaging/PictureSize.h"
 
@@ -13,8 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -62,24 +61,18 @@ QImage OpaqueRgb32(const QImage& image, const QString& path)
 
 // Reads the first picture of a file through Qt's readers, the format found from the
 // file's contents (its extension only breaks a tie).
-QImage ReadThroughQt(const QString& path)
+QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
 {
-    const QFileInfo info(path);
-    // A FIFO or device would block or never end; the codecs refuse them too.
-    if (info.exists() && !info.isFile())
-        throw EImagingError(CannotOpenFileText(QFile::encodeName(path).toStdString(),
-                                               info.isDir() ? std::strerror(EISDIR)
-                                                            : "通常のファイルではありません"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EImagingError(CannotOpenFileText(QFile::encodeName(path).toStdString(),
-                                               file.errorString().toStdString()));
+    QFile file;
+    if (!file.open(picture.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw EImagingError(CannotOpenFileText(picture.Name(), file.errorString().toStdString()));
 
     const QByteArray format = QImageReader::imageFormat(&file);
+    TJpegDecodeWork work;
     if (format == "jpeg")
-        return DecodeJpegFile(path);
+        return DecodeJpegFile(picture, work);
     if (format == "bmp")
-        return LoadBmpFile(path);
+        return LoadBmpFile(picture);
     if (format.isEmpty())
         RaiseLoadFailure(path, QStringLiteral("読み込めない形式の画像ファイルです。"));
 
@@ -89,6 +82,7 @@ QImage ReadThroughQt(const QString& path)
     if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < limitInMegabytes)
         QImageReader::setAllocationLimit(limitInMegabytes);
 
+    file.seek(0);
     QImageReader reader(&file, format);
     reader.setAutoTransform(false);
     const QSize claimed = reader.size();
@@ -107,27 +101,25 @@ QImage ReadThroughQt(const QString& path)
 QImage LoadPictureFile(const QString& path)
 {
     const QString ext = LowerCaseExtension(path);
+    const bool probed = ProbeKnowsExtension(ext);
+    // Opened once, for the probe and the decoder alike.
+    const TPictureFile file(QFile::encodeName(path).toStdString());
+
+    // A JPEG's decoder asks the probe itself and checks that both agree.
+    if (IsJpegExtension(ext)) {
+        TJpegDecodeWork work;
+        return DecodeJpegFile(file, work);
+    }
     int probedWidth = 0;
     int probedHeight = 0;
-    const bool probed = ProbeKnowsExtension(ext);
     if (probed)
-        ReadPictureSize(QFile::encodeName(path).toStdString(), probedWidth, probedHeight);
-
-    QImage picture;
-    if (IsJpegExtension(ext))
-        picture = DecodeJpegFile(path);
-    else if (ext == QLatin1String(".bmp"))
-        picture = LoadBmpFile(path);
-    else
-        picture = ReadThroughQt(path);
+        ReadPictureSize(file, probedWidth, probedHeight);
+    const QImage picture =
+        ext == QLatin1String(".bmp") ? LoadBmpFile(file) : ReadThroughQt(file, path);
     if (picture.isNull())
         RaiseLoadFailure(path, QStringLiteral("画像ファイルを読み込めません。"));
-
     if (probed && (picture.width() != probedWidth || picture.height() != probedHeight))
-        RaiseLoadFailure(path,
-                         QStringLiteral("ヘッダーの画像サイズ (%1) と読み込んだ画像のサイズ (%2) "
-                                        "が一致しません。")
-                             .arg(PixelSizeText(probedWidth, probedHeight),
-                                  PixelSizeText(picture.width(), picture.height())));
+        throw EImagingError(SizeMismatchText(file.Name(), probedWidth, probedHeight,
+                                             picture.width(), picture.height()));
     return picture;
 }

@@ -7,7 +7,9 @@
 // ReadPictureSize and checks that both agree. Throws EImagingError with a clear Japanese
 // message naming the file; nothing is changed on failure.
 //
-// The probe is asked first (it reads only the header), so a file it refuses costs no decode.
+// The file is opened once (without waiting: a FIFO or a device is refused at once) and
+// read by the probe and the decoder alike. The probe is asked first (it reads only the
+// header), so a file it refuses costs no decode.
 // Formats the probe has no reader for (WebP, for one) take their size from the decoded
 // picture. The result is QImage::Format_RGB32; an alpha channel is dropped and the colours
 // kept as stored, as for BMP. Of an animation only the first frame is read, and orientation

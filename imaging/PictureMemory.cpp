@@ -77,7 +77,7 @@ QImage ConvertedImage(const QImage& image, QImage::Format format)
 
 QString PixelSizeText(qint64 width, qint64 height)
 {
-    return QStringLiteral("%1 × %2 ピクセル").arg(width).arg(height);
+    return QString::fromStdString(PixelSizeString(width, height));
 }
 
 void RaiseOutOfPictureMemory(const QString& path, qint64 width, qint64 height)

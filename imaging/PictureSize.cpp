@@ -1,6 +1,7 @@
 #include "imaging/PictureSize.h"
 
 #include "imaging/ImagingError.h"
+#include "imaging/PictureFile.h"
 
 #include <algorithm>
 #include <array>
@@ -10,37 +11,16 @@
 #include <limits>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
-// A picture file opened for reading its header. Reads go through a buffer that
-// starts small and doubles with each refill up to a limit: a reader that looks at
-// a few fields costs one system read of a few kilobytes, and a walk over a long
-// chain of segments costs one read per megabyte, not one per segment. A read of
-// bytes the file does not hold fails instead of delivering anything.
+// Reads of a picture file's header. Reads go through a buffer that starts small and
+// doubles with each refill up to a limit: a reader that looks at a few fields costs one
+// system read of a few kilobytes, and a walk over a long chain of segments costs one
+// read per megabyte, not one per segment. A read of bytes the file does not hold fails
+// instead of delivering anything.
 class HeaderFile {
 public:
-    explicit HeaderFile(const std::string& fileName)
-    {
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd_ < 0)
-            throw EImagingError(CannotOpenFileText(fileName, std::strerror(errno)));
-        struct stat info {};
-        const bool statFailed = ::fstat(fd_, &info) != 0;
-        if (statFailed || !S_ISREG(info.st_mode)) {
-            const int reason = statFailed ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-            ::close(fd_);
-            throw EImagingError(CannotOpenFileText(
-                fileName, reason ? std::strerror(reason) : "通常のファイルではありません"));
-        }
-        size_ = info.st_size;
-    }
-    ~HeaderFile() { ::close(fd_); }
-    HeaderFile(const HeaderFile&) = delete;
-    HeaderFile& operator=(const HeaderFile&) = delete;
+    explicit HeaderFile(const TPictureFile& file) : file_(file), size_(file.Size()) {}
 
     std::int64_t Size() const { return size_; }
 
@@ -66,33 +46,19 @@ private:
         const std::size_t capacity =
             std::min(kLargestBuffer, std::max(kFirstBuffer, 2 * buffer_.size()));
         if (count > capacity)
-            return ReadFully(pos, out, count) == count;
+            return file_.ReadAt(pos, out, count) == count;
         buffer_.resize(capacity);
         const std::size_t wanted =
             static_cast<std::size_t>(std::min<std::int64_t>(capacity, size_ - pos));
         bufferStart_ = pos;
-        bufferLength_ = ReadFully(pos, buffer_.data(), wanted);
+        bufferLength_ = file_.ReadAt(pos, buffer_.data(), wanted);
         if (bufferLength_ < count)
             return false;
         std::memcpy(out, buffer_.data(), count);
         return true;
     }
 
-    std::size_t ReadFully(std::int64_t pos, std::uint8_t* out, std::size_t count)
-    {
-        std::size_t done = 0;
-        while (done < count) {
-            const ssize_t got = ::pread(fd_, out + done, count - done, pos + done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
-    }
-
-    int fd_ = -1;
+    const TPictureFile& file_;
     std::int64_t size_ = 0;
     std::vector<std::uint8_t> buffer_;
     std::int64_t bufferStart_ = 0;
@@ -187,9 +153,10 @@ std::string LowerCaseExtension(const std::string& fileName)
 
 } // namespace
 
-bool ReadBmpSize(const std::string& FileName, int& Width, int& Height)
+bool ReadBmpSize(const TPictureFile& File, int& Width, int& Height)
 {
-    HeaderFile file(FileName);
+    const std::string& FileName = File.Name();
+    HeaderFile file(File);
     std::uint8_t h[26];
     if (!file.ReadAt(0, h, 18) || h[0] != 'B' || h[1] != 'M')
         RaiseInvalidPicture(FileName, "BMP");
@@ -216,16 +183,18 @@ bool ReadBmpSize(const std::string& FileName, int& Width, int& Height)
     return true;
 }
 
-bool ReadJpegSize(const std::string& FileName, int& Width, int& Height)
+bool ReadJpegSize(const TPictureFile& File, int& Width, int& Height)
 {
-    HeaderFile file(FileName);
+    const std::string& FileName = File.Name();
+    HeaderFile file(File);
     const std::int64_t size = file.Size();
     std::uint8_t b[4];
     if (!file.ReadAt(0, b, 2) || Word16BE(b) != 0xFFD8)
         RaiseInvalidPicture(FileName, "JPG");
-    // The walk takes every two bytes where a marker is due as the marker: it does
-    // not check for 0xFF and does not skip fill bytes, and every marker other than
-    // a frame header or the end of image is taken to carry a length.
+    // The walk reads the markers as libjpeg does: bytes other than 0xFF before a marker
+    // are skipped (libjpeg warns and goes on), as are fill bytes (any number of 0xFF)
+    // and a stuffed 0xFF 0x00; restart and TEM markers stand alone, and every other
+    // marker but a frame header or the end of image is taken to carry a length.
     std::int64_t pos = 2;
     for (;;) {
         // Marker and segment length in one read. Fewer than four bytes left at a
@@ -233,6 +202,10 @@ bool ReadJpegSize(const std::string& FileName, int& Width, int& Height)
         // end of image is invalid anyway, and a length would reach past the end.
         if (!file.ReadAt(pos, b, 4))
             RaiseInvalidPicture(FileName, "JPG");
+        if (b[0] != 0xFF || b[1] == 0xFF || b[1] == 0x00) {
+            ++pos; // not yet at a marker's code
+            continue;
+        }
         const unsigned marker = Word16BE(b);
         pos += 2;
         const bool frameHeader = marker >= 0xFFC0 && marker <= 0xFFCF && marker != 0xFFC4 &&
@@ -247,6 +220,8 @@ bool ReadJpegSize(const std::string& FileName, int& Width, int& Height)
         }
         if (marker == 0xFFD9 || pos >= size - 1)
             RaiseInvalidPicture(FileName, "JPG");
+        if (marker == 0xFF01 || (marker >= 0xFFD0 && marker <= 0xFFD7))
+            continue;
         // A length below 2 moves back; with the four bytes just read every pass
         // still advances by at least two, so the walk ends.
         pos += 2 + (static_cast<std::int64_t>(Word16BE(b + 2)) - 2);
@@ -255,9 +230,10 @@ bool ReadJpegSize(const std::string& FileName, int& Width, int& Height)
     }
 }
 
-bool ReadWmfSize(const std::string& FileName, int& Width, int& Height)
+bool ReadWmfSize(const TPictureFile& File, int& Width, int& Height)
 {
-    HeaderFile file(FileName);
+    const std::string& FileName = File.Name();
+    HeaderFile file(File);
     std::uint8_t h[22];
     if (!file.ReadAt(0, h, sizeof h) || Word32LE(h) != 0x9AC6CDD7u ||
         WmfChecksum(h) != Word16LE(h + 20))
@@ -267,9 +243,10 @@ bool ReadWmfSize(const std::string& FileName, int& Width, int& Height)
     return true;
 }
 
-bool ReadEmfSize(const std::string& FileName, int& Width, int& Height)
+bool ReadEmfSize(const TPictureFile& File, int& Width, int& Height)
 {
-    HeaderFile file(FileName);
+    const std::string& FileName = File.Name();
+    HeaderFile file(File);
     std::uint8_t h[44];
     if (!file.ReadAt(0, h, sizeof h) || Word32LE(h) != 1 || std::memcmp(h + 40, " EMF", 4) != 0)
         RaiseInvalidPicture(FileName, "EMF");
@@ -285,9 +262,10 @@ bool ReadEmfSize(const std::string& FileName, int& Width, int& Height)
     return true;
 }
 
-bool ReadGifSize(const std::string& FileName, int& Width, int& Height)
+bool ReadGifSize(const TPictureFile& File, int& Width, int& Height)
 {
-    HeaderFile file(FileName);
+    const std::string& FileName = File.Name();
+    HeaderFile file(File);
     std::uint8_t h[10];
     if (!file.ReadAt(0, h, sizeof h) || std::memcmp(h, "GIF", 3) != 0 ||
         (std::memcmp(h + 3, "87a", 3) != 0 && std::memcmp(h + 3, "89a", 3) != 0))
@@ -297,9 +275,10 @@ bool ReadGifSize(const std::string& FileName, int& Width, int& Height)
     return true;
 }
 
-bool ReadPngSize(const std::string& FileName, int& Width, int& Height)
+bool ReadPngSize(const TPictureFile& File, int& Width, int& Height)
 {
-    HeaderFile file(FileName);
+    const std::string& FileName = File.Name();
+    HeaderFile file(File);
     std::uint8_t h[24];
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!file.ReadAt(0, h, 8) || std::memcmp(h, signature, 8) != 0)
@@ -312,9 +291,10 @@ bool ReadPngSize(const std::string& FileName, int& Width, int& Height)
     return true;
 }
 
-bool ReadPsdSize(const std::string& FileName, int& Width, int& Height)
+bool ReadPsdSize(const TPictureFile& File, int& Width, int& Height)
 {
-    HeaderFile file(FileName);
+    const std::string& FileName = File.Name();
+    HeaderFile file(File);
     std::uint8_t h[22];
     if (!file.ReadAt(0, h, sizeof h) || std::memcmp(h, "8BPS", 4) != 0 || Word16BE(h + 4) != 1)
         RaiseInvalidPicture(FileName, "PSD");
@@ -323,9 +303,10 @@ bool ReadPsdSize(const std::string& FileName, int& Width, int& Height)
     return true;
 }
 
-bool ReadTiffSize(const std::string& FileName, int& Width, int& Height)
+bool ReadTiffSize(const TPictureFile& File, int& Width, int& Height)
 {
-    HeaderFile file(FileName);
+    const std::string& FileName = File.Name();
+    HeaderFile file(File);
     std::uint8_t h[12];
     if (!file.ReadAt(0, h, 8))
         RaiseInvalidPicture(FileName, "TIF");
@@ -360,12 +341,16 @@ bool ReadTiffSize(const std::string& FileName, int& Width, int& Height)
     RaiseSizeReadFailure(FileName);
 }
 
-bool ReadPictureSize(const std::string& FileName, int& Width, int& Height)
+namespace {
+
+using SizeReader = bool (*)(const TPictureFile&, int&, int&);
+
+// The reader for a file's extension; an unknown one is reported without opening the file.
+SizeReader ReaderFor(const std::string& fileName)
 {
-    using Reader = bool (*)(const std::string&, int&, int&);
     struct Entry {
         const char* extension;
-        Reader reader;
+        SizeReader reader;
     };
     static const Entry readers[] = {
         {".bmp", ReadBmpSize},   {".jpg", ReadJpegSize}, {".jpeg", ReadJpegSize},
@@ -373,13 +358,37 @@ bool ReadPictureSize(const std::string& FileName, int& Width, int& Height)
         {".png", ReadPngSize},   {".psd", ReadPsdSize},  {".tif", ReadTiffSize},
         {".tiff", ReadTiffSize},
     };
-    const std::string extension = LowerCaseExtension(FileName);
+    const std::string extension = LowerCaseExtension(fileName);
     const auto found = std::find_if(std::begin(readers), std::end(readers),
                                     [&](const Entry& e) { return extension == e.extension; });
     if (found == std::end(readers))
-        RaiseUnsupportedFile(FileName);
-    found->reader(FileName, Width, Height);
-    if (Width == 0 || Height == 0)
-        RaiseZeroSize(FileName);
+        RaiseUnsupportedFile(fileName);
+    return found->reader;
+}
+
+bool ReadNonZeroSize(SizeReader reader, const TPictureFile& file, int& width, int& height)
+{
+    reader(file, width, height);
+    if (width == 0 || height == 0)
+        RaiseZeroSize(file.Name());
     return true;
+}
+
+} // namespace
+
+bool ReadPictureSize(const TPictureFile& File, int& Width, int& Height)
+{
+    return ReadNonZeroSize(ReaderFor(File.Name()), File, Width, Height);
+}
+
+bool ReadPictureSize(const std::string& FileName, int& Width, int& Height)
+{
+    const SizeReader reader = ReaderFor(FileName);
+    const TPictureFile file(FileName);
+    return ReadNonZeroSize(reader, file, Width, Height);
+}
+
+void ReadJpegPictureSize(const TPictureFile& File, int& Width, int& Height)
+{
+    ReadNonZeroSize(ReadJpegSize, File, Width, Height);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+class TPictureFile;
+
 // The picture size probe: reads a picture's width and height from the header of
 // its file, without decoding the picture. Knows BMP, JPEG, placeable WMF, EMF,
 // GIF, PNG, PSD and TIFF, chosen by the file name's extension (compared in lower
@@ -14,14 +16,22 @@
 // that grows to a megabyte.
 bool ReadPictureSize(const std::string& FileName, int& Width, int& Height);
 
-// The readers behind ReadPictureSize, one per format; each opens the file itself.
+// ReadPictureSize of a file already open (see TPictureFile), named by File.Name().
+bool ReadPictureSize(const TPictureFile& File, int& Width, int& Height);
+
+// The JPEG reader of ReadPictureSize with its check for a zero size, whatever the
+// file's name: what every decode of a JPEG asks first, so that the window, the command
+// line and the launcher's quick cut take and refuse the same files.
+void ReadJpegPictureSize(const TPictureFile& File, int& Width, int& Height);
+
+// The readers behind ReadPictureSize, one per format, over an open file.
 // WMF gives the placeable header's bounding-box right and bottom in the
 // metafile's own units; EMF the bounds' right and bottom plus one.
-bool ReadBmpSize(const std::string& FileName, int& Width, int& Height);
-bool ReadJpegSize(const std::string& FileName, int& Width, int& Height);
-bool ReadWmfSize(const std::string& FileName, int& Width, int& Height);
-bool ReadEmfSize(const std::string& FileName, int& Width, int& Height);
-bool ReadGifSize(const std::string& FileName, int& Width, int& Height);
-bool ReadPngSize(const std::string& FileName, int& Width, int& Height);
-bool ReadPsdSize(const std::string& FileName, int& Width, int& Height);
-bool ReadTiffSize(const std::string& FileName, int& Width, int& Height);
+bool ReadBmpSize(const TPictureFile& File, int& Width, int& Height);
+bool ReadJpegSize(const TPictureFile& File, int& Width, int& Height);
+bool ReadWmfSize(const TPictureFile& File, int& Width, int& Height);
+bool ReadEmfSize(const TPictureFile& File, int& Width, int& Height);
+bool ReadGifSize(const TPictureFile& File, int& Width, int& Height);
+bool ReadPngSize(const TPictureFile& File, int& Width, int& Height);
+bool ReadPsdSize(const TPictureFile& File, int& Width, int& Height);
+bool ReadTiffSize(const TPictureFile& File, int& Width, int& Height);

@@ -3,7 +3,9 @@
 #include "imaging/BmpCodec.h"
 #include "cli/CommandLine.h"
 #include "core/CutGeometry.h"
+#include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/PictureLoader.h"
 #include "tests/core/PixelHelpers.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Names in failure messages as text.
@@ -554,6 +557,105 @@ TEST(CommandLineFiles, ReadOnlyFolderAsAnOrdinaryUser)
     EXPECT_EQ(cut.ExitCode, 1);
     EXPECT_TRUE(cut.Err.contains(QStringLiteral("a.jpg"))) << cut.Err.toStdString();
     EXPECT_TRUE(Entries(out).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A FIFO given as the picture, with a writer waiting to fill it, is refused at once by
+// the launcher and by the program, whatever the banner's format: nothing waits on it.
+TEST(CommandLineFiles, RefusesAFifoAsThePictureAtOnce)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.path());
+    const QString fifo = dir.filePath(QStringLiteral("p.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess writer;
+    writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec cat \"$1\" > \"$2\""),
+                                        QStringLiteral("sh"), dir.filePath(QStringLiteral("pic.jpg")), fifo});
+    ASSERT_TRUE(writer.waitForStarted());
+    for (const char* out : {"o.jpg", "o.bmp"}) {
+        SCOPED_TRACE(out);
+        const QString target = dir.filePath(QString::fromLatin1(out));
+        const TRun run =
+            RunProgram({"--cut", "0,0", "--size", "20x20", "--out", target, fifo});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("ファイル \"") + fifo +
+                                     QStringLiteral("\" を開けません。通常のファイルではありません")))
+            << run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    writer.kill();
+    writer.waitForFinished();
+}
+
+// One picture gets one answer: the launcher's quick cut, the program's grid and the
+// loader the window uses take the same files, with the same pixels, and refuse the same
+// files with the same message.
+TEST(QuickCut, TheLauncherTheGridAndTheWindowAgreeOnAPicture)
+{
+    QTemporaryDir dir;
+    const QByteArray jpeg = EncodeJpeg(CoordinatePicture(64, 48), 90);
+    QByteArray extraByte = jpeg; // libjpeg skips it with a warning
+    extraByte.insert(jpeg.indexOf("\xFF\xDB"), '\x00');
+    QByteArray fillBytes = jpeg; // a marker may follow any number of 0xFF
+    fillBytes.insert(jpeg.indexOf("\xFF\xC0"), "\xFF\xFF");
+    struct TPictureCase {
+        const char* Name;
+        QByteArray Bytes;
+        bool Loads;
+    };
+    const TPictureCase cases[] = {
+        {"extra-byte.jpg", extraByte, true},
+        {"fill-bytes.jpg", fillBytes, true},
+        {"extra-byte-cut.jpg", extraByte.left(extraByte.size() / 2), false},
+    };
+    for (const TPictureCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(QString::fromLatin1(c.Name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.Bytes), c.Bytes.size());
+        file.close();
+        const QString cutPath = dir.filePath(QStringLiteral("cut.jpg"));
+        const QString gridFolder = dir.filePath(QStringLiteral("grid"));
+        QFile::remove(cutPath);
+        QDir(gridFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(gridFolder));
+
+        const TRun cut = RunProgram({"--cut", "0,0", "--size", "64x48", "--out", cutPath, path});
+        const TRun grid =
+            RunProgram({"--grid", "2x2", "--size", "64x48", "--out", gridFolder, path});
+        QImage loaded;
+        std::string refusal;
+        try {
+            loaded = LoadPictureFile(path);
+        } catch (const EImagingError& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal.empty(), c.Loads) << refusal;
+        if (c.Loads) {
+            EXPECT_EQ(cut.ExitCode, 0) << cut.Err.toStdString();
+            EXPECT_EQ(grid.ExitCode, 0) << grid.Err.toStdString();
+            const QByteArray expected = EncodeJpeg(CutBanner(loaded, 0, 0, 64, 48).ToImage(), 100);
+            for (const QString& written :
+                 {cutPath, QDir(gridFolder).filePath(QFileInfo(path).completeBaseName() +
+                                                      QStringLiteral("_1.jpg"))}) {
+                QFile banner(written);
+                ASSERT_TRUE(banner.open(QIODevice::ReadOnly)) << written.toStdString();
+                EXPECT_EQ(banner.readAll(), expected) << written.toStdString();
+            }
+        } else {
+            EXPECT_EQ(cut.ExitCode, 1);
+            EXPECT_EQ(grid.ExitCode, 1);
+            // The program puts the file name before the loader's text on one line.
+            const QString text = QString::fromStdString(refusal.substr(refusal.find("\r\n") + 2));
+            EXPECT_TRUE(cut.Err.contains(text)) << cut.Err.toStdString();
+            EXPECT_EQ(cut.Err, grid.Err);
+            EXPECT_FALSE(QFile::exists(cutPath));
+        }
+    }
 }
 
 } // namespace

@@ -233,14 +233,15 @@ private:
 
 } // namespace
 
-QByteArray MakeScanBomb(int width, int height, int scans)
+QByteArray MakeScanBomb(int width, int height, int scans, bool fullChroma)
 {
     Bytes b;
     b.Be16(0xFFD8);
     b.Be16(0xFFDB).Be16(67).Raw({0}).Append(QByteArray(64, 1));
-    // Progressive frame: Y sampled 2 x 2, Cb and Cr 1 x 1.
+    // Progressive frame: Y sampled 2 x 2 (or 1 x 1), Cb and Cr 1 x 1.
+    const int lumaSampling = fullChroma ? 1 : 2;
     b.Be16(0xFFC2).Be16(17).Raw({8}).Be16(unsigned(height)).Be16(unsigned(width)).Raw({3});
-    b.Raw({1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0});
+    b.Raw({1, lumaSampling * 0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
     // DC table: one code, "0", for a difference of size 0. AC table: the end-of-band
     // runs EOB0 .. EOB14 (symbols 0x00 .. 0xE0) with the four-bit codes 0 .. 14.
     b.Be16(0xFFC4).Be16(2 + 17 + 1).Raw({0x00, 1}).Zeros(15).Raw({0});
@@ -248,7 +249,9 @@ QByteArray MakeScanBomb(int width, int height, int scans)
     for (int r = 0; r < 15; ++r)
         b.Raw({r << 4});
 
-    const long long mcus = (long long)((width + 15) / 16) * ((height + 15) / 16);
+    const int mcuSide = 8 * lumaSampling;
+    const long long mcus =
+        (long long)((width + mcuSide - 1) / mcuSide) * ((height + mcuSide - 1) / mcuSide);
     auto sos = [&](std::initializer_list<int> components, int ss, int se, int ah, int al) {
         b.Be16(0xFFDA).Be16(unsigned(6 + 2 * components.size())).Raw({int(components.size())});
         for (int c : components)
@@ -257,13 +260,12 @@ QByteArray MakeScanBomb(int width, int height, int scans)
     };
     sos({1, 2, 3}, 0, 0, 0, 0);
     BitWriter dc;
-    for (long long i = 0; i < mcus * 6; ++i)
+    for (long long i = 0; i < mcus * (lumaSampling * lumaSampling + 2); ++i)
         dc.Put(0, 1);
     b.Append(dc.Finish());
 
     auto blocksOf = [&](int component) {
-        return component == 1 ? (long long)((width + 7) / 8) * ((height + 7) / 8)
-                              : (long long)((width + 15) / 16) * ((height + 15) / 16);
+        return component == 1 ? (long long)((width + 7) / 8) * ((height + 7) / 8) : mcus;
     };
     int written = 1;
     for (int component = 1; component <= 3 && written < scans; ++component)

@@ -3,11 +3,16 @@
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/PictureFile.h"
 
 #include <QFile>
 
 #include <chrono>
 #include <cstdio>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -189,24 +194,25 @@ TEST_F(JpegCodecTest, RefusesBrokenFilesWithAClearMessage)
         const char* message; // what the text after the file name starts with
     };
     const Case cases[] = {
-        {"empty", QByteArray(), "不正な JPEG ファイルです。"},
-        {"not-a-jpeg", QByteArray("BM\x36\0\0\0", 6).repeated(20), "不正な JPEG ファイルです。"},
-        {"cut-header", baseline.left(100), "JPEG ファイルのデータが途中で切れています。"},
+        // The size probe answers first, as it does for the window.
+        {"empty", QByteArray(), " \r\n不正な JPG ファイルです。"},
+        {"not-a-jpeg", QByteArray("BM\x36\0\0\0", 6).repeated(20), " \r\n不正な JPG ファイルです。"},
+        {"cut-header", baseline.left(100), " \r\n不正な JPG ファイルです。"},
         {"cut-baseline", baseline.left(baseline.size() * 2 / 3),
-         "JPEG ファイルのデータが途中で切れています。"},
+         "\r\nJPEG ファイルのデータが途中で切れています。"},
         {"cut-progressive", progressive.left(progressive.size() * 2 / 3),
-         "JPEG ファイルのデータが途中で切れています。"},
-        {"marker-in-data", markerInData, "JPEG ファイルのデータが壊れています。"},
+         "\r\nJPEG ファイルのデータが途中で切れています。"},
+        {"marker-in-data", markerInData, "\r\nJPEG ファイルのデータが壊れています。"},
         {"arithmetic", MakeJpeg(GradientImage(16, 16), {JpegKind::ArithmeticColor}),
-         "算術符号化の JPEG ファイルには対応していません。"},
+         "\r\n算術符号化の JPEG ファイルには対応していません。"},
         {"too-many-scans", MakeJpeg(GradientImage(8, 8), {JpegKind::Color, false, 90, true}),
-         "JPEG ファイルのスキャンが多すぎます (画像全体の 32 回分を超える復号が必要です)。"},
+         "\r\nJPEG ファイルのスキャンが多すぎます (画像全体の 32 回分を超える復号が必要です)。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = folder.Write(QString(c.name) + ".jpg", c.bytes);
         const std::string message = DecodeFailure(path);
-        EXPECT_EQ(message.rfind(path.toStdString() + "\r\n" + c.message, 0), 0u) << message;
+        EXPECT_EQ(message.rfind(path.toStdString() + c.message, 0), 0u) << message;
     }
 }
 
@@ -361,6 +367,99 @@ TEST_F(JpegCodecTest, RefusesPicturesTooLargeForTheirFileOrForMemoryBeforeAlloca
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(DecodeFailure(path), path.toStdString() + "\r\n" + c.message);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+// Progressive files keep every coefficient of the picture while they decode: one that
+// would need more than kMaxJpegCoefficientBytes for them is refused from its header,
+// whatever its file holds. Each fixture is a real file (a DC scan of a bit a block).
+TEST_F(JpegCodecTest, RefusesProgressiveFilesWhoseCoefficientsWouldNotFitBeforeDecoding)
+{
+    struct Case {
+        int width, height;
+        bool fullChroma;
+        const char* message; // nullptr: the header is accepted
+    };
+    const Case cases[] = {
+        {23170, 23170, true,
+         "画像が大きすぎます (23170 × 23170 ピクセル)。この JPEG ファイルの復号には 3074 MB "
+         "のメモリが必要です (上限 1024 MB)。"},
+        {16384, 16384, true,
+         "画像が大きすぎます (16384 × 16384 ピクセル)。この JPEG ファイルの復号には 1536 MB "
+         "のメモリが必要です (上限 1024 MB)。"},
+        {16384, 16384, false, nullptr}, // 768 MB
+        {14204, 10652, true, nullptr},  // the largest camera photos, 867 MB
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.fullChroma);
+        const QString path =
+            folder.Write("coefficients.jpg", MakeScanBomb(c.width, c.height, 1, c.fullChroma));
+        if (c.message) {
+            EXPECT_EQ(DecodeFailure(path), path.toStdString() + "\r\n" + c.message);
+            continue;
+        }
+        TJpegDecodeWork work;
+        const TPictureFile file(QFile::encodeName(path).toStdString());
+        EXPECT_NO_THROW(TJpegReader(file, work));
+    }
+}
+
+// Under a limit on the address space libjpeg's own buffers cannot be had: that is the
+// clear out-of-memory error, not an invalid file. Run in a child, so that the limit
+// binds nothing else.
+TEST_F(JpegCodecTest, LibjpegRunningOutOfMemoryGivesTheClearError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+    // 6000 x 6000 progressive: 108 MB of coefficients, refused under a limit of 48 MB more
+    // than the process has.
+    const QString path = folder.Write("progressive.jpg", MakeScanBomb(6000, 6000, 1));
+    const std::string expected =
+        path.toStdString() + "\r\n画像のメモリを確保できません (6000 × 6000 ピクセル)。";
+    for (const bool region : {false, true}) {
+        SCOPED_TRACE(region ? "region" : "whole");
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(120);
+            long pages = 0;
+            if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(statm, "%ld", &pages) != 1)
+                    pages = 0;
+                std::fclose(statm);
+            }
+            const rlim_t limit = rlim_t(pages) * ::sysconf(_SC_PAGESIZE) + (rlim_t(48) << 20);
+            const rlimit space{limit, limit};
+            std::string message = "no limit";
+            if (pages > 0 && ::setrlimit(RLIMIT_AS, &space) == 0) {
+                message = "no error raised";
+                try {
+                    if (region)
+                        DecodeJpegRegion(path, QRect(0, 5000, 64, 64));
+                    else
+                        DecodeJpegFile(path);
+                } catch (const EImagingError& e) {
+                    message = e.what();
+                } catch (const std::exception& e) {
+                    message = std::string("other error: ") + e.what();
+                }
+            }
+            const ssize_t written = ::write(pipeEnds[1], message.data(), message.size());
+            ::_exit(written == ssize_t(message.size()) ? 0 : 1);
+        }
+        ::close(pipeEnds[1]);
+        std::string message;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            message.append(buffer, std::size_t(got));
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        EXPECT_EQ(message, expected);
     }
 }
 

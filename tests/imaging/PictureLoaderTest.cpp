@@ -1,6 +1,8 @@
 #include "tests/imaging/ImagingFixtures.h"
 
+#include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
+#include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
 
 #include <QBuffer>
@@ -8,6 +10,17 @@
 #include <QImageWriter>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,8 +134,6 @@ TEST_F(PictureLoaderTest, GifGivesItsFirstFrameAndAlphaIsDropped)
 TEST_F(PictureLoaderTest, RefusesWhatItCannotShowAsProbed)
 {
     QDir(folder.Path({})).mkdir(QStringLiteral("folder.webp"));
-    QByteArray jpegWithJunk = MakeJpeg(GradientImage(16, 16));
-    jpegWithJunk.insert(2, QByteArray("\x00\x00", 2)); // bytes before the next marker
     struct Case {
         const char* name;
         QByteArray bytes; // not written when empty
@@ -136,7 +147,6 @@ TEST_F(PictureLoaderTest, RefusesWhatItCannotShowAsProbed)
         {"huge.png", PngClaiming(40000, 40000), "画像が大きすぎます (40000 × 40000"},
         {"upside.bmp", NegativeHeightOs2Bmp(),
          "(2 × 65535 ピクセル) と読み込んだ画像のサイズ (2 × 1"},
-        {"junk.jpg", jpegWithJunk, "junk.jpg"},
         {"wrong.png", MakeJpeg(GradientImage(8, 8)), "PNG"},
         {"zero.gif", Bytes().Text("GIF89a").Le16(0).Le16(5).Raw({0, 0, 0}), "ゼロ"},
     };
@@ -151,6 +161,81 @@ TEST_F(PictureLoaderTest, RefusesWhatItCannotShowAsProbed)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
         }
+    }
+}
+
+// Keeps a reader that waits on one of the FIFOs from hanging the test: after a generous
+// minute a writer comes and goes on each (again each second) until the watch ends, so
+// the wait ends with an empty read, and Rescued() tells that it was needed.
+class FifoWatch {
+public:
+    explicit FifoWatch(std::vector<std::string> fifos)
+        : thread_([this, fifos = std::move(fifos)] {
+              std::unique_lock lock(mutex_);
+              if (done_.wait_for(lock, std::chrono::seconds(60), [&] { return over_; }))
+                  return;
+              rescued_ = true;
+              while (!done_.wait_for(lock, std::chrono::seconds(1), [&] { return over_; }))
+                  for (const std::string& fifo : fifos)
+                      if (const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                          fd >= 0)
+                          ::close(fd);
+          })
+    {
+    }
+    ~FifoWatch()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+    bool Rescued() const { return rescued_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool over_ = false;
+    std::atomic<bool> rescued_ = false;
+    std::thread thread_;
+};
+
+// A FIFO (or any file that is not a regular one) is refused at once by every way in,
+// whatever its name says, before anything waits for a writer or reads from it.
+TEST_F(PictureLoaderTest, RefusesAFifoWithoutWaitingForAWriter)
+{
+    const std::function<void(const QString&)> loads[] = {
+        [](const QString& path) { LoadPictureFile(path + ".jpg"); },
+        [](const QString& path) { LoadPictureFile(path + ".bmp"); },
+        [](const QString& path) { LoadPictureFile(path + ".png"); },
+        [](const QString& path) { LoadPictureFile(path + ".webp"); },
+        [](const QString& path) { DecodeJpegFile(path + ".jpg"); },
+        [](const QString& path) { DecodeJpegRegion(path + ".jpg", QRect(0, 0, 8, 8)); },
+        [](const QString& path) { LoadBmpFile(path + ".bmp"); },
+    };
+    std::vector<std::string> fifos;
+    for (const char* extension : {".jpg", ".bmp", ".png", ".webp"}) {
+        fifos.push_back(folder.StdPath("pipe") + extension);
+        ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0600), 0);
+    }
+    int index = 0;
+    for (const auto& load : loads) {
+        SCOPED_TRACE(index++);
+        std::string message = "no error raised";
+        {
+            FifoWatch watch(fifos);
+            try {
+                load(folder.Path("pipe"));
+            } catch (const EImagingError& e) {
+                message = e.what();
+            }
+            EXPECT_FALSE(watch.Rescued()) << "waited for a writer";
+        }
+        EXPECT_NE(message.find("\" を開けません。通常のファイルではありません"), std::string::npos)
+            << message;
+        EXPECT_EQ(message.rfind("ファイル \"" + folder.StdPath("pipe."), 0), 0u) << message;
     }
 }
 

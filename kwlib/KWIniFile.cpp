@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -16,6 +17,7 @@ const std::string kKeyValuesMarker = "\t#_KWDivKeyValues_#\t";
 const std::string kMultiLineMarker = "\t#_KWDivMultiLine_#\t";
 const std::string kComponentMarker = "\t#_KWDivComponent_#\t";
 const std::string kTagsTag = "\t_KWTags_\t";
+constexpr std::int32_t kMaxBoundsValue = QWIDGETSIZE_MAX;
 
 std::string BoundsKey(const QWidget* Form)
 {
@@ -140,10 +142,13 @@ void TKWIniFile::RestoreFormBounds(QWidget* Form, bool KeepSize)
         std::int32_t Number = Default;
         return TryParseInt32(CutToken(Value, "\t"), Number) ? Number : Default;
     };
-    const std::int32_t Left = Next(Current.x());
-    const std::int32_t Top = Next(Current.y());
-    std::int32_t Width = Next(Current.width());
-    std::int32_t Height = Next(Current.height());
+    // Bounds from the file are clamped before Qt adds them up (a right or bottom
+    // edge past the int range is undefined): no window is larger than Qt allows,
+    // nor placed farther out than that.
+    const std::int32_t Left = std::clamp(Next(Current.x()), -kMaxBoundsValue, kMaxBoundsValue);
+    const std::int32_t Top = std::clamp(Next(Current.y()), -kMaxBoundsValue, kMaxBoundsValue);
+    std::int32_t Width = std::clamp(Next(Current.width()), 0, kMaxBoundsValue);
+    std::int32_t Height = std::clamp(Next(Current.height()), 0, kMaxBoundsValue);
     if (KeepSize) {
         Width = Current.width();
         Height = Current.height();

@@ -65,7 +65,8 @@ public:
     // that fails never stops the others; returns what SaveToFile gave.
     bool StoreAllAndSave(const std::vector<QWidget*>& Forms);
     // Each field that is missing or not an integer keeps the window's current
-    // value; KeepSize keeps the current width and height in any case.
+    // value; KeepSize keeps the current width and height in any case. Sizes are
+    // clamped to 0..QWIDGETSIZE_MAX, positions to the same range either side of 0.
     void RestoreFormBounds(QWidget* Form, bool KeepSize);
 
     const std::string& FileName() const { return FFileName; }

@@ -1,5 +1,6 @@
 #include "kwlib/KWIniFile.h"
 
+#include "fileio/SafeFile.h"
 #include "kwlib/Cp932.h"
 #include "kwlib/KWSettingsPlace.h"
 #include "kwlib/KWTextUtils.h"
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -35,8 +37,9 @@ std::string IniFileNameFor(const std::string& ExecutablePath)
     return ExecutablePath + ".ini";
 }
 
-TKWIniFile::TKWIniFile() : TKWIniFile(DefaultSettingsFileName())
+TKWIniFile::TKWIniFile() : TKWIniFile(std::string())
 {
+    FFileName = DefaultSettingsFileName(&FPlaceProblem);
 }
 
 TKWIniFile::TKWIniFile(const std::string& FileName)
@@ -83,10 +86,19 @@ bool TKWIniFile::SaveToFile()
         const std::string Keys = TrimLineBreaks(FKeyList.GetText());
         const std::string MultiLine = TrimLineBreaks(FMultiLine);
         const std::string Components = TrimLineBreaks(FStocker->CaptureAll());
-        return SaveTextFile(FFileName, Keys + kKeyValuesMarker + MultiLine + kMultiLineMarker +
-                                           Components + kComponentMarker);
+        std::string Reason;
+        if (SaveTextFile(FFileName,
+                         Keys + kKeyValuesMarker + MultiLine + kMultiLineMarker + Components +
+                             kComponentMarker,
+                         &Reason))
+            return true;
+        // A folder that could not be made is the reason the file cannot be written.
+        FSaveProblem = FPlaceProblem.Name.empty() ? TSettingsProblem{FFileName, Reason}
+                                                  : FPlaceProblem;
+        return false;
     } catch (...) {
         // Out of memory while assembling: the old file stays.
+        FSaveProblem = {FFileName, SystemErrorText(ENOMEM)};
         return false;
     }
 }

@@ -10,6 +10,7 @@
 // integers: left, top, width and height of the window's normal geometry.
 
 #include "kwlib/KWComponentStocker.h"
+#include "kwlib/KWSettingsPlace.h"
 #include "kwlib/LightStr.h"
 
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
     // Captures the components and replaces the file as a whole; false when it
     // cannot be written, and the old file then stays as it was.
     bool SaveToFile();
+    // Why the last SaveToFile failed: the folder that could not be made for the
+    // program's settings file (see the constructor without a name), or the file.
+    const TSettingsProblem& SaveProblem() const { return FSaveProblem; }
     // Hands everything in front of the component marker of the last loaded text to the stocker.
     void ApplyComponents();
 
@@ -80,5 +84,7 @@ private:
     TLightStrings FKeyList{"="};
     std::string FMultiLine;
     std::string FFileName;
+    TSettingsProblem FPlaceProblem; // the settings folder could not be made
+    TSettingsProblem FSaveProblem;
     std::string FText;
 };

@@ -2,9 +2,8 @@
 
 #include "fileio/SafeFile.h"
 
-
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +48,6 @@ void SaveBytesToFile(const QByteArray& bytes, const QString& path)
 struct TFileBatch::TState {
     std::mutex lock;
     std::vector<std::unique_ptr<TPendingFile>> files;
-    std::set<std::string> cleanedFolders;
 };
 
 TFileBatch::TFileBatch() : FState(std::make_unique<TState>())
@@ -69,16 +67,8 @@ TFileBatch::~TFileBatch() = default;
 void TFileBatch::Add(const QString& path, const QByteArray& bytes)
 {
     try {
-        // Stale temporaries are looked for once per folder and batch, not per file.
-        const std::string target = path.toStdString();
-        auto file = std::make_unique<TPendingFile>(target, false);
-        bool clean = false;
-        {
-            std::lock_guard<std::mutex> guard(FState->lock);
-            clean = FState->cleanedFolders.insert(file->Folder()).second;
-        }
-        if (clean)
-            RemoveStaleTemporaries(file->Folder());
+        // Stale temporaries are looked for once per folder at the commit, not per file.
+        auto file = std::make_unique<TPendingFile>(path.toStdString(), false);
         file->Write(ViewOf(bytes));
         std::lock_guard<std::mutex> guard(FState->lock);
         FState->files.push_back(std::move(file));
@@ -111,13 +101,18 @@ qsizetype TFileBatch::Commit()
                 ::sync_file_range(file->Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
         for (const auto& file : files)
             file->Sync();
-        std::set<std::string> folders;
+        std::vector<TPendingFile*> pending;
+        std::map<std::string, std::vector<std::string>> targets; // by folder
         for (const auto& file : files) {
-            folders.insert(file->Folder());
-            file->Commit(false);
+            pending.push_back(file.get());
+            const std::string& target = file->Target();
+            targets[file->Folder()].push_back(target.substr(target.find_last_of('/') + 1));
         }
-        for (const std::string& folder : folders)
+        CommitPendingFiles(pending);
+        for (const auto& [folder, names] : targets) {
             SyncFolderOf(folder);
+            RemoveStaleTemporaries(folder, names);
+        }
     } catch (const ESafeFileError& error) {
         RaiseCannotSave(error);
     }

@@ -1,13 +1,22 @@
 #include "fileio/SafeFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
 #include <random>
+#include <set>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,26 +78,45 @@ bool ProcFdUsable()
     return Usable;
 }
 
+constexpr std::size_t kSuffixLength = 10;
+constexpr char kSuffixDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
 std::string RandomSuffix()
 {
     thread_local std::mt19937_64 Random{std::random_device{}()};
-    static constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string S(10, '0');
+    std::string S(kSuffixLength, '0');
     for (char& C : S)
-        C = Digits[Random() % 36];
+        C = kSuffixDigits[Random() % 36];
     return S;
 }
 
-// True for a name of our own temporary files: ".<name>.~save<suffix>".
-bool IsTemporaryName(const char* Name)
+std::string TemporaryNameOf(const std::string& TargetName)
 {
-    return Name[0] == '.' && std::strstr(Name + 1, kTempMarker) != nullptr;
+    return "." + TargetName + kTempMarker + RandomSuffix();
 }
 
-// Removes temporary files that a killed save left behind. A living save holds
-// a lock on its temporary file from before it has a name, so only files
-// nobody holds are removed.
-void RemoveStaleIn(int FolderFd)
+// The target whose temporary Name is (".<target>.~save" and a random part of
+// exactly the form RandomSuffix makes), or nothing when Name is none of ours.
+std::optional<std::string_view> TargetOfTemporary(std::string_view Name)
+{
+    const std::size_t Marker = std::strlen(kTempMarker);
+    if (Name.size() < 2 + Marker + kSuffixLength || Name[0] != '.')
+        return std::nullopt;
+    const std::string_view Suffix = Name.substr(Name.size() - kSuffixLength);
+    if (Suffix.find_first_not_of(kSuffixDigits) != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view Rest = Name.substr(1, Name.size() - 1 - kSuffixLength);
+    if (Rest.substr(Rest.size() - Marker) != kTempMarker)
+        return std::nullopt;
+    return Rest.substr(0, Rest.size() - Marker);
+}
+
+// Removes the temporary files that killed saves of the named targets left
+// behind. Only what this program can tell it made goes: a name of the exact
+// form above for one of the targets, a regular file of this user with no other
+// name, that no living save holds (a save locks its temporary file before it
+// has a name). Anything else, however alike, is the user's.
+void RemoveStaleIn(int FolderFd, const std::set<std::string, std::less<>>& TargetNames)
 {
     const int ListFd = ::openat(FolderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (ListFd < 0)
@@ -98,23 +126,129 @@ void RemoveStaleIn(int FolderFd)
         ::close(ListFd);
         return;
     }
-    std::vector<std::string> Stale;
+    std::vector<std::string> Names;
     while (const dirent* Entry = ::readdir(List)) {
-        if (!IsTemporaryName(Entry->d_name))
-            continue;
-        const int Fd = ::openat(FolderFd, Entry->d_name,
+        const auto Target = TargetOfTemporary(Entry->d_name);
+        if (Target && TargetNames.count(*Target) != 0)
+            Names.emplace_back(Entry->d_name);
+    }
+    ::closedir(List);
+    for (const std::string& Name : Names) {
+        const int Fd = ::openat(FolderFd, Name.c_str(),
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (Fd < 0)
             continue;
         struct stat Info {};
-        if (::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) &&
-            ::flock(Fd, LOCK_EX | LOCK_NB) == 0)
-            Stale.emplace_back(Entry->d_name);
+        struct stat Now {};
+        // The name is removed while the lock is held, and only while it still
+        // names the file that was checked.
+        if (::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_uid == ::geteuid() &&
+            Info.st_nlink == 1 && ::flock(Fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(FolderFd, Name.c_str(), &Now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            Now.st_dev == Info.st_dev && Now.st_ino == Info.st_ino)
+            ::unlinkat(FolderFd, Name.c_str(), 0);
         ::close(Fd);
     }
-    ::closedir(List);
-    for (const std::string& Name : Stale)
-        ::unlinkat(FolderFd, Name.c_str(), 0);
+}
+
+// One file's naming at a commit. It runs as plain system calls in NameFiles,
+// which must not allocate, lock or touch anything but these records.
+struct TNaming {
+    int FileFd = -1; // the unnamed temporary; -1 when the temporary has a name
+    int FolderFd = -1;
+    const char* Temp = nullptr;
+    const char* Target = nullptr;
+    const char* ProcPath = nullptr; // "/proc/self/fd/N", or nullptr without /proc
+    bool LinkDirect = false;        // no target existed: link straight to its name
+    bool TempTaken = false;         // out: the temporary's name was in use
+    bool Done = false;              // out
+    int Error = 0;                  // out
+};
+
+struct TNamingRun {
+    TNaming* Steps;
+    std::size_t Count;
+};
+
+__attribute__((no_sanitize("address", "undefined"))) int LinkUnnamed(const TNaming& Step,
+                                                                     const char* Name)
+{
+    if (::linkat(Step.FileFd, "", Step.FolderFd, Name, AT_EMPTY_PATH) == 0)
+        return 0;
+    // Without the right to link a descriptor, the link in /proc does it.
+    const int Error = errno;
+    if ((Error != ENOENT && Error != EPERM && Error != EINVAL) || Step.ProcPath == nullptr)
+        return Error;
+    return ::linkat(AT_FDCWD, Step.ProcPath, Step.FolderFd, Name, AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                          : errno;
+}
+
+// Gives each file its target's name, in order, stopping at the first failure.
+// An unnamed temporary gets the target's name straight away when there was no
+// target, or else a temporary name that is at once renamed over the target.
+__attribute__((no_sanitize("address", "undefined"))) int NameFiles(void* Arg)
+{
+    const TNamingRun& Run = *static_cast<const TNamingRun*>(Arg);
+    for (std::size_t I = 0; I < Run.Count; ++I) {
+        TNaming& Step = Run.Steps[I];
+        const bool Unnamed = Step.FileFd >= 0;
+        if (Unnamed && Step.LinkDirect) {
+            Step.Error = LinkUnnamed(Step, Step.Target);
+            if (Step.Error == 0) {
+                Step.Done = true;
+                continue;
+            }
+            if (Step.Error != EEXIST)
+                return 0;
+        }
+        if (Unnamed) {
+            Step.Error = LinkUnnamed(Step, Step.Temp);
+            if (Step.Error != 0) {
+                Step.TempTaken = Step.Error == EEXIST;
+                return 0;
+            }
+        }
+        if (::renameat(Step.FolderFd, Step.Temp, Step.FolderFd, Step.Target) != 0) {
+            Step.Error = errno;
+            if (Unnamed)
+                ::unlinkat(Step.FolderFd, Step.Temp, 0);
+            return 0;
+        }
+        Step.Error = 0;
+        Step.Done = true;
+    }
+    return 0;
+}
+
+// Runs NameFiles so that a kill of this process cannot stop it between a
+// temporary's link and its rename, which would leave a complete temporary file
+// behind: a child that shares this process's memory does the naming while this
+// thread waits (as posix_spawn starts a program), and a kill of this process
+// does not end the child. The child runs with every signal blocked and makes
+// system calls only, and its end sends no SIGCHLD. Where no child can be made,
+// the naming runs here.
+void NameFilesOutsideKills(TNamingRun& Run)
+{
+    constexpr std::size_t kStackSize = 64 * 1024;
+    const std::unique_ptr<char[]> Stack(new (std::nothrow) char[kStackSize]);
+    if (Stack != nullptr) {
+        sigset_t All;
+        sigset_t Old;
+        ::sigfillset(&All);
+        ::pthread_sigmask(SIG_SETMASK, &All, &Old);
+        const int SavedErrno = errno;
+        const pid_t Child =
+            ::clone(NameFiles, Stack.get() + kStackSize, CLONE_VM | CLONE_VFORK, &Run);
+        errno = SavedErrno;
+        ::pthread_sigmask(SIG_SETMASK, &Old, nullptr);
+        if (Child > 0) {
+            int Status = 0;
+            while (::waitpid(Child, &Status, __WALL) < 0 && errno == EINTR) {
+            }
+            return;
+        }
+    }
+    NameFiles(&Run);
 }
 
 bool WriteAll(int Fd, const char* Data, std::size_t Size, off_t Offset, int& Error)
@@ -192,8 +326,9 @@ void TPendingFile::Open(bool CleanFolder)
     if (FFolderFd < 0)
         Fail(errno);
 
+    FHadFile = HadFile;
     if (CleanFolder)
-        RemoveStaleIn(FFolderFd);
+        RemoveStaleIn(FFolderFd, {BaseName(FTarget)});
     int CreateError = 0;
     if (ProcFdUsable()) {
         FFd = ::openat(FFolderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -204,7 +339,7 @@ void TPendingFile::Open(bool CleanFolder)
     }
     if (FFd < 0 && CreateError == 0) {
         for (int Attempt = 0; Attempt < 20 && FFd < 0; ++Attempt) {
-            FTempName = "." + BaseName(FTarget) + kTempMarker + RandomSuffix();
+            FTempName = TemporaryNameOf(BaseName(FTarget));
             FFd = ::openat(FFolderFd, FTempName.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (FFd < 0 && errno != EEXIST) {
@@ -326,48 +461,101 @@ void TPendingFile::Sync()
 
 void TPendingFile::Commit(bool SyncFolder)
 {
-    if (FFd < 0 || FDone)
-        Fail(EBADF);
-    if (FInPlace) {
-        if (!FSynced)
-            Sync();
-        FDone = true;
-        Discard();
-        return;
-    }
-    const std::string TargetName = BaseName(FTarget);
-    if (FFolderFd < 0) {
-        FFolderFd = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (FFolderFd < 0)
+    TPendingFile* Self = this;
+    CommitPendingFiles({&Self, 1});
+    if (SyncFolder && !FInPlace) {
+        const int FolderFd = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (FolderFd < 0)
             Fail(errno);
+        const int SyncResult = ::fsync(FolderFd);
+        const int SyncError = errno;
+        ::close(FolderFd);
+        if (SyncResult != 0 && SyncError != EINVAL)
+            Fail(SyncError);
     }
-    if (FUnnamed) {
-        // Give the file a name of our own pattern, then rename it over the target:
-        // linkat cannot replace an existing name.
-        const std::string Source = "/proc/self/fd/" + std::to_string(FFd);
-        for (int Attempt = 0; Attempt < 20 && FTempName.empty(); ++Attempt) {
-            std::string Name = "." + TargetName + kTempMarker + RandomSuffix();
-            if (::linkat(AT_FDCWD, Source.c_str(), FFolderFd, Name.c_str(), AT_SYMLINK_FOLLOW) ==
-                0)
-                FTempName = Name;
-            else if (errno != EEXIST)
-                Fail(errno);
+}
+
+void CommitPendingFiles(std::span<TPendingFile* const> Files)
+{
+    for (TPendingFile* File : Files)
+        if (File->FFd < 0 || File->FDone)
+            File->Fail(EBADF);
+    std::map<std::string, int> FolderFds;
+    const auto CloseFolders = [&FolderFds] {
+        for (const auto& [Folder, Fd] : FolderFds)
+            ::close(Fd);
+    };
+    std::vector<TPendingFile*> Named;
+    std::vector<TNaming> Steps;
+    std::deque<std::string> Texts; // the names the steps point to (never moved)
+    TPendingFile* Unreachable = nullptr; // a file whose folder cannot be opened
+    int UnreachableError = 0;
+    Named.reserve(Files.size());
+    Steps.reserve(Files.size());
+    try {
+        for (TPendingFile* File : Files) {
+            if (File->FInPlace) {
+                if (!File->FSynced)
+                    File->Sync();
+                File->FDone = true;
+                File->Discard();
+                continue;
+            }
+            auto [Folder, Fresh] = FolderFds.try_emplace(File->Folder(), -1);
+            if (Fresh) {
+                Folder->second = ::open(Folder->first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (Folder->second < 0) {
+                    // The files before this one are still committed.
+                    Unreachable = File;
+                    UnreachableError = errno;
+                    FolderFds.erase(Folder);
+                    break;
+                }
+            }
+            TNaming Step;
+            Step.FolderFd = Folder->second;
+            Step.Target = Texts.emplace_back(BaseName(File->FTarget)).c_str();
+            if (File->FUnnamed) {
+                Step.FileFd = File->FFd;
+                Step.LinkDirect = !File->FHadFile;
+                Step.Temp = Texts.emplace_back(TemporaryNameOf(Step.Target)).c_str();
+                if (ProcFdUsable())
+                    Step.ProcPath =
+                        Texts.emplace_back("/proc/self/fd/" + std::to_string(File->FFd)).c_str();
+            } else {
+                Step.Temp = File->FTempName.c_str();
+            }
+            Named.push_back(File);
+            Steps.push_back(Step);
         }
-        if (FTempName.empty())
-            Fail(EEXIST);
+        std::size_t First = 0;
+        for (int Attempt = 0; First < Steps.size(); ++Attempt) {
+            TNamingRun Run{Steps.data() + First, Steps.size() - First};
+            NameFilesOutsideKills(Run);
+            while (First < Steps.size() && Steps[First].Done) {
+                TPendingFile& File = *Named[First];
+                File.FDone = true;
+                File.FTempName.clear();
+                File.Discard();
+                ++First;
+            }
+            if (First == Steps.size())
+                break;
+            TNaming& Failed = Steps[First];
+            if (!Failed.TempTaken || Attempt == 20)
+                Named[First]->Fail(Failed.Error);
+            // Another file took the temporary's name: another name.
+            Failed.Temp = Texts.emplace_back(TemporaryNameOf(Failed.Target)).c_str();
+            Failed.TempTaken = false;
+            Failed.Error = 0;
+        }
+        if (Unreachable != nullptr)
+            Unreachable->Fail(UnreachableError);
+    } catch (...) {
+        CloseFolders();
+        throw;
     }
-    if (::renameat(FFolderFd, FTempName.c_str(), FFolderFd, TargetName.c_str()) != 0)
-        Fail(errno);
-    FDone = true;
-    const int FolderFd = FFolderFd;
-    FFolderFd = -1;
-    FTempName.clear();
-    Discard();
-    const int SyncResult = SyncFolder ? ::fsync(FolderFd) : 0;
-    const int SyncError = errno;
-    ::close(FolderFd);
-    if (SyncResult != 0 && SyncError != EINVAL)
-        Fail(SyncError);
+    CloseFolders();
 }
 
 void ReplaceFileSafely(const std::string& Path, std::string_view Bytes)
@@ -390,11 +578,11 @@ void SyncFolderOf(const std::string& Folder)
         throw ESafeFileError(Folder, SystemErrorText(Error), Error);
 }
 
-void RemoveStaleTemporaries(const std::string& Folder)
+void RemoveStaleTemporaries(const std::string& Folder, const std::vector<std::string>& TargetNames)
 {
     const int Fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Fd < 0)
         return;
-    RemoveStaleIn(Fd);
+    RemoveStaleIn(Fd, {TargetNames.begin(), TargetNames.end()});
     ::close(Fd);
 }

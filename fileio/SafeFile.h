@@ -6,7 +6,12 @@
 // (O_TMPFILE) where the file system allows it, otherwise named
 // ".<target name>.~save<random>". Every write() is checked, the file is synced
 // and given the old file's permissions, then it is renamed over the target and
-// the folder is synced. A symbolic link is followed to the file it points to,
+// the folder is synced. An unnamed temporary takes the target's name at once
+// when there was no target; otherwise it is linked under a temporary name and
+// renamed over the target by a child process that a kill of this one does not
+// stop, so a killed save leaves no file behind. A save removes the temporaries
+// of its own target that an earlier killed save left (a named temporary, or a
+// kill of the whole process group), and nothing else. A symbolic link is followed to the file it points to,
 // and the link stays. A target that is not a regular file (a folder, device,
 // FIFO or socket) is refused, and so is a target the user may not write.
 // When the folder takes no new file but the target itself is writable, the
@@ -16,8 +21,10 @@
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A file could not be saved. what() is UTF-8: the file's name, a colon, and the
 // system's reason in the user's language where the C library has it.
@@ -44,8 +51,8 @@ class TPendingFile {
 public:
     // Resolves the target, checks it and creates the temporary file. Throws
     // ESafeFileError.
-    // CleanFolder false skips the removal of stale temporary files (a caller
-    // that saves many files into one folder does it once).
+    // CleanFolder false skips the removal of the target's stale temporary files
+    // (a caller that saves many files into one folder does it once for all).
     explicit TPendingFile(const std::string& Path, bool CleanFolder = true);
     ~TPendingFile();
     TPendingFile(const TPendingFile&) = delete;
@@ -71,6 +78,7 @@ public:
     int Descriptor() const noexcept { return FFd; }
 
 private:
+    friend void CommitPendingFiles(std::span<TPendingFile* const> Files);
     void Open(bool CleanFolder);
     void Fail(int Errno) const;
     void Discard() noexcept;
@@ -83,6 +91,7 @@ private:
     int FFolderFd = -1;
     bool FInPlace = false;
     bool FUnnamed = false;
+    bool FHadFile = false; // the target existed when the save began
     bool FDone = false;
     bool FSynced = false;
     std::string FInPlaceBytes;
@@ -92,9 +101,15 @@ private:
 // on failure the old file is unchanged.
 void ReplaceFileSafely(const std::string& Path, std::string_view Bytes);
 
-// Removes the temporary files of killed saves from a folder (files of our own
-// name pattern that no living save holds).
-void RemoveStaleTemporaries(const std::string& Folder);
+// Commits many files at once (one child process names them all), in order;
+// the first failure throws, and the files before it are committed. No sync of
+// the folders (see SyncFolderOf).
+void CommitPendingFiles(std::span<TPendingFile* const> Files);
+
+// Removes from a folder the temporary files that killed saves of the named
+// targets (file names without the folder) left: files of the exact name form
+// of this program, of this user, with no other name, that no living save holds.
+void RemoveStaleTemporaries(const std::string& Folder, const std::vector<std::string>& TargetNames);
 
 // Syncs a folder so that renames in it are durable. Throws ESafeFileError.
 void SyncFolderOf(const std::string& Folder);

@@ -1,5 +1,6 @@
 #include "kwlib/KWIniFile.h"
 
+#include "fileio/SafeFile.h"
 #include "kwlib/Cp932.h"
 #include "kwlib/KWSettingsPlace.h"
 #include "kwlib/KWTextUtils.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -16,6 +19,7 @@ const std::string kKeyValuesMarker = "\t#_KWDivKeyValues_#\t";
 const std::string kMultiLineMarker = "\t#_KWDivMultiLine_#\t";
 const std::string kComponentMarker = "\t#_KWDivComponent_#\t";
 const std::string kTagsTag = "\t_KWTags_\t";
+constexpr std::int32_t kMaxBoundsValue = QWIDGETSIZE_MAX;
 
 std::string BoundsKey(const QWidget* Form)
 {
@@ -33,8 +37,9 @@ std::string IniFileNameFor(const std::string& ExecutablePath)
     return ExecutablePath + ".ini";
 }
 
-TKWIniFile::TKWIniFile() : TKWIniFile(DefaultSettingsFileName())
+TKWIniFile::TKWIniFile() : TKWIniFile(std::string())
 {
+    FFileName = DefaultSettingsFileName(&FPlaceProblem);
 }
 
 TKWIniFile::TKWIniFile(const std::string& FileName)
@@ -81,10 +86,19 @@ bool TKWIniFile::SaveToFile()
         const std::string Keys = TrimLineBreaks(FKeyList.GetText());
         const std::string MultiLine = TrimLineBreaks(FMultiLine);
         const std::string Components = TrimLineBreaks(FStocker->CaptureAll());
-        return SaveTextFile(FFileName, Keys + kKeyValuesMarker + MultiLine + kMultiLineMarker +
-                                           Components + kComponentMarker);
+        std::string Reason;
+        if (SaveTextFile(FFileName,
+                         Keys + kKeyValuesMarker + MultiLine + kMultiLineMarker + Components +
+                             kComponentMarker,
+                         &Reason))
+            return true;
+        // A folder that could not be made is the reason the file cannot be written.
+        FSaveProblem = FPlaceProblem.Name.empty() ? TSettingsProblem{FFileName, Reason}
+                                                  : FPlaceProblem;
+        return false;
     } catch (...) {
         // Out of memory while assembling: the old file stays.
+        FSaveProblem = {FFileName, SystemErrorText(ENOMEM)};
         return false;
     }
 }
@@ -140,10 +154,13 @@ void TKWIniFile::RestoreFormBounds(QWidget* Form, bool KeepSize)
         std::int32_t Number = Default;
         return TryParseInt32(CutToken(Value, "\t"), Number) ? Number : Default;
     };
-    const std::int32_t Left = Next(Current.x());
-    const std::int32_t Top = Next(Current.y());
-    std::int32_t Width = Next(Current.width());
-    std::int32_t Height = Next(Current.height());
+    // Bounds from the file are clamped before Qt adds them up (a right or bottom
+    // edge past the int range is undefined): no window is larger than Qt allows,
+    // nor placed farther out than that.
+    const std::int32_t Left = std::clamp(Next(Current.x()), -kMaxBoundsValue, kMaxBoundsValue);
+    const std::int32_t Top = std::clamp(Next(Current.y()), -kMaxBoundsValue, kMaxBoundsValue);
+    std::int32_t Width = std::clamp(Next(Current.width()), 0, kMaxBoundsValue);
+    std::int32_t Height = std::clamp(Next(Current.height()), 0, kMaxBoundsValue);
     if (KeepSize) {
         Width = Current.width();
         Height = Current.height();

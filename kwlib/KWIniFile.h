@@ -10,6 +10,7 @@
 // integers: left, top, width and height of the window's normal geometry.
 
 #include "kwlib/KWComponentStocker.h"
+#include "kwlib/KWSettingsPlace.h"
 #include "kwlib/LightStr.h"
 
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
     // Captures the components and replaces the file as a whole; false when it
     // cannot be written, and the old file then stays as it was.
     bool SaveToFile();
+    // Why the last SaveToFile failed: the folder that could not be made for the
+    // program's settings file (see the constructor without a name), or the file.
+    const TSettingsProblem& SaveProblem() const { return FSaveProblem; }
     // Hands everything in front of the component marker of the last loaded text to the stocker.
     void ApplyComponents();
 
@@ -65,7 +69,8 @@ public:
     // that fails never stops the others; returns what SaveToFile gave.
     bool StoreAllAndSave(const std::vector<QWidget*>& Forms);
     // Each field that is missing or not an integer keeps the window's current
-    // value; KeepSize keeps the current width and height in any case.
+    // value; KeepSize keeps the current width and height in any case. Sizes are
+    // clamped to 0..QWIDGETSIZE_MAX, positions to the same range either side of 0.
     void RestoreFormBounds(QWidget* Form, bool KeepSize);
 
     const std::string& FileName() const { return FFileName; }
@@ -79,5 +84,7 @@ private:
     TLightStrings FKeyList{"="};
     std::string FMultiLine;
     std::string FFileName;
+    TSettingsProblem FPlaceProblem; // the settings folder could not be made
+    TSettingsProblem FSaveProblem;
     std::string FText;
 };

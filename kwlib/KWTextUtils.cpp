@@ -415,14 +415,19 @@ void ReplaceFileContents(const std::string& FileName, const std::string& Bytes)
     }
 }
 
-bool SaveTextFile(const std::string& FileName, const std::string& Text)
+bool SaveTextFile(const std::string& FileName, const std::string& Text, std::string* Reason)
 {
     try {
-        ReplaceFileContents(FileName, NormaliseLines(Text));
+        ReplaceFileSafely(FileName, NormaliseLines(Text));
         return true;
+    } catch (const ESafeFileError& E) {
+        if (Reason != nullptr)
+            *Reason = E.Reason();
     } catch (...) {
-        return false;
+        if (Reason != nullptr)
+            *Reason = SystemErrorText(ENOMEM);
     }
+    return false;
 }
 
 // --- hexadecimal and password coding ---------------------------------------------

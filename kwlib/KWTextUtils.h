@@ -87,8 +87,10 @@ inline constexpr const char* kFileLoadError = "#FileLoadError#";
 // The file's lines, each followed by CR LF, or kFileLoadError on any failure.
 std::string LoadTextFile(const std::string& FileName);
 // Writes the lines of Text, each followed by CR LF. The file is replaced as a
-// whole: on failure it returns false and any old file is left as it was.
-bool SaveTextFile(const std::string& FileName, const std::string& Text);
+// whole: on failure it returns false and any old file is left as it was; Reason
+// (where given) then gets the system's reason.
+bool SaveTextFile(const std::string& FileName, const std::string& Text,
+                  std::string* Reason = nullptr);
 
 // Writes Bytes to a temporary file beside FileName, synced, and renames it over
 // FileName, keeping an existing file's permissions; a symbolic link is written

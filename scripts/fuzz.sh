@@ -9,12 +9,19 @@
 # input of fuzz/regressions/TARGET once, then fuzzes from the seeds in
 # fuzz/corpus/TARGET for the given time (inputs up to FUZZ_MAX_LEN bytes, 8192
 # unless set). It fails on a crash, a sanitizer report, a leak, an input that takes
-# more than 2 s, or more than 512 MB of memory; the input that did it is kept in
+# too long, or more than 512 MB of memory; the input that did it is kept in
 # build-fuzz/artifacts/. New inputs the fuzzer finds go to build-fuzz/found/TARGET
 # (copy the interesting ones into fuzz/corpus/TARGET by hand).
 #
-# FUZZ_TIMEOUT (seconds an input may take, 2 unless set) can be raised on a
-# machine so busy that wall time says little about the work done.
+# Time limits, in seconds an input may take:
+# - FUZZ_TIMEOUT, 2 unless set: the fuzzer's own inputs (up to FUZZ_MAX_LEN bytes).
+#   It can be raised on a machine so busy that wall time says little about the
+#   work done.
+# - FUZZ_REGRESSION_TIMEOUT, 60 unless set: the regression inputs, which are whole
+#   hostile files. The slowest (a JPEG of a thousand scans over 8192 x 8192 that
+#   the decoder refuses at its work budget) takes 6-7 s under the sanitizers on a
+#   2-core machine; without the budget it would take thirty times as long. The
+#   limit leaves a slower machine room and still catches a lost budget or a hang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(probe jpeg bmp settings lightstrings)
@@ -37,7 +44,7 @@ export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 summary=()
-limits=(-timeout="${FUZZ_TIMEOUT:-2}" -rss_limit_mb=512 -malloc_limit_mb=512)
+memory=(-rss_limit_mb=512 -malloc_limit_mb=512)
 # Prints the report of a failed run, from the first sanitizer or libFuzzer error line on.
 report() {
   local first
@@ -56,15 +63,16 @@ for t in "${run[@]}"; do
   mapfile -t regressions < <(find "fuzz/regressions/$t" -type f 2>/dev/null | sort)
   echo "== fuzz_$t: ${#regressions[@]} regression inputs, then $(find "fuzz/corpus/$t" -type f | wc -l) seeds and ${seconds} s of fuzzing"
   if [ ${#regressions[@]} -gt 0 ] &&
-     ! "$bin" "${limits[@]}" -artifact_prefix="$build/artifacts/$t-" "${regressions[@]}" >>"$log" 2>&1; then
-    result=FAILED
+     ! "$bin" -timeout="${FUZZ_REGRESSION_TIMEOUT:-60}" "${memory[@]}" \
+       -artifact_prefix="$build/artifacts/$t-" "${regressions[@]}" >>"$log" 2>&1; then
+    result="FAILED on a regression input"
   # Then the seeds and what they grow into; new inputs go to the first folder.
-  elif ! "$bin" "${limits[@]}" -max_len="${FUZZ_MAX_LEN:-8192}" -max_total_time="$seconds" \
+  elif ! "$bin" -timeout="${FUZZ_TIMEOUT:-2}" "${memory[@]}" -max_len="${FUZZ_MAX_LEN:-8192}" -max_total_time="$seconds" \
          -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
          "$found" "fuzz/corpus/$t" >>"$log" 2>&1; then
     result=FAILED
   fi
-  [ $result = passed ] || { status=1; report "$log"; }
+  [ "$result" = passed ] || { status=1; report "$log"; }
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   line="fuzz_$t: $result, ${runs:-no} executions in ${seconds} s (log $log)"
   echo "$line"

@@ -237,7 +237,16 @@ void TForm1::RestoreSettings()
 void TForm1::FormCloseQuery(bool& CanClose)
 {
     FOverview->EnsurePlaced();
-    FIniFile->StoreAllAndSave(AllWindows());
+    if (!FIniFile->StoreAllAndSave(AllWindows())) {
+        // One warning, then the window closes all the same.
+        const TSettingsProblem& problem = FIniFile->SaveProblem();
+        const bool folder = problem.Name != FIniFile->FileName();
+        ShowErrorUnless(QFile::decodeName(QByteArray::fromStdString(problem.Name)) +
+                            (folder ? QStringLiteral("\r\n設定ファイルのフォルダを作成できません。")
+                                    : QStringLiteral("\r\n設定ファイルを保存できません。")) +
+                            QString::fromStdString(problem.Reason),
+                        false);
+    }
     CanClose = true;
 }
 

@@ -258,11 +258,14 @@ TEST_P(SaveFaultTest, ReplacementKeepsModeAndOwner)
     EXPECT_TRUE(SameBytes(Read(Target), Expected(Content(500, 'n'))));
 }
 
-// A helper saves three files in a loop and is killed at random moments. Every
-// file must then be one complete version; a temporary file that a kill left
-// behind is removed by the next save. The files live in memory (/dev/shm) where
-// there is one, so that fifty kills stay quick: the kill, not the disk, is tested.
-TEST_P(SaveFaultTest, KilledSavesLeaveCompleteFiles)
+// A forked helper saves three files in a loop and is killed at a random moment
+// of a round, a hundred times. Every file must then be one complete version and
+// no temporary file may be left: the temporary has no name until it takes the
+// target's. The files live in memory (/dev/shm) where there is one, so that the
+// kills stay quick: the kill, not the disk, is tested. The moment is drawn from
+// the length of a round as measured on this machine, so a slow machine gets
+// later kills, not different results.
+TEST_P(SaveFaultTest, KilledSavesLeaveCompleteFilesAndNoTemporary)
 {
     if (std::filesystem::is_directory("/dev/shm")) {
         RemoveFolder();
@@ -270,7 +273,7 @@ TEST_P(SaveFaultTest, KilledSavesLeaveCompleteFiles)
         std::filesystem::create_directories(Dir);
     }
     constexpr int kFiles = 3;
-    constexpr int kKills = 50;
+    constexpr int kKills = 100;
     std::vector<std::string> Versions;
     for (int K = 0; K < 7; ++K)
         for (char Fill : {'A', 'B'})
@@ -280,7 +283,7 @@ TEST_P(SaveFaultTest, KilledSavesLeaveCompleteFiles)
         Targets.push_back(std::to_string(I));
 
     std::mt19937 Random(12345);
-    int LeftAfterKill = 0;
+    int Left = 0;
     for (int Kill = 0; Kill < kKills; ++Kill) {
         int Out[2];
         ASSERT_EQ(::pipe(Out), 0);
@@ -291,23 +294,31 @@ TEST_P(SaveFaultTest, KilledSavesLeaveCompleteFiles)
         if (Child == 0) {
             ::close(Out[0]);
             for (unsigned Round = 0;; ++Round) {
-                if (Round == 1)
-                    (void)!::write(Out[1], "s", 1); // the first round is done
                 const std::string Bytes = Content(100000 + static_cast<int>(Round % 7) * 1000,
                                                   Round % 2 == 0 ? 'A' : 'B');
                 for (const std::string& Name : Targets)
                     SaveThrough(GetParam(), PathOf(Name), Bytes);
+                (void)!::write(Out[1], "r", 1); // one more round done
             }
         }
         ::close(Out[1]);
-        char Started = 0;
-        ASSERT_EQ(::read(Out[0], &Started, 1), 1) << "the helper did not start saving";
-        std::this_thread::sleep_for(std::chrono::microseconds(Random() % 15000));
+        // Two rounds done; the second one's length sets the range of the moment.
+        char Round = 0;
+        ASSERT_EQ(::read(Out[0], &Round, 1), 1) << "the helper did not save";
+        const auto Start = std::chrono::steady_clock::now();
+        ASSERT_EQ(::read(Out[0], &Round, 1), 1) << "the helper did not save";
+        const auto Length = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - Start);
+        std::this_thread::sleep_for(std::chrono::microseconds(Random() % (Length.count() + 1)));
         ::kill(Child, SIGKILL);
         int Status = 0;
         ::waitpid(Child, &Status, 0);
-        ::close(Out[0]);
         ASSERT_TRUE(WIFSIGNALED(Status));
+        // Whatever still holds the pipe's end (anything the helper started) is gone
+        // at its end.
+        while (::read(Out[0], &Round, 1) > 0) {
+        }
+        ::close(Out[0]);
 
         for (const std::string& Name : Targets) {
             const std::string Now = Read(PathOf(Name));
@@ -316,35 +327,60 @@ TEST_P(SaveFaultTest, KilledSavesLeaveCompleteFiles)
                 << " bytes) after kill " << Kill;
         }
         for (const std::string& Name : Entries(Dir))
-            if (std::find(Targets.begin(), Targets.end(), Name) == Targets.end())
-                ++LeftAfterKill;
+            if (std::find(Targets.begin(), Targets.end(), Name) == Targets.end()) {
+                ++Left;
+                std::filesystem::remove(PathOf(Name));
+            }
     }
-    // Whatever a kill left is removed by the next save.
-    ASSERT_EQ(Save(PathOf("0"), Content(100, 'n')), "");
-    EXPECT_EQ(Entries(Dir), Targets) << LeftAfterKill << " temporaries were seen after kills";
+    EXPECT_EQ(Left, 0) << "temporary files left by " << kKills << " kills";
 }
 
-// Temporary files of killed saves go at the next save into their folder; one
-// that a living save still holds stays.
-TEST(SafeFile, StaleTemporariesAreRemovedLiveOnesKept)
+// A save removes only temporaries that it can tell are its own: its target's name,
+// the marker and a random part of exactly ten lower-case letters or digits, a
+// regular file of this user with no other name, that no living save holds. Files
+// of the user that only look alike stay.
+TEST_P(SaveFaultTest, OnlyOwnStaleTemporariesAreRemoved)
 {
-    const std::string Dir = "/tmp/savefault-stale-" + std::to_string(::getpid());
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
-    std::ofstream(Dir + "/.a.ini.~savekilled1") << "half";
-    std::ofstream(Dir + "/.b.ini.~saveliving01") << "half";
-    std::ofstream(Dir + "/a.ini.tmp1") << "someone else's";
-    const int Living = ::open((Dir + "/.b.ini.~saveliving01").c_str(), O_RDONLY);
+    struct TCase {
+        const char* Name;
+        bool Removed;
+    };
+    const TCase Cases[] = {
+        {".c.ini.~save0a1b2c3d4e", true},
+        {".c.ini.~savezzzzzzzzzz", true},
+        {".c.ini.~saveliving0001", false}, // held by a living save
+        {".c.ini.~save-before-edit", false},
+        {".c.ini.~save0a1b2c3d4", false},
+        {".c.ini.~save0a1b2c3d4ef", false},
+        {".c.ini.~save0A1B2C3D4E", false},
+        {".c.ini.~save0a1b2c3d4e.bak", false},
+        {".thesis.~save0a1b2c3d4e", false}, // another file's
+        {".thesis.~save-before-edit", false},
+        {".c.ini.~savelinked0001", false}, // a second name of another file
+        {"c.ini.~save0a1b2c3d4e", false},
+        {"a.ini.tmp1", false},
+    };
+    for (const TCase& Case : Cases)
+        Write(PathOf(Case.Name), "user's");
+    ASSERT_EQ(::unlink(PathOf(".c.ini.~savelinked0001").c_str()), 0);
+    Write(PathOf("other"), "user's");
+    ASSERT_EQ(::link(PathOf("other").c_str(), PathOf(".c.ini.~savelinked0001").c_str()), 0);
+    const int Living = ::open(PathOf(".c.ini.~saveliving0001").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(Living, LOCK_EX), 0);
 
-    ReplaceFileSafely(Dir + "/c.ini", "new");
+    ASSERT_EQ(Save(PathOf("c.ini"), Content(100, 'n')), "");
     ::close(Living);
-    std::vector<std::string> Names;
-    for (const auto& Entry : std::filesystem::directory_iterator(Dir))
-        Names.push_back(Entry.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    EXPECT_EQ(Names, (std::vector<std::string>{".b.ini.~saveliving01", "a.ini.tmp1", "c.ini"}));
-    std::filesystem::remove_all(Dir);
+    std::vector<std::string> Wanted{"c.ini", "other"};
+    for (const TCase& Case : Cases)
+        if (!Case.Removed)
+            Wanted.push_back(Case.Name);
+    std::sort(Wanted.begin(), Wanted.end());
+    EXPECT_EQ(Entries(Dir), Wanted);
+    for (const std::string& Name : Entries(Dir)) {
+        if (Name != "c.ini") {
+            EXPECT_EQ(Read(PathOf(Name)), "user's") << Name;
+        }
+    }
 }
 
 // The folder can vanish between the writing of the data and the rename.

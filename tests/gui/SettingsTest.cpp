@@ -1,5 +1,6 @@
 #include "tests/gui/AppFixture.h"
 #include "gui/dialogs/Dialogs.h"
+#include "fileio/SafeFile.h"
 #include "gui/windows/Form3.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
@@ -58,6 +59,22 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_TRUE(text.contains("\r\nForm3.Pos="));
     EXPECT_TRUE(text.contains("\r\nFormOverview.Pos="));
     EXPECT_TRUE(text.endsWith("\r\n"));
+}
+
+// A settings file that cannot be written gives one error box at close, naming the
+// file and the reason; the window closes all the same.
+TEST_F(Restart, SettingsThatCannotBeWrittenWarnOnceAtClose)
+{
+    QFile blocker(Dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsFile = Dir.filePath(QStringLiteral("plain/bannercut.ini"));
+    StartWindows();
+    EXPECT_TRUE(Close());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(Boxes[0].Text, SettingsFile + QStringLiteral("\r\n設定ファイルを保存できません。") +
+                                 QString::fromStdString(SystemErrorText(ENOTDIR)));
 }
 
 TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)

@@ -272,6 +272,11 @@ TEST_F(Program, BoundsFieldsFallBackOneByOne)
         {"-5\t-6\t310\t210\t99", false, QRect(-5, -6, 310, 210)},
         {"\t\t\t", false, QRect(50, 60, 400, 300)},
         {nullptr, false, QRect(50, 60, 400, 300)},
+        // Values past what a window can have are clamped before any sum.
+        {"0\t2147483647\t100\t200", false, QRect(0, 16777215, 100, 200)},
+        {"2147483647\t-2147483648\t2147483647\t-2147483648", false,
+         QRect(16777215, -16777215, 16777215, 0)},
+        {"-2147483648\t0\t2147483647\t2147483647", true, QRect(-16777215, 0, 400, 300)},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Stored ? Case.Stored : "(none)");

@@ -3,6 +3,7 @@
 
 #include "kwlib/KWIniFile.h"
 #include "kwlib/KWSettingsPlace.h"
+#include "fileio/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,6 +122,98 @@ TEST(SettingsPlace, RunningProgramFromBuildFolderKeepsFileBeside)
     EXPECT_TRUE(Place.FolderWritable);
     EXPECT_EQ(Place.ConfigHome, QFile::encodeName(Temp.path()).toStdString());
     EXPECT_EQ(TKWIniFile().FileName(), Place.ExecutablePath + ".ini");
+}
+
+// Sets or unsets environment variables for the test's time.
+class TEnvironment {
+public:
+    ~TEnvironment()
+    {
+        for (const auto& [Name, Value] : FSaved)
+            Value ? ::setenv(Name.c_str(), Value->c_str(), 1) : ::unsetenv(Name.c_str());
+    }
+    void Set(const char* Name, const char* Value)
+    {
+        if (FSaved.count(Name) == 0) {
+            const char* Old = std::getenv(Name);
+            FSaved[Name] = Old ? std::optional<std::string>(Old) : std::nullopt;
+        }
+        Value ? ::setenv(Name, Value, 1) : ::unsetenv(Name);
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> FSaved;
+};
+
+TEST(SettingsPlace, ConfigHomeFollowsTheRulesForItsVariables)
+{
+    const passwd* Entry = ::getpwuid(::geteuid());
+    ASSERT_NE(Entry, nullptr);
+    const std::string PasswordConfig = std::string(Entry->pw_dir) + "/.config";
+    struct TCase {
+        const char* Xdg;  // nullptr: unset
+        const char* Home; // nullptr: unset
+        std::string Expected;
+    };
+    const TCase Cases[] = {
+        {"/x/conf", "/h", "/x/conf"},
+        {"rel/conf", "/h", "/h/.config"}, // a relative one is ignored
+        {"", "/h/", "/h/.config"},
+        {nullptr, "/", "/.config"},
+        {nullptr, nullptr, PasswordConfig},
+        {nullptr, "", PasswordConfig},
+        {"rel", "relative/home", PasswordConfig},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Xdg ? Case.Xdg : "(unset)") + " " +
+                     (Case.Home ? Case.Home : "(unset)"));
+        TEnvironment Environment;
+        Environment.Set("XDG_CONFIG_HOME", Case.Xdg);
+        Environment.Set("HOME", Case.Home);
+        EXPECT_EQ(RunningProgramPlace().ConfigHome, Case.Expected);
+    }
+}
+
+// The settings folder cannot be made: the folder and the reason are told, and the
+// settings file's save fails with the same. The permission case runs as user nobody.
+TEST(SettingsPlace, FolderThatCannotBeMadeIsNamedWithItsReason)
+{
+    QTemporaryDir Temp;
+    ASSERT_TRUE(Temp.isValid());
+    const std::string Root = QFile::encodeName(Temp.path()).toStdString();
+    ::chmod(Root.c_str(), 0755);
+    const std::string Program = Root + "/bin/bannercut";
+    {
+        const std::string File = Root + "/plain";
+        std::ofstream(File) << "user's";
+        TSettingsProblem Problem;
+        const std::string Name = PrepareSettingsFileName({Program, "", false, File}, &Problem);
+        EXPECT_EQ(Name, File + "/bannercut/bannercut.ini");
+        EXPECT_EQ(Problem.Name, File + "/bannercut");
+        EXPECT_EQ(Problem.Reason, SystemErrorText(ENOTDIR));
+        TKWIniFile Ini(Name);
+        EXPECT_FALSE(Ini.SaveToFile());
+        EXPECT_EQ(Ini.SaveProblem().Name, Name);
+        EXPECT_EQ(Ini.SaveProblem().Reason, SystemErrorText(ENOTDIR));
+    }
+    const std::string Locked = Root + "/locked";
+    ASSERT_EQ(::mkdir(Locked.c_str(), 0555), 0);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "becoming user nobody needs root";
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        TSettingsProblem Problem;
+        PrepareSettingsFileName({Program, "", false, Locked + "/config"}, &Problem);
+        ::_exit(Problem.Name == Locked + "/config/bannercut" && Problem.Reason == SystemErrorText(EACCES)
+                    ? 0
+                    : 1);
+    }
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(Locked + "/config"))));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "gui/mainwindow/Form1.h"
 
 #include "gui/windows/Form2.h"
-#include "gui/support/BusyCursor.h"
+#include "gui/support/BackgroundWork.h"
 #include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
 #include "core/CutRules.h"
@@ -30,6 +30,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMimeData>
@@ -323,6 +324,18 @@ void TForm1::TrackBox1TrackChange(QObject*, bool)
     FSyncing = false;
 }
 
+TForm1::TPictureLoader& TForm1::PictureLoader()
+{
+    static TPictureLoader loader = [](const QString& fileName) { return LoadPictureFile(fileName); };
+    return loader;
+}
+
+void TForm1::SetPictureLoader(TPictureLoader loader)
+{
+    PictureLoader() = loader ? std::move(loader)
+                             : [](const QString& fileName) { return LoadPictureFile(fileName); };
+}
+
 void TForm1::ToolButton1Click()
 {
     OpenPicture();
@@ -344,12 +357,16 @@ void TForm1::LoadPicture(const QString& FileName)
     }
     OpenPictureDialog1.FileName = FileName;
     // The new picture is decoded and checked against its probed size before anything
-    // changes: a failure leaves the working picture, the view and the ranges as they were.
-    QImage picture;
-    {
-        TBusyCursor busy;
-        picture = LoadPictureFile(FileName);
-    }
+    // changes: a failure or a cancel leaves the working picture, the view and the ranges
+    // as they were. The window goes on repainting meanwhile.
+    auto loaded = std::make_shared<QImage>();
+    const TPictureLoader load = PictureLoader();
+    if (!RunInBackground(this, windowTitle(),
+                         kLoadingProgress
+                             .arg(QFileInfo(FileName).fileName()),
+                         [loaded, load, FileName] { *loaded = load(FileName); }))
+        return;
+    const QImage picture = std::move(*loaded);
     FSourceBitmap = picture;
     ScrollBox1->SetVertRange(picture.height());
     ScrollBox1->SetHorzRange(picture.width());

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -49,7 +50,13 @@ public:
     // Opening a picture.
     void ToolButton1Click();
     void OpenPicture();
+    // Decodes the picture on a worker thread, with a progress dialog and a cancel after a
+    // moment; the old picture stays until the new one is whole.
     void LoadPicture(const QString& FileName);
+    // What decodes a picture for LoadPicture (LoadPictureFile unless a test sets another;
+    // an empty function restores it).
+    using TPictureLoader = std::function<QImage(const QString&)>;
+    static void SetPictureLoader(TPictureLoader loader);
     // Dropped files: local file names, in the order the drop gave them.
     void WMDropFiles(const QStringList& FileNames);
 
@@ -131,6 +138,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    static TPictureLoader& PictureLoader();
     void CreateControls();
     void ConnectHandlers();
     void ConnectBannerHandlers(); // Form1Banners.cpp

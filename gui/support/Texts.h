@@ -37,6 +37,8 @@ inline const QString kNothingToSaveMessage = QStringLiteral("保存するバナ�
 inline const QString kNothingToCopyMessage = QStringLiteral("コピーするバナーがありません");
 
 // Saving every banner: %1 done and %2 in all, then the same names' count and folder.
+// Loading a picture, shown when it takes longer than a moment.
+inline const QString kLoadingProgress = QStringLiteral("画像を読み込んでいます: %1");
 inline const QString kSaveAllProgress = QStringLiteral("登録画像を保存しています: %1 / %2");
 inline const QString kSaveAllReplaceQuestion =
     QStringLiteral("保存先に同じ名前のファイルが %1 個あります。\r\n"

@@ -13,6 +13,12 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -290,6 +296,81 @@ TEST_F(Loading, LoadingWhileBannersAreStoredAsksWhetherToClearThem)
     EXPECT_FALSE(form3->isVisible());
     EXPECT_TRUE(form3->Image1->Picture().IsEmpty());
     EXPECT_EQ(form1->SourceBitmap().size(), QSize(640, 480));
+}
+
+// A picture that takes its time: the loader waits on the worker thread until the test
+// lets it go, so the test can look at the window while the load runs.
+TEST_F(Loading, SlowLoadsKeepTheWindowGoingShowProgressAndCanBeCancelled)
+{
+    struct TCase {
+        const char* name;
+        bool cancel;
+    };
+    for (const TCase c : {TCase{"finished", false}, TCase{"cancelled", true}}) {
+        SCOPED_TRACE(c.name);
+        form1->LoadPicture(WriteJpeg(QStringLiteral("old.jpg"), 900, 600));
+        ASSERT_EQ(form1->SourceBitmap().size(), QSize(900, 600));
+
+        auto release = std::make_shared<QSemaphore>();
+        const int frameLeft = form1->TrackBox1->Left();
+        TForm1::SetPictureLoader([release](const QString&) {
+            // Proceeds after a minute in any case, so that a load on the window's own thread
+            // fails this test instead of hanging it.
+            release->tryAcquire(1, 60000);
+            QImage picture(900, 600, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            return picture;
+        });
+        bool sawProgress = false;
+        bool oldPictureMeanwhile = false;
+        int ticks = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            ++ticks; // timers run: the window's events go on during the load
+            QProgressDialog* progress = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(widget); p && p->isVisible())
+                    progress = p;
+            if (!progress || sawProgress)
+                return;
+            sawProgress = true;
+            oldPictureMeanwhile = form1->SourceBitmap().size() == QSize(900, 600);
+            // A command given meanwhile is held back: nothing is cut.
+            QTest::mouseClick(form1->ToolButton3, Qt::LeftButton);
+            QTest::keyClick(form1.get(), Qt::Key_Right);
+            if (c.cancel)
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            else
+                release->release();
+        });
+        watch.start(20);
+        form1->LoadPicture(Dir.filePath(QStringLiteral("slow.jpg")));
+        watch.stop();
+        release->release();
+        QThreadPool::globalInstance()->waitForDone();
+        TForm1::SetPictureLoader({});
+
+        EXPECT_TRUE(sawProgress);
+        EXPECT_TRUE(oldPictureMeanwhile);
+        EXPECT_GT(ticks, 1);
+        EXPECT_EQ(form1->Banners().Count(), 0);
+        EXPECT_EQ(form1->SourceBitmap().pixel(0, 0) == qRgb(255, 0, 0), !c.cancel);
+        EXPECT_EQ(form1->TrackBox1->Left(), frameLeft);
+    }
+}
+
+// A failure on the worker thread reaches the window as the loader's own error.
+TEST_F(Loading, AnErrorOnTheWorkerThreadIsTheLoadersError)
+{
+    form1->LoadPicture(WriteJpeg(QStringLiteral("old.jpg"), 900, 600));
+    const QString broken = WriteBytes(QStringLiteral("broken.jpg"), QByteArray("\xff\xd8\xff", 3));
+    try {
+        form1->LoadPicture(broken);
+        ADD_FAILURE() << "no error raised";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find(broken.toStdString()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(form1->SourceBitmap().size(), QSize(900, 600));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,7 +19,18 @@ namespace {
 // what they show, and every column fits the view.
 TEST(FileDialogs, DetailColumnsShowWhatTheyHold)
 {
-    QTemporaryDir dir;
+    // Qt keeps its file dialog's column widths in its own settings: a folder of the
+    // test's, so that what an earlier run left there counts for nothing.
+    QTemporaryDir dir, settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    struct TRestore {
+        ~TRestore()
+        {
+            QSettings::setPath(
+                QSettings::NativeFormat, QSettings::UserScope,
+                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        }
+    } restore;
     QFile file(dir.filePath(QStringLiteral("a picture.jpg")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(123456, 'x'));

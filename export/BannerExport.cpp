@@ -79,7 +79,7 @@ QString ByteSizeText(qint64 bytes, bool roundUp)
     const double scale = value < 10 ? 10 : 1;
     value = (roundUp ? std::ceil(value * scale) : std::floor(value * scale)) / scale;
     return QStringLiteral("%1 %2").arg(QString::number(value, 'f', scale > 1 ? 1 : 0),
-                                        QString::fromLatin1(units[unit]));
+                                       QString::fromLatin1(units[unit]));
 }
 
 // The bytes a file holds on disk now (whole blocks); 0 when there is none.
@@ -96,8 +96,8 @@ qint64 AllocatedBytes(const QString& path)
 QString MakeFolder(const QString& folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()),
-                                        error);
+    std::filesystem::create_directories(
+        std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (!error)
         return {};
     return folder + QStringLiteral("\r\nフォルダーを作成できません。") +

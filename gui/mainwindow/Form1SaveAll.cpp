@@ -3,9 +3,9 @@
 
 #include "export/BannerExport.h"
 #include "export/SaveTarget.h"
+#include "gui/dialogs/Prompts.h"
 #include "gui/support/BusyCursor.h"
 #include "gui/support/ErrorDisplay.h"
-#include "gui/dialogs/Prompts.h"
 #include "gui/views/StatusLine.h"
 
 #include <QDir>
@@ -100,9 +100,10 @@ void TForm1::ToolButton16Click()
         return saver.RoomProblem();
     }();
     if (!noRoom.isEmpty()) {
-        ShowErrorUnless(noRoom + QStringLiteral("\r\n\r\n[%1]")
-                                     .arg(QDir::toNativeSeparators(SaveAllDialog1.Folder)),
-                        false);
+        ShowErrorUnless(
+            noRoom +
+                QStringLiteral("\r\n\r\n[%1]").arg(QDir::toNativeSeparators(SaveAllDialog1.Folder)),
+            false);
         return;
     }
     const QStringList targets = saver.TargetPaths();

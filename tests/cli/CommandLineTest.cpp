@@ -503,7 +503,8 @@ TEST(CommandLineFiles, RefusesAGridLargerThanTheDisk)
     EXPECT_EQ(refused.ExitCode, 1);
     EXPECT_TRUE(refused.Err.contains(QStringLiteral("保存先の空き容量が足りません。必要: 約 ")))
         << refused.Err.toStdString();
-    EXPECT_TRUE(refused.Err.contains(QStringLiteral(" GB、空き: 2.0 MB"))) << refused.Err.toStdString();
+    EXPECT_TRUE(refused.Err.contains(QStringLiteral(" GB、空き: 2.0 MB")))
+        << refused.Err.toStdString();
     EXPECT_TRUE(Entries(disk.Path()).isEmpty()) << "not even the folder is made";
 
     const TRun fits = RunProgram({"--grid", "3x2", "--size", "100x100", "--out", out, picture});

@@ -378,8 +378,8 @@ TEST(BatchRoom, EstimateIsWhatTheBatchTakesAndDecidesTheRefusal)
         EXPECT_EQ(room.Asked, QStringList{dir.path()});
         EXPECT_EQ(!problem.isEmpty(), c.Refused) << problem.toStdString();
         if (c.Refused)
-            EXPECT_EQ(problem, NoRoomMessage(saver.EstimatedBytes(c.Space->BlockSize),
-                                             c.Space->Available));
+            EXPECT_EQ(problem,
+                      NoRoomMessage(saver.EstimatedBytes(c.Space->BlockSize), c.Space->Available));
     }
     EXPECT_TRUE(Entries(dir.path()).isEmpty()) << "the estimate writes nothing";
 

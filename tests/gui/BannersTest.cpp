@@ -263,9 +263,15 @@ TEST_F(Banners, GridQuestionSaysWhichBannersRepeat)
         const char* note;
     } cases[] = {
         {"steps 200 and 300", {1000, 500}, nullptr},
-        {"row step 0", {599, 500}, "バナーの幅に対して画像の幅が足りないため、横に並ぶバナーは同じ画像になります"},
-        {"column step 0", {1000, 200}, "バナーの高さに対して画像の高さが足りないため、縦に並ぶバナーは同じ画像になります"},
-        {"both steps 0", {601, 200}, "バナーに対して画像が小さいため、すべてのバナーが同じ画像になります"},
+        {"row step 0",
+         {599, 500},
+         "バナーの幅に対して画像の幅が足りないため、横に並ぶバナーは同じ画像になります"},
+        {"column step 0",
+         {1000, 200},
+         "バナーの高さに対して画像の高さが足りないため、縦に並ぶバナーは同じ画像になります"},
+        {"both steps 0",
+         {601, 200},
+         "バナーに対して画像が小さいため、すべてのバナーが同じ画像になります"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,9 +283,9 @@ TEST_F(Banners, GridQuestionSaysWhichBannersRepeat)
         form1->ToolButton6->click();
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0].Kind, TMessageKind::Confirmation);
-        EXPECT_EQ(Boxes[0].Text, c.note ? kGridQuestion + QStringLiteral("\r\n\r\n") +
-                                              QString::fromUtf8(c.note)
-                                        : kGridQuestion);
+        EXPECT_EQ(Boxes[0].Text,
+                  c.note ? kGridQuestion + QStringLiteral("\r\n\r\n") + QString::fromUtf8(c.note)
+                         : kGridQuestion);
         EXPECT_EQ(form1->Banners().Count(), 0);
     }
 }

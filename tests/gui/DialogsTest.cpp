@@ -39,12 +39,15 @@ TEST(FileDialogs, DetailColumnsShowWhatTheyHold)
     // Looks at the dialog once its folder is listed, then closes it.
     const auto inspect = [] {
         QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            return dialog != nullptr;
-        }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return dialog != nullptr;
+            },
+            30000));
         // The contents' width, as the view measures it for its columns.
-        const QAbstractItemView* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const QAbstractItemView* details =
+            dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(details, nullptr);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 30000));

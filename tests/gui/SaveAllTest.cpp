@@ -237,8 +237,8 @@ TEST_F(SaveAll, CancelKeepsTheFinishedFilesAndNothingPartial)
             EXPECT_GE(dialog.width(),
                       QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 100);
             EXPECT_GE(dialog.width(), QFontMetrics(dialog.font())
-                                              .horizontalAdvance(QStringLiteral(
-                                                  "登録画像を保存しています: 400 / 400")));
+                                          .horizontalAdvance(QStringLiteral(
+                                              "登録画像を保存しています: 400 / 400")));
             checked = true;
             return;
         }

@@ -4,6 +4,7 @@
 #include "core/BannerError.h"
 #include "core/CutGeometry.h"
 #include "core/CutRules.h"
+#include "core/Texts.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
@@ -143,9 +144,10 @@ bool IsJpegName(const QString& path)
 int RunGrid(const TCommandLine& request)
 {
     const QString& picturePath = request.Pictures.constFirst();
+    // A missing folder is made by the batch, parents and all.
     const QFileInfo folder(request.Out);
-    if (!folder.isDir()) {
-        PrintError(QStringLiteral("保存先のフォルダー \"%1\" がありません。").arg(request.Out));
+    if (folder.exists() && !folder.isDir()) {
+        PrintError(QStringLiteral("保存先 \"%1\" はフォルダーではありません。").arg(request.Out));
         return 1;
     }
     const QImage picture = LoadPictureFile(picturePath);
@@ -154,6 +156,9 @@ int RunGrid(const TCommandLine& request)
         PrintError(QString::fromUtf8(kPictureTooSmallMessage));
         return 1;
     }
+    // Repeated banners are written all the same: the user asked for them.
+    if (const QString note = RepeatedBannersNote(plan); !note.isEmpty())
+        PrintError(note);
     std::vector<TBanner> banners;
     banners.reserve(std::size_t(plan.Count()));
     plan.ForEachOrigin([&](QPoint origin) {
@@ -162,6 +167,10 @@ int RunGrid(const TCommandLine& request)
     });
     TBatchSaver saver(std::move(banners), request.Out, QFileInfo(picturePath).completeBaseName(),
                       request.Format);
+    if (const QString problem = saver.RoomProblem(); !problem.isEmpty()) {
+        PrintError(problem);
+        return 1;
+    }
     const TBatchSaveResult result = saver.Run();
     if (result.failedFile.isEmpty())
         return 0;
@@ -230,7 +239,8 @@ int RunCommandLine(const TCommandLine& request)
             PrintTo(stdout, HelpText());
             return 0;
         case TCommandLine::TMode::Version:
-            PrintTo(stdout, QStringLiteral("bannercut %1\n").arg(ProgramVersion()));
+            PrintTo(stdout, QStringLiteral("bannercut %1 (%2)\n")
+                                .arg(ProgramVersion(), QString::fromLatin1(kReleaseName)));
             return 0;
         case TCommandLine::TMode::Grid:
             return RunGrid(request);

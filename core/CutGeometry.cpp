@@ -79,3 +79,18 @@ TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows)
     plan.StepY = int(std::min<qint64>(stepY, INT_MAX));
     return plan;
 }
+
+QString RepeatedBannersNote(const TGridPlan& plan)
+{
+    if (plan.Count() == 0)
+        return {};
+    if (plan.StepX == 0 && plan.StepY == 0)
+        return QStringLiteral("バナーに対して画像が小さいため、すべてのバナーが同じ画像になります");
+    if (plan.StepX == 0)
+        return QStringLiteral(
+            "バナーの幅に対して画像の幅が足りないため、横に並ぶバナーは同じ画像になります");
+    if (plan.StepY == 0)
+        return QStringLiteral(
+            "バナーの高さに対して画像の高さが足りないため、縦に並ぶバナーは同じ画像になります");
+    return {};
+}

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 // The message shown (as a plain message box) when a grid's step comes out negative.
 inline constexpr char kPictureTooSmallMessage[] = "画像サイズが小さいです";
@@ -53,3 +54,8 @@ struct TGridPlan {
 // Throws EDivisionByZero when columns or rows is 1, and EBannerError when there are
 // banners to cut but the banner size is 0 or less; in both cases nothing is to be cut.
 TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows);
+
+// For a grid with a step of 0 (the banner leaves the picture less room than there are
+// steps): a line saying which banners come out the same, those of a row, of a column
+// or all of them. Empty when every step moves or nothing is cut.
+QString RepeatedBannersNote(const TGridPlan& plan);

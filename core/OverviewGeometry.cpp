@@ -10,9 +10,8 @@ TOverviewMapping::TOverviewMapping(QSize picture, QSize area) : FPicture(picture
 {
     if (picture.isEmpty() || area.isEmpty())
         return;
-    const QSize scaled = picture.scaled(area, Qt::KeepAspectRatio);
-    if (scaled.isEmpty())
-        return;
+    // A side that would scale to nothing (a picture of 1 x 5000) keeps one pixel.
+    const QSize scaled = picture.scaled(area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     FImage = QRect(QPoint((area.width() - scaled.width()) / 2,
                           (area.height() - scaled.height()) / 2),
                    scaled);

@@ -7,8 +7,9 @@
 
 // Where a picture lies when it is scaled to fit an area with its aspect ratio kept, and
 // how points and rectangles map between the picture and that area. The scaled size is
-// the one QSize::scaled(area, Qt::KeepAspectRatio) gives, centred in the area, so that
-// an image scaled by Qt to ImageRect().size() lines up pixel for pixel.
+// the one QSize::scaled(area, Qt::KeepAspectRatio) gives, at least one pixel each way,
+// centred in the area, so that an image scaled by Qt to ImageRect().size() lines up
+// pixel for pixel.
 class TOverviewMapping {
 public:
     TOverviewMapping() = default; // no picture: every mapping gives nothing

@@ -6,3 +6,6 @@
 // More than one file dropped on the window, or more than one picture given to a command
 // of the command line.
 inline constexpr char kOneFileMessage[] = "ファイルは１つだけドロップしてください";
+
+// The release the about box names; --version gives it with the version.
+inline constexpr char kReleaseName[] = "ver.20100501";

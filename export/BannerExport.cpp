@@ -1,13 +1,16 @@
 #include "export/BannerExport.h"
 
 #include "fileio/FileBatch.h"
+#include "fileio/SafeFile.h"
 #include "imaging/ImageWriting.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -15,9 +18,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -35,7 +43,82 @@ qsizetype PendingFileLimit()
     return std::clamp<qsizetype>((qsizetype(limit.rlim_cur) - 64) / 4, 8, PartSize);
 }
 
+TDiskSpaceSource& DiskSpaceSource()
+{
+    static TDiskSpaceSource source;
+    return source;
+}
+
+// "1.2 GB", "300 MB", "800 バイト"; rounded up or down to the figure shown.
+QString ByteSizeText(qint64 bytes, bool roundUp)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 バイト").arg(bytes);
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB"};
+    double value = double(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    const double scale = value < 10 ? 10 : 1;
+    value = (roundUp ? std::ceil(value * scale) : std::floor(value * scale)) / scale;
+    return QStringLiteral("%1 %2").arg(QString::number(value, 'f', scale > 1 ? 1 : 0),
+                                       QString::fromLatin1(units[unit]));
+}
+
+// The bytes a file holds on disk now (whole blocks); 0 when there is none.
+qint64 AllocatedBytes(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return 0;
+    // A small file kept inside the file system's own records counts by its length.
+    return std::max<qint64>(qint64(info.st_blocks) * 512, qint64(info.st_size));
+}
+
+// Makes a missing folder and its missing parents; the failure's message, else nothing.
+QString MakeFolder(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(
+        std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (!error)
+        return {};
+    return folder + QStringLiteral("\r\nフォルダーを作成できません。") +
+           QString::fromStdString(SystemErrorText(error.value()));
+}
+
 } // namespace
+
+void SetDiskSpaceSource(TDiskSpaceSource source)
+{
+    DiskSpaceSource() = std::move(source);
+}
+
+std::optional<TDiskSpace> DiskSpaceOf(const QString& folder)
+{
+    if (DiskSpaceSource())
+        return DiskSpaceSource()(folder);
+    QString place = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo::exists(place)) {
+        const QString parent = QFileInfo(place).path();
+        if (parent == place)
+            return std::nullopt;
+        place = parent;
+    }
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(place).constData(), &info) != 0)
+        return std::nullopt;
+    return TDiskSpace{qint64(info.f_bavail) * qint64(info.f_frsize),
+                      std::max<qint64>(1, qint64(info.f_frsize))};
+}
+
+QString NoRoomMessage(qint64 needed, qint64 available)
+{
+    return QStringLiteral("保存先の空き容量が足りません。必要: 約 %1、空き: %2")
+        .arg(ByteSizeText(needed, true), ByteSizeText(available, false));
+}
 
 QString BannerFormatExtension(TBannerFormat format)
 {
@@ -135,8 +218,8 @@ QStringList BatchPaths(const QString& folder, const QString& baseName, qsizetype
 
 TBatchSaver::TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
                          TBannerFormat format, QObject* parent)
-    : QObject(parent), FBanners(std::move(banners)), FFormat(format),
-      FPaths(BatchPaths(folder, baseName, qsizetype(FBanners.size()), format)),
+    : QObject(parent), FBanners(std::move(banners)), FFolder(std::move(folder)), FFormat(format),
+      FPaths(BatchPaths(FFolder, baseName, qsizetype(FBanners.size()), format)),
       FState(std::make_unique<TState>())
 {
 }
@@ -154,6 +237,44 @@ QStringList TBatchSaver::TargetPaths() const
     return FPaths;
 }
 
+qint64 TBatchSaver::EstimatedBytes(qint64 blockSize) const
+{
+    // Banners of one size encode to about the same size; the largest of the first few
+    // stands for all of them.
+    constexpr std::size_t kSamples = 4;
+    qint64 largest = 0;
+    for (std::size_t i = 0; i < std::min(kSamples, FBanners.size()); ++i)
+        largest = std::max<qint64>(largest, EncodeBanner(FBanners[i], FFormat).size());
+    blockSize = std::max<qint64>(blockSize, 1);
+    const qint64 perFile = (largest + blockSize - 1) / blockSize * blockSize;
+    return perFile * qint64(FBanners.size());
+}
+
+QString TBatchSaver::RoomProblem() const
+{
+    if (FBanners.empty())
+        return {};
+    const std::optional<TDiskSpace> space = DiskSpaceOf(FFolder);
+    if (!space)
+        return {};
+    // The files the batch replaces give their room back. The folder is listed once, so
+    // that a large grid into a new or sparse folder costs no look-up per file.
+    qint64 replaced = 0;
+    const QDir dir(FFolder);
+    const QStringList present =
+        dir.exists() ? dir.entryList(QDir::Files | QDir::Hidden | QDir::System) : QStringList();
+    if (!present.isEmpty()) {
+        const QSet<QString> names(present.begin(), present.end());
+        for (const QString& path : FPaths)
+            if (names.contains(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)))
+                replaced += AllocatedBytes(path);
+    }
+    const qint64 needed = EstimatedBytes(space->BlockSize);
+    if (needed - replaced <= space->Available)
+        return {};
+    return NoRoomMessage(needed - replaced, space->Available);
+}
+
 void TBatchSaver::Cancel()
 {
     FState->cancelRequested = true;
@@ -164,6 +285,14 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
 {
     TState& state = *FState;
     const qsizetype total = qsizetype(FBanners.size());
+    if (total > 0) {
+        if (const QString failure = MakeFolder(FFolder); !failure.isEmpty()) {
+            TBatchSaveResult result;
+            result.failedFile = FFolder;
+            result.error = failure;
+            return result;
+        }
+    }
 
     // Each worker takes the next banner, makes its pixels, encodes them and writes a
     // complete temporary file; the banners taken so far are always done or in flight,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,26 @@ void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,
                       TBannerFormat format);
 
+// The room on the file system a folder is on: the bytes an ordinary user may still write
+// (f_bavail x f_frsize) and the size of its blocks, which every file fills whole.
+struct TDiskSpace {
+    qint64 Available = 0;
+    qint64 BlockSize = 1;
+};
+
+// The room where `folder` is, or would be once made: for a folder that does not exist
+// yet, that of its nearest existing parent. Nothing when the system cannot tell.
+std::optional<TDiskSpace> DiskSpaceOf(const QString& folder);
+
+// Tests may stand in for the file system; an empty function restores it.
+using TDiskSpaceSource = std::function<std::optional<TDiskSpace>(const QString& folder)>;
+void SetDiskSpaceSource(TDiskSpaceSource source);
+
+// The refusal of a batch that does not fit: what it needs and what is free, as sizes for
+// people ("800 バイト", "12 KB", "1.2 GB": units of 1024, one decimal below 10), the need
+// rounded up and the room down so that the two never read alike.
+QString NoRoomMessage(qint64 needed, qint64 available);
+
 struct TBatchSaveResult {
     qsizetype written = 0; // files now on disk, complete
     bool cancelled = false;
@@ -52,6 +73,8 @@ Q_DECLARE_METATYPE(TBatchSaveResult)
 // then all are synced once and renamed over their targets (a very large batch does so
 // in parts), so a file on disk is always either the old one or the complete new one.
 //
+// A missing folder is made first, with its missing parents.
+//
 // Cancel() lets the files in flight finish and starts no more; the finished files are
 // kept. A failure (disk full, folder not writable) stops the batch the same way and
 // is reported with the file and the reason; no partial or temporary file is left.
@@ -64,6 +87,12 @@ public:
     ~TBatchSaver() override;
 
     QStringList TargetPaths() const; // every file the batch will write, in order
+    // What the batch takes on disk, estimated from its first banners encoded: the
+    // largest of them, in whole blocks, for every banner.
+    qint64 EstimatedBytes(qint64 blockSize) const;
+    // Empty when the batch fits the room left where it goes (or the room is unknown);
+    // else NoRoomMessage. Encodes a few banners: call it before Start() or Run().
+    QString RoomProblem() const;
     void Start();                    // asynchronous: returns at once
     void Cancel();                   // stops after the files in flight; any thread
     TBatchSaveResult Run();          // synchronous (command line, tests)
@@ -79,6 +108,7 @@ private:
     template <class Report> TBatchSaveResult Execute(Report&& report);
 
     const std::vector<TBanner> FBanners;
+    const QString FFolder;
     const TBannerFormat FFormat;
     // Const, as the workers read it: a list shared with TargetPaths()'s copies must
     // never be detached by several threads at once.

@@ -5,8 +5,13 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImageReader>
+#include <QScreen>
 #include <QStringList>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +54,25 @@ void StartFrom(QFileDialog& dialog, const QString& lastName, const QString& init
     dialog.selectFile(last.fileName());
 }
 
+// Qt's own file dialog (a desktop's native one has no such view) opens with its size,
+// type and date columns narrower than what they show. They take the width of their
+// contents and the name the rest, in a dialog wide enough for a name beside them.
+void ShowEveryColumn(QFileDialog& dialog)
+{
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int section = 1; section < header->count(); ++section)
+        header->setSectionResizeMode(section, QHeaderView::ResizeToContents);
+    int width = dialog.fontMetrics().height() * 50;
+    if (const QScreen* screen = dialog.screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    dialog.resize(std::max(dialog.width(), width), dialog.height());
+}
+
 QString FolderOf(const QString& lastName, const QString& initialDir)
 {
     return lastName.isEmpty() ? initialDir : QFileInfo(lastName).absolutePath();
@@ -79,6 +103,7 @@ bool TOpenPictureDialog::Execute(QWidget* parent)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     StartFrom(dialog, FileName, FInitialDir);
+    ShowEveryColumn(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();
@@ -114,6 +139,7 @@ bool TSavePictureDialog::Execute(QWidget* parent)
     if (FilterIndex >= 1 && FilterIndex <= kSaveFilters.size())
         dialog.selectNameFilter(kSaveFilters.at(FilterIndex - 1));
     StartFrom(dialog, FileName, FInitialDir);
+    ShowEveryColumn(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();

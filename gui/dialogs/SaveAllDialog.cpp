@@ -8,11 +8,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -152,9 +155,28 @@ void TSaveAllDialog::ReportProgress(QProgressDialog& dialog, qsizetype done, qsi
         ProgressHook()(dialog, done, total);
 }
 
+void FitProgressDialog(QProgressDialog& dialog, const QString& widestLabel)
+{
+    // Window frames draw the title in bold, after an icon and before about three
+    // buttons: room for those of about eight lines' height.
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const int titleWidth = title.horizontalAdvance(dialog.windowTitle()) + 8 * title.height();
+    const QString shown = dialog.labelText();
+    dialog.setLabelText(widestLabel);
+    const int labelWidth = dialog.sizeHint().width();
+    dialog.setLabelText(shown);
+    const int width = std::max(titleWidth, labelWidth);
+    dialog.setMinimumWidth(width);
+    dialog.resize(std::max(width, dialog.width()), dialog.sizeHint().height());
+}
+
 QString SaveAllProblem(const QString& folder, const QString& baseName)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    // A missing folder is made when the banners are saved; a file in its place is refused.
+    const QFileInfo place(folder);
+    if (folder.isEmpty() || (place.exists() && !place.isDir()))
         return kSaveAllNoFolder + folder + QStringLiteral("]");
     // The names must stay inside the folder and be names the file system takes.
     if (baseName.isEmpty() || baseName.contains(QLatin1Char('/')) || baseName.contains(QChar(0)))

@@ -38,5 +38,11 @@ public:
     static void ReportProgress(QProgressDialog& dialog, qsizetype done, qsizetype total);
 };
 
-// What keeps a folder and a base name from taking a batch of banners; empty when nothing does.
+// Widens a progress dialog so that its title fits the window frame's title bar beside the
+// frame's own icon and buttons, and so that `widestLabel` (the longest text its label
+// will show) fits without the dialog growing while it runs.
+void FitProgressDialog(QProgressDialog& dialog, const QString& widestLabel);
+
+// What keeps a folder and a base name from taking a batch of banners; empty when nothing
+// does. A folder that does not exist yet is fine: the batch makes it.
 QString SaveAllProblem(const QString& folder, const QString& baseName);

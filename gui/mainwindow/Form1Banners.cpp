@@ -20,6 +20,7 @@
 #include "controls/TrackBox.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -41,6 +42,14 @@ void PutInDisplay(TForm3& display, const TBanner& banner)
         display.SetClientWidth(banner.Width());
     if (display.height() != banner.Height())
         display.SetClientHeight(banner.Height());
+}
+
+// The grid the boxes ask for over the picture's range; throws as PlanGrid does.
+TGridPlan PlanGridOfBoxes(const TForm1& form)
+{
+    return PlanGrid(QSize(form.ScrollBox1->HorzRange(), form.ScrollBox1->VertRange()),
+                    QSize(form.SpinEdit1->Value(), form.SpinEdit2->Value()),
+                    form.SpinEdit3->Value(), form.SpinEdit4->Value());
 }
 
 } // namespace
@@ -145,7 +154,16 @@ void TForm1::ToolButton14Click()
 
 void TForm1::ToolButton6Click()
 {
-    if (ConfirmDeclined(kGridQuestion))
+    // A grid whose steps come out 0 cuts the same banner again: the question says so.
+    // A grid that cannot be planned is asked about plainly and refused by CutGrid.
+    QString question = kGridQuestion;
+    try {
+        const QString note = RepeatedBannersNote(PlanGridOfBoxes(*this));
+        if (!note.isEmpty())
+            question += QStringLiteral("\r\n\r\n") + note;
+    } catch (const std::exception&) {
+    }
+    if (ConfirmDeclined(question))
         return;
     CutGrid(false);
 }
@@ -158,8 +176,7 @@ void TForm1::CutGrid(bool ClearFirst)
     // zero and a banner size of 0 or less is refused, and either leaves the store as it was.
     TGridPlan plan;
     try {
-        plan = PlanGrid(QSize(ScrollBox1->HorzRange(), ScrollBox1->VertRange()),
-                        QSize(width, height), SpinEdit3->Value(), SpinEdit4->Value());
+        plan = PlanGridOfBoxes(*this);
     } catch (const EDivisionByZero& e) {
         throw EBannerError(std::string(e.what()) + "\r\n" + kGridCountHint);
     }
@@ -202,8 +219,17 @@ void TForm1::ToolButton12Click()
         ShowPlainMessage(kNothingToSaveMessage);
         return;
     }
-    if (!SavePictureDialog1.Execute(this))
+    // The dialog offers a name made of the picture's and the banner's place, in the
+    // folder last saved to; a cancel leaves the last name as it was.
+    const QString lastName = SavePictureDialog1.FileName;
+    SavePictureDialog1.FileName =
+        QDir(SaveStartFolder(SavePictureDialog1.InitialDir(), FPictureFileName))
+            .filePath(ProposedSaveName(FPictureFileName, shown.Rect().topLeft(),
+                                       SavePictureDialog1.FilterIndex));
+    if (!SavePictureDialog1.Execute(this)) {
+        SavePictureDialog1.FileName = lastName;
         return;
+    }
     const TSaveTarget target =
         ResolveSaveTarget(SavePictureDialog1.FileName, SavePictureDialog1.FilterIndex);
     // The dialog offers the extended name next time.

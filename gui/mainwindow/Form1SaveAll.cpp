@@ -2,8 +2,10 @@
 #include "gui/mainwindow/Form1.h"
 
 #include "export/BannerExport.h"
-#include "gui/support/ErrorDisplay.h"
+#include "export/SaveTarget.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/support/BusyCursor.h"
+#include "gui/support/ErrorDisplay.h"
 #include "gui/support/Texts.h"
 #include "gui/views/StatusLine.h"
 
@@ -30,6 +32,7 @@ std::optional<TBatchSaveResult> RunWithProgress(TBatchSaver& saver, qsizetype to
 {
     QProgressDialog progress(ProgressText(0, total), kCancel, 0, int(total), parent);
     progress.setWindowTitle(kSaveAllCaption);
+    FitProgressDialog(progress, ProgressText(total, total));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(kProgressDelayMs);
     progress.setAutoClose(false);
@@ -79,10 +82,7 @@ void TForm1::ToolButton16Click()
     SaveAllDialog1.BaseName =
         FPictureFileName.isEmpty() ? QStringLiteral("banner") : picture.completeBaseName();
     if (SaveAllDialog1.Folder.isEmpty())
-        SaveAllDialog1.Folder =
-            !SavePictureDialog1.InitialDir().isEmpty()
-                ? SavePictureDialog1.InitialDir()
-                : (FPictureFileName.isEmpty() ? QDir::homePath() : picture.absolutePath());
+        SaveAllDialog1.Folder = SaveStartFolder(SavePictureDialog1.InitialDir(), FPictureFileName);
     if (!SaveAllDialog1.Execute(this))
         return;
     const QString problem = SaveAllProblem(SaveAllDialog1.Folder, SaveAllDialog1.BaseName);
@@ -93,6 +93,18 @@ void TForm1::ToolButton16Click()
     // the store may change while the files are written.
     TBatchSaver saver(std::vector<TBanner>(FBanners.begin(), FBanners.end()), SaveAllDialog1.Folder,
                       SaveAllDialog1.BaseName, SaveAllDialog1.Format);
+    // A batch that cannot fit is refused before anything is written.
+    const QString noRoom = [&] {
+        TBusyCursor busy; // a few banners are encoded for the estimate
+        return saver.RoomProblem();
+    }();
+    if (!noRoom.isEmpty()) {
+        ShowErrorUnless(
+            noRoom +
+                QStringLiteral("\r\n\r\n[%1]").arg(QDir::toNativeSeparators(SaveAllDialog1.Folder)),
+            false);
+        return;
+    }
     const QStringList targets = saver.TargetPaths();
     const qsizetype total = targets.size();
     qsizetype existing = 0;

@@ -11,7 +11,7 @@
 // The program.
 inline const QString kApplicationTitle = QStringLiteral("ヘッダー画像切取補助ツール Sorakumo 6号");
 inline const QString kMainCaption = QStringLiteral("ヘッダー画像切取補助ツール - Sorakumo 6号");
-inline const QString kAboutVersion = QStringLiteral(" ver.20100501");
+inline const QString kAboutVersion = QStringLiteral(" ") + QLatin1String(kReleaseName);
 inline const QString kAboutAuthor = QStringLiteral("By Sorakumo with Qt %1.");
 inline const QString kUnknownError = QStringLiteral("不明なエラーが発生しました");
 

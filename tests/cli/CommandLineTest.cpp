@@ -197,12 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
                {"pic_5.jpg", {34, 49}, kBanner},
                {"pic_6.jpg", {69, 49}, kBanner}}},
         // A banner one pixel wider than the picture with 3 columns: the step truncates
-        // to 0, every banner starts at the left edge and ends in a white column.
+        // to 0, every banner starts at the left edge and ends in a white column. The
+        // repeats are written, with a warning.
         TCase{"GridWiderThanPictureBmp",
               {"--grid=3x2", "--size=131x40", "--format=bmp", "--out={dir}", "{pics}/shot.bmp"},
               0,
               "",
-              "",
+              "横に並ぶバナーは同じ画像になります",
               {{"shot_1.bmp", {0, 0}, {131, 40}},
                {"shot_2.bmp", {0, 0}, {131, 40}},
                {"shot_3.bmp", {0, 0}, {131, 40}},
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
               "",
               {{"all.JPEG", {0, 0}, {130, 90}}}},
         TCase{"Help", {"--help"}, 0, "--grid", "", {}},
-        TCase{"Version", {"--version"}, 0, "bannercut ", "", {}},
+        TCase{"Version", {"--version"}, 0, " (ver.20100501)\n", "", {}},
         // Refused before anything is read or written.
         TCase{"SeveralPictures",
               {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg",
@@ -358,11 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
               "",
               "broken.jpg",
               {}},
-        TCase{"MissingFolder",
-              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}/none", "{pics}/pic.jpg"},
+        TCase{"OutIsAFile",
+              {"--grid", "3x2", "--size", "60x40", "--out", "{pics}/shot.bmp", "{pics}/pic.jpg"},
               1,
               "",
-              "none",
+              "フォルダーではありません",
               {}},
         TCase{"CutIntoMissingFolder",
               {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/none/a.jpg", "{pics}/pic.jpg"},
@@ -477,6 +478,67 @@ TEST(QuickCut, CutsWithoutTheProgramAndSaysWhenItIsMissing)
         EXPECT_TRUE(run.Out.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.jpg"))));
+}
+
+// A missing output folder is made, parents and all, as "mkdir -p" does.
+TEST(CommandLineFiles, MakesAMissingOutputFolder)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.path());
+    const QString out = dir.filePath(QStringLiteral("new/deeper"));
+    const TRun run = RunProgram({"--grid", "2x2", "--size", "60x40", "--out", out,
+                                 dir.filePath(QStringLiteral("pic.jpg"))});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(Entries(out), (QStringList{"pic_1.jpg", "pic_2.jpg", "pic_3.jpg", "pic_4.jpg"}));
+}
+
+// A small disk of its own (a 2 MB tmpfs), for root where mounting is allowed.
+class SmallDisk {
+public:
+    SmallDisk()
+    {
+        if (geteuid() == 0 &&
+            QProcess::execute(QStringLiteral("mount"),
+                              {"-t", "tmpfs", "-o", "size=2m", "tmpfs", FDir.path()}) == 0)
+            FMounted = true;
+    }
+    ~SmallDisk()
+    {
+        if (FMounted)
+            QProcess::execute(QStringLiteral("umount"), {FDir.path()});
+    }
+    bool Mounted() const { return FMounted; }
+    QString Path() const { return FDir.path(); }
+
+private:
+    QTemporaryDir FDir;
+    bool FMounted = false;
+};
+
+// A grid larger than the disk is refused before anything is written, saying what it
+// needs and what is free; one that fits is written.
+TEST(CommandLineFiles, RefusesAGridLargerThanTheDisk)
+{
+    const SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    QTemporaryDir pictures;
+    const QString picture = pictures.filePath(QStringLiteral("big.bmp"));
+    ASSERT_TRUE(CoordinatePicture(2000, 1500).save(picture, "BMP"));
+    const QString out = QDir(disk.Path()).filePath(QStringLiteral("out"));
+
+    const TRun refused =
+        RunProgram({"--grid", "999x999", "--size", "100x100", "--out", out, picture});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_TRUE(refused.Err.contains(QStringLiteral("保存先の空き容量が足りません。必要: 約 ")))
+        << refused.Err.toStdString();
+    EXPECT_TRUE(refused.Err.contains(QStringLiteral(" GB、空き: 2.0 MB")))
+        << refused.Err.toStdString();
+    EXPECT_TRUE(Entries(disk.Path()).isEmpty()) << "not even the folder is made";
+
+    const TRun fits = RunProgram({"--grid", "3x2", "--size", "100x100", "--out", out, picture});
+    EXPECT_EQ(fits.ExitCode, 0) << fits.Err.toStdString();
+    EXPECT_EQ(Entries(out).size(), 6);
 }
 
 // An existing file of a target's name is replaced whole.

@@ -24,6 +24,9 @@ const MappingCase kMappingCases[] = {
     {"photo 3:2", {6000, 4000}, {300, 200}, {0, 0, 300, 200}},
     {"smaller than the window", {100, 50}, {300, 200}, {0, 25, 300, 150}},
     {"one pixel", {1, 1}, {300, 200}, {50, 0, 200, 200}},
+    // Scaled, the narrow side would vanish: it keeps one pixel.
+    {"one pixel wide and very tall", {1, 5000}, {300, 200}, {149, 0, 1, 200}},
+    {"very wide and one pixel high", {5000, 1}, {300, 200}, {0, 99, 300, 1}},
 };
 
 TEST(OverviewMapping, ScaledPictureFitsCentredAndMapsBothWays)
@@ -33,7 +36,8 @@ TEST(OverviewMapping, ScaledPictureFitsCentredAndMapsBothWays)
         const TOverviewMapping m(c.picture, c.area);
         EXPECT_EQ(m.ImageRect(), c.image);
         // Qt scales an image to the same size, so the cached picture lines up.
-        EXPECT_EQ(c.image.size(), c.picture.scaled(c.area, Qt::KeepAspectRatio));
+        EXPECT_EQ(c.image.size(),
+                  c.picture.scaled(c.area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 
         // The picture's corners land on the image's corners, and come back.
         const QPointF far(c.picture.width(), c.picture.height());

@@ -353,3 +353,128 @@ TEST(BatchSaveAsync, DestroyedWhileRunningLeavesOnlyWholeFiles)
 }
 
 } // namespace
+
+namespace {
+
+// Sizes for people: the need rounded up, the room down, so that a refusal never shows
+// two equal figures.
+TEST(NoRoomMessage, GivesTheNeedAndTheRoomInReadableUnits)
+{
+    const struct {
+        qint64 Needed, Available;
+        const char* Expected;
+    } cases[] = {
+        {1288490188, 314572800, "必要: 約 1.2 GB、空き: 300 MB"},
+        {1288490189, 314572800, "必要: 約 1.3 GB、空き: 300 MB"},
+        {2100, 2048, "必要: 約 2.1 KB、空き: 2.0 KB"},
+        {900, 0, "必要: 約 900 バイト、空き: 0 バイト"},
+        {15LL << 40, 1023, "必要: 約 15 TB、空き: 1023 バイト"},
+    };
+    for (const auto& c : cases) {
+        const QString message = NoRoomMessage(c.Needed, c.Available);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("保存先の空き容量が足りません。")))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QString::fromUtf8(c.Expected))) << message.toStdString();
+    }
+}
+
+// Stands in for the file system's free space while it lives.
+struct TFakeRoom {
+    explicit TFakeRoom(std::optional<TDiskSpace> space)
+    {
+        SetDiskSpaceSource([this, space](const QString& folder) {
+            Asked.append(folder);
+            return space;
+        });
+    }
+    ~TFakeRoom() { SetDiskSpaceSource({}); }
+    QStringList Asked;
+};
+
+// Bitmaps of one size are all alike in length: the estimate is what the batch writes,
+// in whole blocks, and a batch is refused exactly when that exceeds the room.
+TEST(BatchRoom, EstimateIsWhatTheBatchTakesAndDecidesTheRefusal)
+{
+    QTemporaryDir dir;
+    const QImage picture = CoordinatePicture(40, 30);
+    std::vector<TBanner> banners;
+    for (int i = 0; i < 10; ++i)
+        banners.push_back(CutBanner(picture, i, i, 8, 8));
+    TBatchSaver saver(banners, dir.path(), QStringLiteral("b"), TBannerFormat::Bmp);
+    const qint64 bmpBytes = 54 + 8 * 8 * 3;
+    EXPECT_EQ(saver.EstimatedBytes(1), 10 * bmpBytes);
+    EXPECT_EQ(saver.EstimatedBytes(4096), 10 * 4096);
+
+    const struct {
+        const char* Name;
+        std::optional<TDiskSpace> Space;
+        bool Refused;
+    } cases[] = {
+        {"room to spare", TDiskSpace{1 << 20, 4096}, false},
+        {"exactly enough", TDiskSpace{10 * 4096, 4096}, false},
+        {"one block short", TDiskSpace{9 * 4096, 4096}, true},
+        {"small blocks, short by a byte", TDiskSpace{10 * bmpBytes - 1, 1}, true},
+        {"room unknown", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeRoom room(c.Space);
+        const QString problem = saver.RoomProblem();
+        EXPECT_EQ(room.Asked, QStringList{dir.path()});
+        EXPECT_EQ(!problem.isEmpty(), c.Refused) << problem.toStdString();
+        if (c.Refused)
+            EXPECT_EQ(problem,
+                      NoRoomMessage(saver.EstimatedBytes(c.Space->BlockSize), c.Space->Available));
+    }
+    EXPECT_TRUE(Entries(dir.path()).isEmpty()) << "the estimate writes nothing";
+
+    // Written, the files take what was estimated; run again, they give their room back.
+    ASSERT_EQ(saver.Run().written, 10);
+    qint64 written = 0;
+    for (const QString& path : saver.TargetPaths())
+        written += QFileInfo(path).size();
+    EXPECT_EQ(written, saver.EstimatedBytes(1));
+    TBatchSaver again(banners, dir.path(), QStringLiteral("b"), TBannerFormat::Bmp);
+    TFakeRoom full(TDiskSpace{0, 4096});
+    EXPECT_TRUE(again.RoomProblem().isEmpty());
+}
+
+// The room of a folder still to be made is that of the nearest folder there is.
+TEST(BatchRoom, RoomOfAFolderNotYetMadeIsItsParentsRoom)
+{
+    QTemporaryDir dir;
+    const std::optional<TDiskSpace> here = DiskSpaceOf(dir.path());
+    ASSERT_TRUE(here.has_value());
+    EXPECT_GE(here->BlockSize, 512);
+    const std::optional<TDiskSpace> below = DiskSpaceOf(dir.filePath(QStringLiteral("a/b/c")));
+    ASSERT_TRUE(below.has_value());
+    EXPECT_EQ(below->BlockSize, here->BlockSize);
+    EXPECT_LE(std::abs(below->Available - here->Available), 64 << 20);
+}
+
+// A missing folder is made with its parents, as "mkdir -p" does; one that cannot be made
+// is the batch's failure, named with the reason, and nothing is written.
+TEST(BatchSaveFolder, MakesAMissingFolderOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QString nested = dir.filePath(QStringLiteral("one/two/three"));
+    TBatchSaver saver(MixedBanners(), nested, QStringLiteral("p"), TBannerFormat::Png);
+    const TBatchSaveResult made = saver.Run();
+    EXPECT_TRUE(made.failedFile.isEmpty()) << made.error.toStdString();
+    EXPECT_EQ(made.written, 3);
+    EXPECT_EQ(Entries(nested), FileNames(saver.TargetPaths()));
+
+    // Under a file no folder can be made.
+    const QString file = dir.filePath(QStringLiteral("file"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString under = file + QStringLiteral("/out");
+    TBatchSaver blocked(MixedBanners(), under, QStringLiteral("p"), TBannerFormat::Png);
+    const TBatchSaveResult failed = blocked.Run();
+    EXPECT_EQ(failed.written, 0);
+    EXPECT_EQ(failed.failedFile, under);
+    EXPECT_TRUE(failed.error.contains(under)) << failed.error.toStdString();
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("フォルダーを作成できません")));
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+}
+
+} // namespace

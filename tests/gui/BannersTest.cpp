@@ -254,6 +254,42 @@ TEST_F(Banners, GridStepsTruncateTowardZeroAndANegativeStepCutsNothing)
     }
 }
 
+// A step of 0 repeats banners: the question says which, before anything is cut.
+TEST_F(Banners, GridQuestionSaysWhichBannersRepeat)
+{
+    const struct {
+        const char* what;
+        QSize picture; // for 3 x 2 banners of 600 x 200
+        const char* note;
+    } cases[] = {
+        {"steps 200 and 300", {1000, 500}, nullptr},
+        {"row step 0",
+         {599, 500},
+         "バナーの幅に対して画像の幅が足りないため、横に並ぶバナーは同じ画像になります"},
+        {"column step 0",
+         {1000, 200},
+         "バナーの高さに対して画像の高さが足りないため、縦に並ぶバナーは同じ画像になります"},
+        {"both steps 0",
+         {601, 200},
+         "バナーに対して画像が小さいため、すべてのバナーが同じ画像になります"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(CoordinatePicture(c.picture.width(), c.picture.height()));
+        form1->SpinEdit3->SetValue(3);
+        form1->SpinEdit4->SetValue(2);
+        Boxes.clear();
+        Answers = {TModalResult::No};
+        form1->ToolButton6->click();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Kind, TMessageKind::Confirmation);
+        EXPECT_EQ(Boxes[0].Text,
+                  c.note ? kGridQuestion + QStringLiteral("\r\n\r\n") + QString::fromUtf8(c.note)
+                         : kGridQuestion);
+        EXPECT_EQ(form1->Banners().Count(), 0);
+    }
+}
+
 TEST_F(Banners, GridCountOfOneDividesByZeroAndCutsNothing)
 {
     Load(CoordinatePicture(1000, 500));

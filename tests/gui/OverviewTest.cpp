@@ -211,6 +211,24 @@ TEST_F(Overview, GrabShowsTheVisibleAreaAndTheFrameInItsColour)
     EXPECT_EQ(after.pixelColor(200, 112), QColor(Qt::red));
 }
 
+// A picture one pixel across still shows: a line of one pixel, not the bare backdrop.
+TEST_F(Overview, APictureOnePixelAcrossShowsAsALine)
+{
+    for (const QSize picture : {QSize(1, 5000), QSize(5000, 1)}) {
+        SCOPED_TRACE(picture.width());
+        Load(Filled(picture, Qt::red));
+        TOverviewView* ov = Open({300, 200});
+        const QRect image = ov->Mapping().ImageRect();
+        ASSERT_EQ(image.size(), picture.width() == 1 ? QSize(1, 200) : QSize(300, 1));
+        const QImage shot = ov->grab().toImage();
+        // Away from the outline of the visible part, at the far end of the picture.
+        EXPECT_EQ(shot.pixelColor(image.right(), image.bottom()), QColor(Qt::red));
+        const QPoint beside = picture.width() == 1 ? QPoint(image.right() + 1, image.bottom())
+                                                   : QPoint(image.right(), image.bottom() + 1);
+        EXPECT_NE(shot.pixelColor(beside), QColor(Qt::red));
+    }
+}
+
 TEST_F(Overview, FindFrameScrollsAFarFrameIntoTheMiddleOfTheView)
 {
     Load(Filled({6000, 4000}, kGrey));

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -166,11 +167,12 @@ TEST_F(SaveAll, NothingIsWrittenWithoutBannersOrWithAnUnusableTarget)
     EXPECT_TRUE(Offered.empty());
 
     CutGrid(2, 2);
+    QFile(Dir.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly);
     const struct {
         const char* folder; // relative to the test folder; null: the output folder
         const char* base;
     } cases[] = {
-        {"missing", "b"},
+        {"file", "b"},
         {nullptr, ""},
         {nullptr, "../b"},
     };
@@ -193,6 +195,31 @@ TEST_F(SaveAll, NothingIsWrittenWithoutBannersOrWithAnUnusableTarget)
     EXPECT_TRUE(Files().isEmpty());
 }
 
+// A batch larger than the room left is refused with both figures, before the folder is
+// made or anything written; with room, a missing folder is made, parents and all.
+TEST_F(SaveAll, AMissingFolderIsMadeUnlessTheBatchCannotFit)
+{
+    CutGrid(2, 2);
+    Folder = Dir.filePath(QStringLiteral("new/deeper"));
+    SetDiskSpaceSource([](const QString&) { return TDiskSpace{1000, 4096}; });
+    form1->ToolButton16->click();
+    SetDiskSpaceSource({});
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Kind, TMessageKind::Error);
+    EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral("保存先の空き容量が足りません。必要: 約 ")))
+        << Boxes[0].Text.toStdString();
+    EXPECT_TRUE(Boxes[0].Text.contains(QStringLiteral(" KB、空き: 1000 バイト")))
+        << Boxes[0].Text.toStdString();
+    EXPECT_TRUE(Boxes[0].Text.contains(Folder));
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath(QStringLiteral("new"))));
+
+    Boxes.clear();
+    form1->ToolButton16->click();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(QDir(Folder).entryList(QDir::Files),
+              (QStringList{"b_1.png", "b_2.png", "b_3.png", "b_4.png"}));
+}
+
 TEST_F(SaveAll, CancelKeepsTheFinishedFilesAndNothingPartial)
 {
     CutGrid(20, 20, {2000, 1000});
@@ -204,6 +231,14 @@ TEST_F(SaveAll, CancelKeepsTheFinishedFilesAndNothingPartial)
             EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
             EXPECT_EQ(dialog.maximum(), 400);
             EXPECT_EQ(total, 400);
+            // Wide enough for the title beside the frame's buttons, and for the last label.
+            QFont bold = dialog.font();
+            bold.setBold(true);
+            EXPECT_GE(dialog.width(),
+                      QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 100);
+            EXPECT_GE(dialog.width(), QFontMetrics(dialog.font())
+                                          .horizontalAdvance(QStringLiteral(
+                                              "登録画像を保存しています: 400 / 400")));
             checked = true;
             return;
         }

@@ -139,10 +139,48 @@ TEST_F(Saving, ExtensionOrFilterDecidesNameAndFormat)
         EXPECT_EQ(form1->SavePictureDialog1.FilterIndex, c.filter);
     }
     EXPECT_TRUE(Boxes.empty());
+    // Each time the dialog proposes the banner's name, in the folder last saved to,
+    // with the extension of the filter last chosen.
     ASSERT_EQ(Offered.size(), std::size(cases));
-    EXPECT_EQ(Offered[0], std::make_pair(QString(), 1));
-    EXPECT_EQ(Offered[1], std::make_pair(Dir.filePath(QStringLiteral("banner.jpg")), 1));
-    EXPECT_EQ(Offered[2], std::make_pair(Dir.filePath(QStringLiteral("banner.bmp")), 2));
+    EXPECT_EQ(Offered[0], std::make_pair(Dir.filePath(QStringLiteral("picture_30_20.jpg")), 1));
+    EXPECT_EQ(Offered[1], std::make_pair(Dir.filePath(QStringLiteral("picture_30_20.jpg")), 1));
+    EXPECT_EQ(Offered[2], std::make_pair(Dir.filePath(QStringLiteral("picture_30_20.bmp")), 2));
+    EXPECT_EQ(Offered.back(),
+              std::make_pair(Dir.filePath(QStringLiteral("v1.2/picture_30_20.jpg")), 1));
+}
+
+// The first save starts in the picture's folder unless a folder is remembered from an
+// earlier run and still there; a cancel leaves nothing remembered.
+TEST_F(Saving, FirstSaveStartsInThePicturesFolderWithTheBannersName)
+{
+    ShowABanner();
+    const QString kept = Dir.filePath(QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().mkdir(kept));
+    const struct {
+        const char* what;
+        QString initialDir;
+        int filter;
+        QString offered;
+    } cases[] = {
+        {"nothing remembered", QString(), 1, Dir.filePath(QStringLiteral("picture_30_20.jpg"))},
+        {"a remembered folder", kept, 3, kept + QStringLiteral("/picture_30_20.png")},
+        {"a remembered folder since removed", Dir.filePath(QStringLiteral("gone")), 2,
+         Dir.filePath(QStringLiteral("picture_30_20.bmp"))},
+        {"no filter", QString(), 0, Dir.filePath(QStringLiteral("picture_30_20.jpg"))},
+    };
+    Confirm = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Offered.clear();
+        form1->SavePictureDialog1.SetInitialDir(c.initialDir);
+        form1->SavePictureDialog1.FilterIndex = c.filter;
+        form1->ToolButton12->click();
+        ASSERT_EQ(Offered.size(), 1u);
+        EXPECT_EQ(Offered[0].first, c.offered);
+        EXPECT_TRUE(form1->SavePictureDialog1.FileName.isEmpty());
+        EXPECT_EQ(form1->SavePictureDialog1.InitialDir(), c.initialDir);
+    }
+    EXPECT_TRUE(FilesInDir().isEmpty());
 }
 
 TEST_F(Saving, OverwriteIsAskedAboutTheExtendedNameAndOnlyYesWrites)

@@ -71,6 +71,8 @@ public:
 
     // Saving every stored banner at once (mainSaveAll.cpp).
     void ToolButton16Click();
+    // Stored banners that no completed save all has written since they were cut.
+    int UnsavedBannerCount() const;
 
     // Keyboard, clipboard, status line and remembered settings (mainKeyboard.cpp).
     // Moves the frame by an arrow key (Shift: 10 pixels); false for any other key.
@@ -137,6 +139,9 @@ private:
     void FormCreate();
     std::vector<QWidget*> AllWindows();
     void BringToFront();
+    // Asks about unsaved banners before closing; false keeps the window open.
+    bool AllowCloseWithBanners();
+    void SaveAllBanners(); // mainSaveAll.cpp
 
     std::unique_ptr<TKWUtility> FUtility;
     std::unique_ptr<TKWIniFile> FIniFile;
@@ -144,6 +149,11 @@ private:
     QImage FSourceBitmap;
     QString FPictureFileName; // the picture loaded last
     bool FSavingAll = false;
+    // A close asked for while a save all ran: it is tried again when the batch ends.
+    bool FCloseAfterSaveAll = false;
+    // The store as the last completed save all wrote it.
+    quint64 FSavedRevision = 0;
+    int FSavedCount = 0;
     TBannerStore FBanners;
     bool FSyncing = false;
     // Never seeded: the same picks at every start.

@@ -2,6 +2,7 @@
 #include "gui/mainwindow/Form1.h"
 
 #include "core/BannerError.h"
+#include "export/BannerExport.h"
 #include "imaging/BmpCodec.h"
 #include "gui/support/BusyCursor.h"
 #include "core/CutGeometry.h"
@@ -244,7 +245,7 @@ void TForm1::ToolButton12Click()
         return;
     // Every writer replaces the file only once it is written whole.
     TBusyCursor busy;
-    const QImage image = shown.ToImage();
+    const QImage image = BannerPixels(shown, target.Format);
     switch (target.Format) {
     case TBannerFormat::Jpeg:
         SaveJpegFile(image, target.FileName, 100);

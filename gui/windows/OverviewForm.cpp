@@ -145,6 +145,9 @@ void TOverviewView::paintEvent(QPaintEvent* event)
         if (!inside.isEmpty() && !FScaled.isNull()) {
             const QRectF source(QPointF(inside.topLeft() - image.topLeft()) * ratio,
                                 QSizeF(inside.size()) * ratio);
+            // Transparent parts of the picture show white, as in the main view.
+            if (FScaled.hasAlphaChannel())
+                painter.fillRect(inside, Qt::white);
             painter.drawImage(QRectF(inside), FScaled, source);
         }
     }

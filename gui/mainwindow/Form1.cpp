@@ -210,7 +210,11 @@ void TForm1::RestoreSettings()
         const bool stored =
             !FIniFile->ReadString(form->objectName().toStdString() + ".Pos").empty();
         FIniFile->RestoreFormBounds(form, false);
-        PlaceWindowOnScreen(form, stored);
+        // Without stored bounds the banner window opens beside this one.
+        if (!stored && form == Form3)
+            PlaceWindowBeside(form, this);
+        else
+            PlaceWindowOnScreen(form, stored);
         // An older settings file has no bounds for the overview: it is placed when
         // first needed.
         if (form == FOverview.get())

@@ -41,18 +41,6 @@ int TagOf(const QObject* sender)
     return button ? button->Tag() : 0;
 }
 
-// Puts the banner into the display window at its own size. Resizing a top-level
-// window goes through the window system, so a size that is already right is left
-// alone: a grid of equal banners would otherwise pay for it at every banner.
-void PutInDisplay(const TBanner& banner)
-{
-    Form3->Image1->SetPicture(banner);
-    if (Form3->width() != banner.Width())
-        Form3->SetClientWidth(banner.Width());
-    if (Form3->height() != banner.Height())
-        Form3->SetClientHeight(banner.Height());
-}
-
 } // namespace
 
 void TForm1::ConnectBannerHandlers()
@@ -103,7 +91,7 @@ void TForm1::ToolButton2Click(QObject* Sender)
     const int height = SpinEdit2->Value();
     const TBanner banner = CutBanner(x, y, width, height, store);
     // An unstored cut replaces the display, while the box still names the last stored banner.
-    PutInDisplay(banner);
+    Form3->ShowBanner(banner);
     if (!Form3->isVisible()) {
         Form3->show();
         Form3->raise();
@@ -131,7 +119,7 @@ void TForm1::ShowBanner(int Index)
         const std::optional<TBanner> banner = FBanners.TryAt(Index);
         if (!banner)
             return;
-        PutInDisplay(*banner);
+        Form3->ShowBanner(*banner);
         if (!Form3->isVisible())
             Form3->show();
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "gui/support/ErrorDisplay.h"
 #include "gui/views/ImageView.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,11 +13,17 @@
 
 TForm3* Form3 = nullptr;
 
+namespace {
+
+const QString kCaption = QStringLiteral("画像表示");
+
+} // namespace
+
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     Form3 = this;
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("画像表示"));
+    setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Image1 = new TImageView(this);
@@ -43,6 +50,28 @@ void TForm3::SetClientWidth(int width)
 void TForm3::SetClientHeight(int height)
 {
     resize(width(), std::max(1, height));
+}
+
+void TForm3::ShowBanner(const TBanner& banner)
+{
+    Image1->SetPicture(banner);
+    const QSize room = LargestClientSize(this);
+    const double scale =
+        banner.IsEmpty() ? 1.0
+                         : std::min({1.0, double(room.width()) / banner.Width(),
+                                     double(room.height()) / banner.Height()});
+    Image1->SetScale(scale);
+    setWindowTitle(scale < 1.0 ? kCaption + QStringLiteral(" - 縮小表示 %1%").arg(int(scale * 100))
+                               : kCaption);
+    // Resizing a top-level window goes through the window system, so a size that is
+    // already right is left alone: a grid of equal banners would otherwise pay for it at
+    // every banner.
+    const QSize client(std::max(1, int(banner.Width() * scale)),
+                       std::max(1, int(banner.Height() * scale)));
+    if (size() != client) {
+        resize(client);
+        KeepWindowOnScreen(this);
+    }
 }
 
 void TForm3::CopyToClipboard()

@@ -1,5 +1,6 @@
 #include "gui/windows/OverviewForm.h"
 
+#include "gui/support/WindowPlacement.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/TrackBox.h"
 
@@ -266,7 +267,11 @@ void TOverviewForm::EnsurePlaced()
         shape = QSize(3, 2);
     const QSize client = shape.scaled(area.size() / 2, Qt::KeepAspectRatio).expandedTo(QSize(64, 64));
     resize(client);
-    move(area.x() + std::max(0, area.width() - client.width() - 24), area.y() + 24);
+    // Beside the main window, not over its tool bar and view.
+    if (parentWidget())
+        PlaceWindowBeside(this, parentWidget());
+    else
+        move(area.topLeft());
 }
 
 void TOverviewForm::showEvent(QShowEvent* event)

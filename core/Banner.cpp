@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <cstring>
+
 TBanner::TBanner(QImage source, QRect rect) : FSource(std::move(source)), FRect(rect)
 {
     if (FRect.isEmpty())
@@ -16,6 +18,39 @@ QRect TBanner::InsideSource() const
     return (FRect & FSource.rect()).translated(-FRect.topLeft());
 }
 
+namespace {
+
+// QImage gives a null image when the memory cannot be had.
+QImage Allocated(QImage image, QSize size)
+{
+    if (image.isNull())
+        throw EBannerError(QString::asprintf("バナーの画像を作成できません (幅 %d × 高さ %d)",
+                                             size.width(), size.height())
+                               .toStdString());
+    return image;
+}
+
+} // namespace
+
+QImage TBanner::ToImageWithAlpha() const
+{
+    if (IsEmpty() || !FSource.hasAlphaChannel())
+        return ToImage();
+    QImage image = Allocated(QImage(Size(), QImage::Format_ARGB32), Size());
+    image.fill(Qt::white);
+    const QRect inside = InsideSource();
+    if (inside.isEmpty())
+        return image;
+    // Copied row by row, so that the stored colours of transparent pixels stay as they are.
+    const QImage part = Allocated(
+        FSource.copy(inside.translated(FRect.topLeft())).convertToFormat(QImage::Format_ARGB32),
+        inside.size());
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(image.scanLine(inside.y() + y) + qsizetype(inside.x()) * 4,
+                    part.constScanLine(y), qsizetype(part.width()) * 4);
+    return image;
+}
+
 QImage TBanner::ToImage() const
 {
     if (IsEmpty())
@@ -23,12 +58,8 @@ QImage TBanner::ToImage() const
     // The common case, the whole rectangle inside an RGB32 picture: one copy.
     const bool plainCopy =
         FSource.format() == QImage::Format_RGB32 && FSource.rect().contains(FRect);
-    QImage image = plainCopy ? FSource.copy(FRect) : QImage(Size(), QImage::Format_RGB32);
-    // QImage gives a null image when the memory cannot be had.
-    if (image.isNull())
-        throw EBannerError(
-            QString::asprintf("バナーの画像を作成できません (幅 %d × 高さ %d)", Width(), Height())
-                .toStdString());
+    QImage image = Allocated(plainCopy ? FSource.copy(FRect) : QImage(Size(), QImage::Format_RGB32),
+                             Size());
     if (!plainCopy) {
         QPainter painter(&image);
         Paint(painter, image.rect());
@@ -45,10 +76,16 @@ void TBanner::Paint(QPainter& painter, const QRect& exposed) const
 
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (copied != area) {
+    // A picture with transparency goes over white, as the area outside it.
+    const bool overWhite = FSource.hasAlphaChannel();
+    if (overWhite)
+        painter.fillRect(area, Qt::white);
+    else if (copied != area) {
         for (const QRect& white : QRegion(area).subtracted(QRegion(copied)))
             painter.fillRect(white, Qt::white);
     }
+    if (overWhite)
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (!copied.isEmpty())
         painter.drawImage(copied.topLeft(), FSource, copied.translated(FRect.topLeft()));
     painter.restore();

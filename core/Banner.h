@@ -31,15 +31,20 @@ public:
     QRect Rect() const { return FRect; }
 
     // The banner's pixels as a new QImage::Format_RGB32 image of Size(): the part of
-    // the rectangle inside the picture copied as one rectangle, white elsewhere.
-    // An empty banner gives a null image. Throws EBannerError when the image cannot
-    // be allocated.
+    // the rectangle inside the picture copied as one rectangle, white elsewhere; a
+    // picture's transparent pixels are composed over white. An empty banner gives a null
+    // image. Throws EBannerError when the image cannot be allocated.
     QImage ToImage() const;
+
+    // As ToImage, but a picture with an alpha channel gives a QImage::Format_ARGB32
+    // image that keeps its transparency (outside the picture still opaque white).
+    QImage ToImageWithAlpha() const;
 
     // Paints the part `exposed` of the banner (in banner coordinates: the banner's
     // top-left corner at (0, 0) of the painter) pixel for pixel, replacing what was
-    // there (white outside the picture). Nothing outside the banner is touched, and
-    // nothing is allocated for the parts not exposed.
+    // there (white outside the picture, transparent pixels composed over white).
+    // Nothing outside the banner is touched, and nothing is allocated for the parts
+    // not exposed.
     void Paint(QPainter& painter, const QRect& exposed) const;
 
 private:

@@ -22,6 +22,7 @@ void TBannerStore::Add(TBanner banner)
     if (FBanners.size() >= std::size_t(INT_MAX))
         ThrowTooMany(qint64(FBanners.size()) + 1);
     FBanners.push_back(std::move(banner));
+    ++FRevision;
 }
 
 const TBanner& TBannerStore::At(int index) const
@@ -57,4 +58,5 @@ void TBannerStore::Reserve(qint64 extra)
 void TBannerStore::Clear()
 {
     std::vector<TBanner>().swap(FBanners);
+    ++FRevision;
 }

@@ -27,9 +27,13 @@ public:
     // Drops every banner and the memory that held them.
     void Clear();
 
+    // Changes at every Add and Clear: equal revisions mean the same banners.
+    quint64 Revision() const { return FRevision; }
+
     const_iterator begin() const { return FBanners.begin(); }
     const_iterator end() const { return FBanners.end(); }
 
 private:
     std::vector<TBanner> FBanners;
+    quint64 FRevision = 0;
 };

@@ -96,6 +96,14 @@ int FollowAxis(int start, int extent, int viewStart, int view)
     return viewStart;
 }
 
+int StopAtEdges(int before, int moved, int extent, int picture)
+{
+    const long long low = std::min(0, before);
+    const long long high =
+        std::max({0LL, static_cast<long long>(picture) - std::max(extent, 0), 0LL + before});
+    return int(std::clamp<long long>(moved, low, high));
+}
+
 int EdgeStep(int distance)
 {
     // A slow crawl right at the edge, quickening with the distance, and a ceiling so
@@ -130,4 +138,10 @@ QPoint ShowWithLeastScroll(const QRect& target, const QRect& view)
 QPoint AutoScrollStep(QPoint pointer, QSize view)
 {
     return QPoint(AutoAxis(pointer.x(), view.width()), AutoAxis(pointer.y(), view.height()));
+}
+
+QPoint StopAtPictureEdges(QPoint before, QPoint moved, QSize frame, QSize picture)
+{
+    return QPoint(StopAtEdges(before.x(), moved.x(), frame.width(), picture.width()),
+                  StopAtEdges(before.y(), moved.y(), frame.height(), picture.height()));
 }

@@ -49,3 +49,9 @@ QPoint ShowWithLeastScroll(const QRect& target, const QRect& view);
 // view of `view` (both in the view's coordinates): nothing while the pointer is inside,
 // and past an edge a step towards that edge that grows with the distance.
 QPoint AutoScrollStep(QPoint pointer, QSize view);
+
+// Where a move step taken while the view auto-scrolls leaves a frame of `frame` pixels,
+// in picture coordinates: at `moved`, stopped at the picture's edges, but never pulled
+// back from where it was before the step (`before`): a frame already partly off the
+// picture may stay there, it only goes no further off.
+QPoint StopAtPictureEdges(QPoint before, QPoint moved, QSize frame, QSize picture);

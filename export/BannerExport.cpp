@@ -147,6 +147,11 @@ std::optional<TBannerFormat> BannerFormatNamed(QString name)
     return std::nullopt;
 }
 
+QImage BannerPixels(const TBanner& banner, TBannerFormat format)
+{
+    return format == TBannerFormat::Png ? banner.ToImageWithAlpha() : banner.ToImage();
+}
+
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
 {
     if (banner.IsEmpty())
@@ -160,7 +165,7 @@ QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
                              qsizetype(rect.x()) * 4;
         return EncodeJpegRows(first, source.bytesPerLine(), rect.width(), rect.height(), 100);
     }
-    const QImage image = banner.ToImage();
+    const QImage image = BannerPixels(banner, format);
     switch (format) {
     case TBannerFormat::Bmp:
         return EncodeImage(image, "BMP");

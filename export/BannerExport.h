@@ -25,6 +25,10 @@ QString BannerFormatExtension(TBannerFormat format);
 // case, with or without a leading dot; nothing for any other name.
 std::optional<TBannerFormat> BannerFormatNamed(QString name);
 
+// The banner's pixels as `format` stores them: PNG keeps a picture's transparency,
+// JPEG and BMP get transparent pixels composed over white.
+QImage BannerPixels(const TBanner& banner, TBannerFormat format);
+
 // JPEG at quality 100, BMP and PNG (lossless): the banner's pixels encoded in memory.
 // Throws EImagingError for an empty banner or when the encoder fails, EBannerError
 // when the pixels cannot be allocated.

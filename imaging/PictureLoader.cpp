@@ -44,17 +44,30 @@ bool ProbeKnowsExtension(const QString& ext)
     return std::find(known.begin(), known.end(), ext) != known.end();
 }
 
-QImage OpaqueRgb32(const QImage& image, const QString& path)
+bool HasTransparentPixel(const QImage& argb32)
+{
+    for (int y = 0; y < argb32.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb32.constScanLine(y));
+        if (std::any_of(row, row + argb32.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+            return true;
+    }
+    return false;
+}
+
+// RGB32, or ARGB32 (straight alpha, the stored colours kept) for a picture with at
+// least one pixel that is not fully opaque.
+QImage Rgb32OrArgb32(const QImage& image, const QString& path)
 {
     if (image.format() == QImage::Format_RGB32)
         return image;
-    // Straight (not premultiplied) alpha keeps the stored colours when it is dropped.
     QImage converted = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                                : image.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull())
         RaiseLoadFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
                                    .arg(PixelSizeText(image.width(), image.height())));
-    if (converted.format() == QImage::Format_ARGB32)
+    // An alpha channel that is opaque everywhere is dropped: such a picture is cut
+    // and saved exactly as one without it.
+    if (converted.format() == QImage::Format_ARGB32 && !HasTransparentPixel(converted))
         converted.reinterpretAsFormat(QImage::Format_RGB32);
     return converted;
 }
@@ -93,7 +106,7 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
     if (!reader.read(&image) || image.isNull())
         RaiseLoadFailure(
             path, QStringLiteral("画像ファイルを読み込めません。(%1)").arg(reader.errorString()));
-    return OpaqueRgb32(image, path);
+    return Rgb32OrArgb32(image, path);
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 // read by the probe and the decoder alike. The probe is asked first (it reads only the
 // header), so a file it refuses costs no decode.
 // Formats the probe has no reader for (WebP, for one) take their size from the decoded
-// picture. The result is QImage::Format_RGB32; an alpha channel is dropped and the colours
-// kept as stored, as for BMP. Of an animation only the first frame is read, and orientation
+// picture. The result is QImage::Format_RGB32, or QImage::Format_ARGB32 (straight alpha,
+// colours as stored) for a picture with transparent or translucent pixels; an alpha
+// channel that is opaque everywhere is dropped. Of an animation only the first frame is read, and orientation
 // tags are not applied (the probe does not apply them either).
 QImage LoadPictureFile(const QString& path);

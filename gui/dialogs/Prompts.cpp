@@ -46,8 +46,15 @@ TModalResult ShowRealBox(const TMessageRequest& request)
         box.exec();
         return TModalResult::OK;
     }
-    QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    const auto textOr = [](const QString& text, const QString& standard) {
+        return text.isEmpty() ? standard : text;
+    };
+    QPushButton* yes =
+        box.addButton(textOr(request.YesText, QStringLiteral("はい(&Y)")), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(textOr(request.NoText, QStringLiteral("いいえ(&N)")), QMessageBox::NoRole);
+    if (request.WithCancel)
+        box.setEscapeButton(box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole));
     box.setDefaultButton(request.DefaultNo ? no : yes);
     if (request.DefaultNo)
         no->setFocus();

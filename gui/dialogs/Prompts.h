@@ -16,6 +16,11 @@ struct TMessageRequest {
     QString Text;
     bool YesNo = false;     // "はい(&Y)" and "いいえ(&N)" instead of one "OK"
     bool DefaultNo = false; // the No button has the focus
+    // With YesNo: texts in place of "はい(&Y)" and "いいえ(&N)" where not empty, and a
+    // third button "キャンセル" that answers Cancel.
+    QString YesText{};
+    QString NoText{};
+    bool WithCancel = false;
 };
 
 using TMessageBoxHook = std::function<TModalResult(const TMessageRequest&)>;

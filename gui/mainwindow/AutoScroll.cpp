@@ -2,6 +2,7 @@
 
 #include "core/OverviewGeometry.h"
 #include "gui/views/ScrollBox.h"
+#include "controls/Saturated.h"
 #include "controls/TrackBox.h"
 
 #include <QApplication>
@@ -13,6 +14,33 @@ TAutoScroller::TAutoScroller(TScrollBox* view, TTrackBox* frame, QObject* parent
     FTimer.setInterval(TickMs);
     connect(&FTimer, &QTimer::timeout, this, &TAutoScroller::Tick);
     FFrame->installEventFilter(this);
+    connect(FFrame, &TTrackBox::OnTrackChange, this, [this](QObject*, bool resized) {
+        if (!resized)
+            StopFrameAtPictureEdges();
+    });
+}
+
+bool TAutoScroller::PastEdge() const
+{
+    QWidget* client = FView->Client();
+    return !AutoScrollStep(client->mapFromGlobal(FGlobal).toPoint(), client->size()).isNull();
+}
+
+QPoint TAutoScroller::FramePlace() const
+{
+    return {SaturatedAdd(FView->HorzPosition(), FFrame->Left()),
+            SaturatedAdd(FView->VertPosition(), FFrame->Top())};
+}
+
+void TAutoScroller::StopFrameAtPictureEdges()
+{
+    const QSize picture(FView->HorzRange(), FView->VertRange());
+    if (!FHeld || !PastEdge() || picture.isEmpty())
+        return;
+    const QPoint place = StopAtPictureEdges(FBefore, FramePlace(),
+                                            QSize(FFrame->Width(), FFrame->Height()), picture);
+    FFrame->SetLeft(SaturatedAdd(place.x(), -static_cast<long long>(FView->HorzPosition())));
+    FFrame->SetTop(SaturatedAdd(place.y(), -static_cast<long long>(FView->VertPosition())));
 }
 
 bool TAutoScroller::eventFilter(QObject* watched, QEvent* event)
@@ -33,8 +61,8 @@ bool TAutoScroller::eventFilter(QObject* watched, QEvent* event)
             break;
         FButtons = mouse->buttons();
         FGlobal = mouse->globalPosition();
-        const QPoint inView = FView->Client()->mapFromGlobal(FGlobal).toPoint();
-        if (AutoScrollStep(inView, FView->Client()->size()).isNull())
+        FBefore = FramePlace();
+        if (!PastEdge())
             Stop();
         else if (!FTimer.isActive())
             FTimer.start();
@@ -78,6 +106,7 @@ void TAutoScroller::Tick()
     // step at the pointer, as the mouse would give.
     QMouseEvent move(QEvent::MouseMove, FFrame->mapFromGlobal(FGlobal), FGlobal, Qt::NoButton,
                      FButtons, QGuiApplication::keyboardModifiers());
+    FBefore = FramePlace();
     FReplaying = true;
     QApplication::sendEvent(FFrame, &move);
     FReplaying = false;

@@ -224,7 +224,11 @@ void TForm1::RestoreSettings()
         const bool stored =
             !FIniFile->ReadString(form->objectName().toStdString() + ".Pos").empty();
         FIniFile->RestoreFormBounds(form, false);
-        PlaceWindowOnScreen(form, stored);
+        // Without stored bounds the banner window opens beside this one.
+        if (!stored && form == Form3)
+            PlaceWindowBeside(form, this);
+        else
+            PlaceWindowOnScreen(form, stored);
         // An older settings file has no bounds for the overview: it is placed when
         // first needed.
         if (form == FOverview)
@@ -237,6 +241,12 @@ void TForm1::RestoreSettings()
 
 void TForm1::FormCloseQuery(bool& CanClose)
 {
+    // A running save all is not cut short: the close waits for it.
+    if (FSavingAll)
+        FCloseAfterSaveAll = true;
+    CanClose = !FSavingAll && AllowCloseWithBanners();
+    if (!CanClose)
+        return;
     FOverview->EnsurePlaced();
     if (!FIniFile->StoreAllAndSave(AllWindows())) {
         // One warning, then the window closes all the same.
@@ -257,11 +267,42 @@ std::vector<QWidget*> TForm1::AllWindows()
     return {this, &FPreview, &FDisplay, FOverview};
 }
 
+bool TForm1::AllowCloseWithBanners()
+{
+    const int unsaved = UnsavedBannerCount();
+    if (unsaved == 0)
+        return true;
+    BringToFront();
+    TMessageRequest question;
+    question.Kind = TMessageKind::Confirmation;
+    question.Title = QStringLiteral("確認");
+    question.Text = QStringLiteral("保存していないバナーが %1 枚あります。終了しますか？").arg(unsaved);
+    question.YesNo = true;
+    question.YesText = QStringLiteral("すべて保存");
+    question.NoText = QStringLiteral("終了");
+    question.WithCancel = true;
+    switch (ShowMessageBox(question)) {
+    case TModalResult::Yes:
+        // Closes only when every banner got written.
+        SaveAllBanners();
+        return UnsavedBannerCount() == 0;
+    case TModalResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     bool canClose = true;
     Guarded([&] { FormCloseQuery(canClose); });
-    // Closing is never refused, also when storing the settings failed.
+    // Only the user refuses closing (or a running save all delays it); a failure to
+    // store the settings does not.
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit Closed();
 }

@@ -83,6 +83,8 @@ public:
 
     // Saving every stored banner at once (Form1SaveAll.cpp).
     void ToolButton16Click();
+    // Stored banners that no completed save all has written since they were cut.
+    int UnsavedBannerCount() const;
 
     // Keyboard, clipboard, status line and remembered settings (Form1Keyboard.cpp).
     // Moves the frame by an arrow key (Shift: 10 pixels); false for any other key.
@@ -150,6 +152,9 @@ private:
     void FormCreate();
     std::vector<QWidget*> AllWindows();
     void BringToFront();
+    // Asks about unsaved banners before closing; false keeps the window open.
+    bool AllowCloseWithBanners();
+    void SaveAllBanners(); // mainSaveAll.cpp
 
     std::unique_ptr<TKWUtility> FUtility;
     std::unique_ptr<TKWIniFile> FIniFile;
@@ -162,6 +167,11 @@ private:
     TBannerStore& FBanners;
     TForm2& FPreview;
     TForm3& FDisplay;
+    // A close asked for while a save all ran: it is tried again when the batch ends.
+    bool FCloseAfterSaveAll = false;
+    // The store as the last completed save all wrote it.
+    quint64 FSavedRevision = 0;
+    int FSavedCount = 0;
     bool FSyncing = false;
     // Never seeded: the same picks at every start.
     std::minstd_rand FRandom;

@@ -32,18 +32,6 @@ int TagOf(const QObject* sender)
     return button ? button->Tag() : 0;
 }
 
-// Puts the banner into the display window at its own size. Resizing a top-level
-// window goes through the window system, so a size that is already right is left
-// alone: a grid of equal banners would otherwise pay for it at every banner.
-void PutInDisplay(TForm3& display, const TBanner& banner)
-{
-    display.Image1->SetPicture(banner);
-    if (display.width() != banner.Width())
-        display.SetClientWidth(banner.Width());
-    if (display.height() != banner.Height())
-        display.SetClientHeight(banner.Height());
-}
-
 // The grid the boxes ask for over the picture's range; throws as PlanGrid does.
 TGridPlan PlanGridOfBoxes(const TForm1& form)
 {
@@ -79,7 +67,7 @@ void TForm1::ToolButton2Click(QObject* Sender)
     const int height = SpinEdit2->Value();
     const TBanner banner = CutBanner(place.x(), place.y(), width, height, store);
     // An unstored cut replaces the display, while the box still names the last stored banner.
-    PutInDisplay(FDisplay, banner);
+    FDisplay.ShowBanner(banner);
     if (!FDisplay.isVisible()) {
         FDisplay.show();
         FDisplay.raise();
@@ -107,7 +95,7 @@ void TForm1::ShowBanner(int Index)
         const std::optional<TBanner> banner = FBanners.TryAt(Index);
         if (!banner)
             return;
-        PutInDisplay(FDisplay, *banner);
+        FDisplay.ShowBanner(*banner);
         if (!FDisplay.isVisible())
             FDisplay.show();
     } catch (...) {

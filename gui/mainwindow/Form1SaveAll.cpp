@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -67,7 +68,25 @@ std::optional<TBatchSaveResult> RunWithProgress(TBatchSaver& saver, qsizetype to
 
 } // namespace
 
+int TForm1::UnsavedBannerCount() const
+{
+    const quint64 changes = FBanners.Revision() - FSavedRevision;
+    if (changes == 0)
+        return 0;
+    // Every Add and Clear is one change: when the changes are as many as the banners
+    // added since, the store was not cleared and the first FSavedCount are saved.
+    const int added = FBanners.Count() - FSavedCount;
+    return added > 0 && changes == quint64(added) ? added : FBanners.Count();
+}
+
 void TForm1::ToolButton16Click()
+{
+    SaveAllBanners();
+    if (std::exchange(FCloseAfterSaveAll, false))
+        close();
+}
+
+void TForm1::SaveAllBanners()
 {
     // One batch at a time: the command may come again before the progress dialog is up.
     if (FSavingAll)
@@ -91,6 +110,7 @@ void TForm1::ToolButton16Click()
 
     // The store is copied as it is now: banners are views, so this costs no pixels, and
     // the store may change while the files are written.
+    const quint64 revision = FBanners.Revision();
     TBatchSaver saver(std::vector<TBanner>(FBanners.begin(), FBanners.end()), SaveAllDialog1.Folder,
                       SaveAllDialog1.BaseName, SaveAllDialog1.Format);
     // A batch that cannot fit is refused before anything is written.
@@ -138,6 +158,8 @@ void TForm1::ToolButton16Click()
         ShowPlainMessage(kSaveAllCancelled + written);
         return;
     }
+    FSavedRevision = revision;
+    FSavedCount = int(total);
     // The first file's path and the last file's name.
     StatusLine1->ShowSaved(
         total == 1 ? targets.constFirst()

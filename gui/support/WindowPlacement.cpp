@@ -112,3 +112,60 @@ void PlaceWindowOnScreen(QWidget* window, bool restored)
     // minimum keeps its left edge on the screen.
     window->move(fitted.topLeft());
 }
+
+QRect PlaceBeside(QSize frame, const QRect& main, const QRect& screen)
+{
+    constexpr int kGap = 8;
+    const QRect candidates[] = {
+        QRect(QPoint(main.right() + 1 + kGap, main.top()), frame),
+        QRect(QPoint(main.left(), main.bottom() + 1 + kGap), frame),
+        QRect(QPoint(main.left() - kGap - frame.width(), main.top()), frame),
+        QRect(QPoint(main.left(), main.top() - kGap - frame.height()), frame),
+    };
+    QRect best;
+    qint64 bestCovered = -1;
+    for (const QRect& candidate : candidates) {
+        const QRect fitted = FitFrameOnScreens(candidate, {screen});
+        const qint64 covered = Area(fitted.intersected(main));
+        if (bestCovered < 0 || covered < bestCovered) {
+            best = fitted;
+            bestCovered = covered;
+        }
+    }
+    return best;
+}
+
+void PlaceWindowBeside(QWidget* window, const QWidget* main)
+{
+    const QScreen* screen = main->screen();
+    if (!screen)
+        return;
+    const QMargins margins = FrameMargins(window);
+    const QRect frame = PlaceBeside(window->size().grownBy(margins), main->frameGeometry(),
+                                    screen->availableGeometry());
+    window->resize(frame.size().shrunkBy(margins).expandedTo(window->minimumSize()));
+    window->move(frame.topLeft());
+}
+
+QSize LargestClientSize(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size().shrunkBy(FrameMargins(window));
+}
+
+void KeepWindowOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QMargins margins = FrameMargins(window);
+    const QRect frame = window->geometry().marginsAdded(margins);
+    const QRect fitted = FitFrameOnScreens(frame, {screen->availableGeometry()});
+    if (fitted == frame)
+        return;
+    if (fitted.size() != frame.size())
+        window->resize(fitted.size().shrunkBy(margins).expandedTo(window->minimumSize()));
+    window->move(fitted.topLeft());
+}

@@ -19,3 +19,19 @@ QRect FitFrameOnScreens(const QRect& frame, const QList<QRect>& screens);
 // around them would leave the screens, and then pulled onto one. Before the window
 // is shown its frame is not known yet, so a typical frame is assumed.
 void PlaceWindowOnScreen(QWidget* window, bool restored);
+
+// Where a new window of outer size `frame` opens: beside the main window's outer
+// rectangle `main` on the screen's available area `screen`, to its right, else below,
+// to its left or above it, the first side with room; with room on no side, on the
+// screen where it covers least of the main window. Never larger than the screen.
+QRect PlaceBeside(QSize frame, const QRect& main, const QRect& screen);
+
+// Moves a window that has not been shown yet beside `main` (PlaceBeside on main's screen).
+void PlaceWindowBeside(QWidget* window, const QWidget* main);
+
+// The largest client area a window can have on its screen: the available area less
+// its frame.
+QSize LargestClientSize(const QWidget* window);
+
+// Moves a shown window whose frame leaves its screen's available area back onto it.
+void KeepWindowOnScreen(QWidget* window);

@@ -16,11 +16,24 @@ void TImageView::SetPicture(const TBanner& picture)
     update(before.united(QRect(0, 0, FPicture.Width(), FPicture.Height())));
 }
 
+void TImageView::SetScale(double scale)
+{
+    if (scale == FScale)
+        return;
+    FScale = scale;
+    update();
+}
+
 void TImageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    QRect exposed = event->rect();
+    if (FScale != 1.0) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(FScale, FScale);
+        exposed = painter.transform().inverted().mapRect(exposed).adjusted(-1, -1, 1, 1);
+    }
     const QRect pictureArea(0, 0, FPicture.Width(), FPicture.Height());
-    const QRect exposed = event->rect();
     const QRegion outside = QRegion(exposed).subtracted(pictureArea);
     for (const QRect& r : outside)
         painter.fillRect(r, palette().window());

@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-// Shows a picture at 1:1 from its top-left corner, painting only the exposed part;
-// the picture is shared, never copied to a pixmap.
+// Shows a picture at 1:1 (or reduced by a scale below 1) from its top-left corner,
+// painting only the exposed part; the picture is shared, never copied to a pixmap.
 class TImageView : public QWidget {
     Q_OBJECT
 public:
@@ -13,6 +13,8 @@ public:
 
     const TBanner& Picture() const { return FPicture; }
     void SetPicture(const TBanner& picture);
+    double Scale() const { return FScale; }
+    void SetScale(double scale); // 1 or less
 
 signals:
     void DblClick();
@@ -23,4 +25,5 @@ protected:
 
 private:
     TBanner FPicture;
+    double FScale = 1.0;
 };

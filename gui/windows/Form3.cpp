@@ -4,6 +4,7 @@
 #include "gui/support/Texts.h"
 #include "gui/views/ImageView.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/support/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,6 +37,28 @@ void TForm3::SetClientWidth(int width)
 void TForm3::SetClientHeight(int height)
 {
     resize(width(), std::max(1, height));
+}
+
+void TForm3::ShowBanner(const TBanner& banner)
+{
+    Image1->SetPicture(banner);
+    const QSize room = LargestClientSize(this);
+    const double scale =
+        banner.IsEmpty() ? 1.0
+                         : std::min({1.0, double(room.width()) / banner.Width(),
+                                     double(room.height()) / banner.Height()});
+    Image1->SetScale(scale);
+    setWindowTitle(scale < 1.0 ? kDisplayCaption + QStringLiteral(" - 縮小表示 %1%").arg(int(scale * 100))
+                               : kDisplayCaption);
+    // Resizing a top-level window goes through the window system, so a size that is
+    // already right is left alone: a grid of equal banners would otherwise pay for it at
+    // every banner.
+    const QSize client(std::max(1, int(banner.Width() * scale)),
+                       std::max(1, int(banner.Height() * scale)));
+    if (size() != client) {
+        resize(client);
+        KeepWindowOnScreen(this);
+    }
 }
 
 void TForm3::CopyToClipboard()

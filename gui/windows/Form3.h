@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class TBanner;
 class TImageView;
 
 // The banner display window: a small always-on-top tool window that shows one banner
@@ -15,6 +16,10 @@ public:
 
     void SetClientWidth(int width);
     void SetClientHeight(int height);
+    // Shows a banner at 1:1, or scaled down to fit the screen where it is larger (the
+    // banner itself unchanged; the caption then says "縮小表示 N%"), the window sized to
+    // it and kept on its screen.
+    void ShowBanner(const TBanner& banner);
     // Puts the banner shown here on the clipboard as an image (Ctrl+C here and in the
     // main window); with nothing shown, says so and leaves the clipboard alone.
     void CopyToClipboard();

@@ -1,6 +1,7 @@
 #include "gui/windows/OverviewForm.h"
 
 #include "gui/views/PictureFrame.h"
+#include "gui/support/WindowPlacement.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/TrackBox.h"
 #include "gui/support/Texts.h"
@@ -134,6 +135,9 @@ void TOverviewView::paintEvent(QPaintEvent* event)
         if (!inside.isEmpty() && !FScaled.isNull()) {
             const QRectF source(QPointF(inside.topLeft() - image.topLeft()) * ratio,
                                 QSizeF(inside.size()) * ratio);
+            // Transparent parts of the picture show white, as in the main view.
+            if (FScaled.hasAlphaChannel())
+                painter.fillRect(inside, Qt::white);
             painter.drawImage(QRectF(inside), FScaled, source);
         }
     }
@@ -250,7 +254,11 @@ void TOverviewForm::EnsurePlaced()
         shape = QSize(3, 2);
     const QSize client = shape.scaled(area.size() / 2, Qt::KeepAspectRatio).expandedTo(QSize(64, 64));
     resize(client);
-    move(area.x() + std::max(0, area.width() - client.width() - 24), area.y() + 24);
+    // Beside the main window, not over its tool bar and view.
+    if (parentWidget())
+        PlaceWindowBeside(this, parentWidget());
+    else
+        move(area.topLeft());
 }
 
 void TOverviewForm::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <cstdlib>
 
 namespace {
 
@@ -114,6 +115,57 @@ TEST(Banner, NonRgb32PictureIsConvertedWhileCopying)
     EXPECT_EQ(image.pixel(0, 0), qRgb(200, 100, 50));
     EXPECT_EQ(image.pixel(1, 0), qRgb(10, 20, 30));
     EXPECT_EQ(image.pixel(3, 0), kWhite);
+}
+
+// A 3 x 1 picture: clear (stored as black), half-transparent red, opaque blue.
+QImage TranslucentPicture()
+{
+    QImage picture(3, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    picture.setPixel(1, 0, qRgba(255, 0, 0, 128));
+    picture.setPixel(2, 0, qRgba(0, 0, 255, 255));
+    return picture;
+}
+
+void ExpectNear(QRgb actual, QRgb expected)
+{
+    EXPECT_LE(std::abs(qRed(actual) - qRed(expected)), 1) << std::hex << actual;
+    EXPECT_LE(std::abs(qGreen(actual) - qGreen(expected)), 1) << std::hex << actual;
+    EXPECT_LE(std::abs(qBlue(actual) - qBlue(expected)), 1) << std::hex << actual;
+    EXPECT_EQ(qAlpha(actual), qAlpha(expected)) << std::hex << actual;
+}
+
+// Transparent pixels are composed over white, as the area outside the picture, both in
+// the banner's image and where it is painted (over anything that was there); the image
+// with alpha keeps them as the picture stores them.
+TEST(Banner, TransparentPixelsGoOverWhiteUnlessTheAlphaIsKept)
+{
+    const TBanner banner = CutBanner(TranslucentPicture(), 0, 0, 4, 1);
+    const QRgb composed[] = {kWhite, qRgb(255, 127, 127), qRgb(0, 0, 255), kWhite};
+
+    const QImage image = banner.ToImage();
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    QImage painted(4, 1, QImage::Format_RGB32);
+    painted.fill(Qt::green);
+    {
+        QPainter painter(&painted);
+        banner.Paint(painter, painted.rect());
+    }
+    for (int x = 0; x < 4; ++x) {
+        SCOPED_TRACE(x);
+        ExpectNear(image.pixel(x, 0), composed[x]);
+        ExpectNear(painted.pixel(x, 0), composed[x]);
+    }
+
+    const QImage kept = banner.ToImageWithAlpha();
+    EXPECT_EQ(kept.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(kept.pixel(0, 0), qRgba(0, 0, 0, 0));
+    EXPECT_EQ(kept.pixel(1, 0), qRgba(255, 0, 0, 128));
+    EXPECT_EQ(kept.pixel(2, 0), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(kept.pixel(3, 0), kWhite);
+    // An opaque picture has no alpha to keep.
+    EXPECT_EQ(CutBanner(CoordinatePicture(8, 8), 1, 1, 4, 2).ToImageWithAlpha().format(),
+              QImage::Format_RGB32);
 }
 
 TEST(Banner, KeepsItsPixelsWhenThePictureIsChangedOrReplaced)

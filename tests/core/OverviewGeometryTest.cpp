@@ -128,4 +128,30 @@ TEST(ViewScrolling, AutoScrollGrowsWithTheDistancePastTheEdge)
     EXPECT_LT(AutoScrollStep({100000, 150}, view).x(), view.height());
 }
 
+// A move step during auto-scroll stops the frame at the picture's edges, without pulling
+// back a frame that was already partly off the picture.
+TEST(StopAtPictureEdges, StopsAtTheEdgesButNeverPullsBack)
+{
+    const QSize picture(1000, 800);
+    const QSize frame(300, 200);
+    const struct {
+        const char* name;
+        QPoint before;
+        QPoint moved;
+        QPoint expected;
+    } cases[] = {
+        {"inside stays", {100, 100}, {400, 300}, {400, 300}},
+        {"right and down stop", {600, 500}, {900, 750}, {700, 600}},
+        {"left and up stop", {50, 20}, {-360, -40}, {0, 0}},
+        {"already off goes no further", {-50, 650}, {-80, 700}, {-50, 650}},
+        {"already off may come back", {-50, 650}, {-10, 610}, {-10, 610}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StopAtPictureEdges(c.before, c.moved, frame, picture), c.expected);
+    }
+    // A frame larger than the picture stops with its corner at the picture's.
+    EXPECT_EQ(StopAtPictureEdges({0, 0}, {40, 30}, {1200, 900}, picture), QPoint(0, 0));
+}
+
 } // namespace

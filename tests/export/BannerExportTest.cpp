@@ -32,6 +32,44 @@ struct TNameCase {
     const char* Expected;
 };
 
+// PNG keeps a picture's transparency; JPEG and BMP, which have none, get it over white.
+TEST(EncodeBanner, TransparencyIsKeptInPngAndOverWhiteElsewhere)
+{
+    QImage picture(16, 8, QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 0, 0));
+    for (int x = 8; x < 16; ++x)
+        for (int y = 0; y < 8; ++y)
+            picture.setPixel(x, y, qRgba(255, 0, 0, 128));
+    const TBanner banner(picture, picture.rect());
+    const struct {
+        TBannerFormat format;
+        const char* qtFormat;
+        QRgb clear;
+        QRgb halfRed;
+        int tolerance;
+    } cases[] = {
+        {TBannerFormat::Png, "PNG", qRgba(0, 0, 0, 0), qRgba(255, 0, 0, 128), 0},
+        {TBannerFormat::Bmp, "BMP", qRgb(255, 255, 255), qRgb(255, 127, 127), 1},
+        {TBannerFormat::Jpeg, "JPEG", qRgb(255, 255, 255), qRgb(255, 127, 127), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qtFormat);
+        const QImage decoded = QImage::fromData(EncodeBanner(banner, c.format), c.qtFormat)
+                                   .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(decoded.size(), picture.size());
+        for (const auto& [point, expected] :
+             {std::pair{QPoint(2, 3), c.clear}, std::pair{QPoint(12, 3), c.halfRed}}) {
+            const QRgb got = decoded.pixel(point);
+            EXPECT_EQ(qAlpha(got), qAlpha(expected)) << std::hex << got;
+            EXPECT_LE(std::max({std::abs(qRed(got) - qRed(expected)),
+                                std::abs(qGreen(got) - qGreen(expected)),
+                                std::abs(qBlue(got) - qBlue(expected))}),
+                      c.tolerance)
+                << std::hex << got;
+        }
+    }
+}
+
 TEST(BatchFileName, PadsToTheWidthOfTheCount)
 {
     const TNameCase cases[] = {

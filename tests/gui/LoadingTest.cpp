@@ -2,6 +2,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/views/ImageView.h"
+#include "gui/windows/Form3.h"
 #include "imaging/JpegCodec.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
@@ -211,6 +212,46 @@ TEST_F(Loading, OtherFormatsReplaceThePictureTheViewAndTheRangesTogether)
     }
     // What is cut is what is shown (the WebP is lossy).
     EXPECT_LE(qGreen(form1->SourceBitmap().pixel(15, 15)), 8);
+}
+
+// A picture with transparency is shown and cut over white, as the area outside a
+// picture is, and the frame shows on it.
+TEST_F(Loading, TransparentPicturesAreShownAndCutOverWhite)
+{
+    QImage picture(200, 100, QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 0, 0));
+    QPainter(&picture).fillRect(100, 0, 100, 100, QColor(255, 0, 0, 128));
+    const QString path = Dir.filePath(QStringLiteral("clear.png"));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    form1->LoadPicture(path);
+    form1->SpinEdit1->SetValue(150);
+    form1->SpinEdit2->SetValue(40);
+    form1->TrackBox1->SetLeft(20);
+    form1->TrackBox1->SetTop(30);
+    form1->ToolButton2->click();
+    ASSERT_TRUE(form3->isVisible());
+
+    const QImage view = form1->ScrollBox1->Client()->grab().toImage();
+    const QImage cut = form3->Image1->grab().toImage();
+    const struct {
+        const char* what;
+        QImage image;
+        QPoint clear;    // a transparent pixel
+        QPoint halfRed;  // a pixel of 50 % red
+    } cases[] = {
+        {"view", view, {60, 10}, {150, 10}},
+        {"cut", cut, {40, 20}, {130, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.image.pixel(c.clear) & 0xFFFFFF, 0xFFFFFFu);
+        const QRgb red = c.image.pixel(c.halfRed);
+        EXPECT_EQ(qRed(red), 255);
+        EXPECT_NEAR(qGreen(red), 127, 1);
+        EXPECT_NEAR(qBlue(red), 127, 1);
+    }
+    // The frame's line, black, on the white of the clear part.
+    EXPECT_EQ(view.pixel(20 + 2, 30 + 20) & 0xFFFFFF, 0u);
 }
 
 TEST_F(Loading, DropsLoadExactlyOneFileAndAskAboutOtherExtensions)

@@ -1,6 +1,7 @@
 // The overview window, finding the frame and auto-scrolling, in the real main window.
 #include "tests/gui/AppFixture.h"
 #include "gui/windows/OverviewForm.h"
+#include "gui/mainwindow/AutoScroll.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
 #include "gui/toolbar/ToolButton.h"
@@ -303,6 +304,61 @@ TEST_F(Overview, DraggingTheFramePastTheEdgeScrollsAlong)
     for (const bool szf : Steps)
         EXPECT_FALSE(szf);
     EXPECT_GT(Steps.size(), 4u);
+}
+
+// Dragged past the view's edge, the frame goes with the pointer as far as the picture's
+// edge and stops there, however far the pointer and the scrolling go on.
+TEST_F(Overview, AutoScrollStopsTheFrameAtThePictureEdge)
+{
+    const QSize picture(1500, 1200);
+    Load(Filled(picture, kGrey));
+    TTrackBox* frame = form1->TrackBox1;
+    ASSERT_EQ(QSize(frame->Width(), frame->Height()), QSize(600, 200));
+    QWidget* client = View()->Client();
+    QScrollBar* horz = View()->horizontalScrollBar();
+    QScrollBar* vert = View()->verticalScrollBar();
+    // Sent to the frame, as the window system sends a held button's moves wherever the
+    // pointer goes.
+    const auto send = [&](QEvent::Type type, QPoint inClient) {
+        SendMouse(frame, type, frame->mapFrom(client, inClient), Qt::LeftButton);
+    };
+    const QPoint grip(300, 100);
+    const int pastRight = client->width() + 150;
+    const int pastBottom = client->height() + 150;
+    const struct {
+        const char* name;
+        QPoint pointer;  // in the view, past one of its edges
+        QPoint away;     // further out from that edge
+        QPoint stopped;  // the frame's top-left corner on the picture
+        bool scrolls;    // the view has room to scroll that way
+    } cases[] = {
+        {"right", {pastRight, 150}, {100, 0}, {900, 50}, true},
+        {"down", {400, pastBottom}, {0, 100}, {100, 1000}, true},
+        {"left", {-150, 150}, {-100, 0}, {0, 50}, false},
+        {"up", {400, -150}, {0, -100}, {100, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View()->SetHorzPosition(0);
+        View()->SetVertPosition(0);
+        PlaceFrame({100, 100});
+        send(QEvent::MouseButtonPress, frame->mapTo(client, grip));
+        send(QEvent::MouseMove, c.pointer);
+        if (c.scrolls) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return horz->value() == horz->maximum() || vert->value() == vert->maximum(); },
+                30000));
+        }
+        // Further ticks, and the pointer further out, leave it there.
+        QTest::qWait(4 * TAutoScroller::TickMs);
+        EXPECT_EQ(Frame().topLeft(), c.stopped);
+        send(QEvent::MouseMove, c.pointer + c.away);
+        QTest::qWait(4 * TAutoScroller::TickMs);
+        EXPECT_EQ(Frame().topLeft(), c.stopped);
+        EXPECT_EQ(Frame().size(), QSize(600, 200));
+        SendMouse(frame, QEvent::MouseButtonRelease, frame->mapFrom(client, c.pointer + c.away),
+                  Qt::NoButton);
+    }
 }
 
 TEST_F(Overview, FirstOpeningTakesAQuarterOfTheScreenAndBoundsAreKept)

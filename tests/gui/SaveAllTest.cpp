@@ -15,6 +15,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -284,6 +287,107 @@ TEST_F(SaveAll, AFailedFileStopsTheBatchAndSaysWhichAndWhy)
     EXPECT_EQ(files.size(), written);
     for (const QString& name : files)
         ExpectBanner(QDir(Out).filePath(name), name.mid(2, 2).toInt() - 1, TBannerFormat::Png);
+}
+
+// Closing the main window asks while stored banners are not all written by a save all.
+TEST_F(SaveAll, ClosingAsksOnlyWhileStoredBannersAreUnsaved)
+{
+    using enum TModalResult;
+    using TStep = std::function<void()>;
+    const TStep grid = [this] { CutGrid(2, 2); };
+    const TStep saveAll = [this] { form1->ToolButton16->click(); };
+    const TStep cutAndStore = [this] { form1->ToolButton3->click(); };
+    const TStep cutOnly = [this] { form1->ToolButton2->click(); };
+    const TStep clear = [this] { form1->ToolButton14->click(); };
+    const TStep declineDialog = [this] { Confirm = false; };
+    const TStep missingFolder = [this] { Folder = Dir.filePath(QStringLiteral("missing")); };
+    const struct {
+        const char* name;
+        std::vector<TStep> steps;
+        std::vector<TModalResult> answers; // to the question
+        int asked;                         // the number in the question; 0: no question
+        bool closes;
+        int files; // in the output folder at the end
+    } cases[] = {
+        {"nothing stored", {cutOnly}, {}, 0, true, 0},
+        {"quit", {grid}, {No}, 4, true, 0},
+        {"cancel", {grid}, {Cancel}, 4, false, 0},
+        {"save all", {grid}, {Yes}, 4, true, 4},
+        {"save all declined in its dialog", {grid, declineDialog}, {Yes}, 4, false, 0},
+        {"save all failing", {grid, missingFolder}, {Yes}, 4, false, 0},
+        {"all saved", {grid, saveAll}, {}, 0, true, 4},
+        {"one stored since", {grid, saveAll, cutAndStore}, {Cancel}, 1, false, 4},
+        {"cleared since", {grid, saveAll, clear}, {}, 0, true, 4},
+        {"cleared and cut again", {grid, saveAll, clear, grid}, {No}, 4, true, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartWindows();
+        QDir(Out).removeRecursively();
+        QDir().mkpath(Out);
+        Confirm = true;
+        Folder = QString();
+        for (const TStep& step : c.steps)
+            step();
+        Boxes.clear();
+        Answers = c.answers;
+        const QString question =
+            QStringLiteral("保存していないバナーが %1 枚あります。終了しますか？").arg(c.asked);
+        EXPECT_EQ(form1->close(), c.closes);
+        EXPECT_EQ(form1->isVisible(), !c.closes);
+        const auto asked = std::find_if(Boxes.begin(), Boxes.end(), [&](const TMessageRequest& b) {
+            return b.Text == question;
+        });
+        ASSERT_EQ(asked != Boxes.end(), c.asked > 0);
+        if (c.asked > 0) {
+            EXPECT_EQ(asked, Boxes.begin()) << "asked first";
+            EXPECT_EQ(asked->YesText, QStringLiteral("すべて保存"));
+            EXPECT_EQ(asked->NoText, QStringLiteral("終了"));
+            EXPECT_TRUE(asked->YesNo && asked->WithCancel);
+        } else {
+            EXPECT_TRUE(Boxes.empty());
+        }
+        EXPECT_EQ(Files().size(), c.files);
+    }
+}
+
+// A close asked for during a save all waits for the batch, then closes as it would
+// have before: at once when everything got written, with the question otherwise.
+TEST_F(SaveAll, ClosingDuringSaveAllWaitsForTheBatch)
+{
+    for (const bool cancelBatch : {false, true}) {
+        SCOPED_TRACE(cancelBatch);
+        RestartWindows();
+        QDir(Out).removeRecursively();
+        QDir().mkpath(Out);
+        CutGrid(20, 20, {2000, 1000});
+        Boxes.clear();
+        Answers = {TModalResult::OK, TModalResult::Cancel};
+        bool closedDuringBatch = true;
+        TSaveAllDialog::SetProgressHook([&](QProgressDialog& dialog, qsizetype done, qsizetype) {
+            if (done == 0)
+                closedDuringBatch = form1->close();
+            else if (auto* button = dialog.findChild<QPushButton*>();
+                     cancelBatch && button && !dialog.wasCanceled())
+                button->click();
+        });
+        QSignalSpy closed(form1.get(), &TForm1::Closed);
+        form1->ToolButton16->click();
+        EXPECT_FALSE(closedDuringBatch);
+        if (!cancelBatch) {
+            EXPECT_EQ(Files().size(), 400);
+            EXPECT_TRUE(Boxes.empty());
+            EXPECT_EQ(closed.count(), 1);
+            EXPECT_FALSE(form1->isVisible());
+        } else {
+            ASSERT_EQ(Boxes.size(), 2u);
+            EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral("保存を中止しました")));
+            EXPECT_EQ(Boxes[1].Text,
+                      QStringLiteral("保存していないバナーが 400 枚あります。終了しますか？"));
+            EXPECT_EQ(closed.count(), 0);
+            EXPECT_TRUE(form1->isVisible());
+        }
+    }
 }
 
 } // namespace

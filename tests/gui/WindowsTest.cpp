@@ -1,6 +1,7 @@
 // The main window on a real desktop: the wheel, the mouse, the number boxes' widths,
 // the tool bar at any width, placement, and question boxes above the display window.
 #include "tests/gui/AppFixture.h"
+#include "gui/windows/Form3.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
@@ -161,6 +162,72 @@ TEST(WindowPlacement, FramesOffTheScreensArePulledOntoTheOneHoldingMostOfThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FitFrameOnScreens(c.frame, c.screens), c.fitted);
+    }
+}
+
+TEST(WindowPlacement, NewWindowsOpenBesideTheMainWindowWhereThereIsRoom)
+{
+    const QRect screen(0, 30, 1600, 970);
+    const QRect main(0, 30, 800, 450);
+    const struct {
+        const char* what;
+        QRect main;
+        QSize frame;
+        QRect placed;
+    } cases[] = {
+        {"to the right", main, {600, 400}, {808, 30, 600, 400}},
+        {"below when too wide for the right", main, {900, 400}, {0, 488, 900, 400}},
+        {"to the left of a tall main window on the right", {800, 30, 800, 600}, {700, 500},
+         {92, 30, 700, 500}},
+        {"above a main window at the bottom", {0, 550, 1600, 450}, {600, 400}, {0, 142, 600, 400}},
+        // No side has room: on the screen, covering as little of the main window as it can.
+        {"too large for any side", main, {1200, 800}, {400, 30, 1200, 800}},
+        {"larger than the screen", main, {2000, 1200}, {0, 30, 1600, 970}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = PlaceBeside(c.frame, c.main, screen);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_TRUE(screen.contains(placed));
+    }
+}
+
+// A banner larger than the screen is shown scaled down in a window that fits on the
+// screen, and the caption says so; the banner itself stays whole.
+TEST_F(Windows, ABannerLargerThanTheScreenIsShownScaledOnTheScreen)
+{
+    QImage picture(5000, 4000, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    Load(picture);
+    const QRect screen = form3->screen()->availableGeometry();
+    const struct {
+        const char* what;
+        QSize banner;
+        bool scaled;
+    } cases[] = {
+        {"larger", screen.size() * 2, true},
+        {"small", {300, 100}, false},
+        {"larger again", screen.size() + QSize(0, 300), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form1->SpinEdit1->SetValue(c.banner.width());
+        form1->SpinEdit2->SetValue(c.banner.height());
+        form1->ToolButton3->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(form3->isVisible());
+        EXPECT_EQ(form3->Image1->Picture().Size(), c.banner);
+        EXPECT_TRUE(screen.contains(form3->frameGeometry())) << form3->frameGeometry().x();
+        if (c.scaled) {
+            const int percent = int(form3->Image1->Scale() * 100);
+            EXPECT_LT(percent, 100);
+            EXPECT_EQ(form3->windowTitle(),
+                      QStringLiteral("画像表示 - 縮小表示 %1%").arg(percent));
+        } else {
+            EXPECT_EQ(form3->Image1->Scale(), 1.0);
+            EXPECT_EQ(form3->windowTitle(), QStringLiteral("画像表示"));
+            EXPECT_EQ(form3->size(), c.banner);
+        }
     }
 }
 

@@ -115,20 +115,39 @@ TEST_F(PictureLoaderTest, DecodesEveryReadableFormatAtItsProbedSize)
     }
 }
 
-TEST_F(PictureLoaderTest, GifGivesItsFirstFrameAndAlphaIsDropped)
+TEST_F(PictureLoaderTest, GifGivesItsFirstFrame)
 {
     const QImage gif = LoadPictureFile(folder.Write("anim.gif", TwoFrameGif()));
     ASSERT_EQ(gif.size(), QSize(2, 1));
     EXPECT_EQ(gif.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(gif.pixel(1, 0), qRgb(0, 255, 0));
+}
 
-    QImage translucent(2, 1, QImage::Format_ARGB32);
-    translucent.setPixel(0, 0, qRgba(10, 20, 30, 0));
-    translucent.setPixel(1, 0, qRgba(200, 100, 50, 128));
-    const QImage png = LoadPictureFile(folder.Write("alpha.png", Encoded(translucent, "png")));
-    EXPECT_EQ(png.format(), QImage::Format_RGB32);
-    EXPECT_EQ(png.pixel(0, 0), qRgb(10, 20, 30));
-    EXPECT_EQ(png.pixel(1, 0), qRgb(200, 100, 50));
+// Transparency is kept with the colours as stored; an alpha channel that is opaque
+// everywhere is dropped, so such a picture is cut and saved as one without it.
+TEST_F(PictureLoaderTest, AlphaIsKeptOnlyWhereSomethingIsTransparent)
+{
+    const struct {
+        const char* name;
+        QRgb first;
+        QRgb second;
+        QImage::Format loaded;
+    } cases[] = {
+        {"clear.png", qRgba(10, 20, 30, 0), qRgba(200, 100, 50, 128), QImage::Format_ARGB32},
+        {"one-translucent.png", qRgba(10, 20, 30, 255), qRgba(200, 100, 50, 254),
+         QImage::Format_ARGB32},
+        {"opaque.png", qRgba(10, 20, 30, 255), qRgba(200, 100, 50, 255), QImage::Format_RGB32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage stored(2, 1, QImage::Format_ARGB32);
+        stored.setPixel(0, 0, c.first);
+        stored.setPixel(1, 0, c.second);
+        const QImage png = LoadPictureFile(folder.Write(c.name, Encoded(stored, "png")));
+        EXPECT_EQ(png.format(), c.loaded);
+        EXPECT_EQ(png.pixel(0, 0), c.first);
+        EXPECT_EQ(png.pixel(1, 0), c.second);
+    }
 }
 
 TEST_F(PictureLoaderTest, RefusesWhatItCannotShowAsProbed)

@@ -225,7 +225,7 @@ void TForm1::RestoreSettings()
             !FIniFile->ReadString(form->objectName().toStdString() + ".Pos").empty();
         FIniFile->RestoreFormBounds(form, false);
         // Without stored bounds the banner window opens beside this one.
-        if (!stored && form == Form3)
+        if (!stored && form == &FDisplay)
             PlaceWindowBeside(form, this);
         else
             PlaceWindowOnScreen(form, stored);

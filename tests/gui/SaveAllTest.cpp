@@ -300,7 +300,12 @@ TEST_F(SaveAll, ClosingAsksOnlyWhileStoredBannersAreUnsaved)
     const TStep cutOnly = [this] { form1->ToolButton2->click(); };
     const TStep clear = [this] { form1->ToolButton14->click(); };
     const TStep declineDialog = [this] { Confirm = false; };
-    const TStep missingFolder = [this] { Folder = Dir.filePath(QStringLiteral("missing")); };
+    // A missing folder is made, so a file stands where the folder should be.
+    const TStep blockedFolder = [this] {
+        Folder = Dir.filePath(QStringLiteral("blocked"));
+        QFile file(Folder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
     const struct {
         const char* name;
         std::vector<TStep> steps;
@@ -314,7 +319,7 @@ TEST_F(SaveAll, ClosingAsksOnlyWhileStoredBannersAreUnsaved)
         {"cancel", {grid}, {Cancel}, 4, false, 0},
         {"save all", {grid}, {Yes}, 4, true, 4},
         {"save all declined in its dialog", {grid, declineDialog}, {Yes}, 4, false, 0},
-        {"save all failing", {grid, missingFolder}, {Yes}, 4, false, 0},
+        {"save all failing", {grid, blockedFolder}, {Yes}, 4, false, 0},
         {"all saved", {grid, saveAll}, {}, 0, true, 4},
         {"one stored since", {grid, saveAll, cutAndStore}, {Cancel}, 1, false, 4},
         {"cleared since", {grid, saveAll, clear}, {}, 0, true, 4},

@@ -224,9 +224,10 @@ void TForm1::RestoreSettings()
         const bool stored =
             !FIniFile->ReadString(form->objectName().toStdString() + ".Pos").empty();
         FIniFile->RestoreFormBounds(form, false);
-        // Without stored bounds the banner window opens beside this one.
+        // Without stored bounds the banner window opens beside this one, placed when it
+        // first shows a banner (its size and this window's frame are known only then).
         if (!stored && form == &FDisplay)
-            PlaceWindowBeside(form, this);
+            FDisplay.PlaceBesideWhenShown(this);
         else
             PlaceWindowOnScreen(form, stored);
         // An older settings file has no bounds for the overview: it is placed when

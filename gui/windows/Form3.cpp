@@ -59,6 +59,10 @@ void TForm3::ShowBanner(const TBanner& banner)
         resize(client);
         KeepWindowOnScreen(this);
     }
+    if (FBeside && !isVisible()) {
+        PlaceWindowBeside(this, FBeside);
+        FBeside = nullptr;
+    }
 }
 
 void TForm3::CopyToClipboard()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class TBanner;
@@ -20,9 +21,16 @@ public:
     // banner itself unchanged; the caption then says "縮小表示 N%"), the window sized to
     // it and kept on its screen.
     void ShowBanner(const TBanner& banner);
+    // The window has no place of its own yet: the first banner shown while it is hidden
+    // puts it beside `main`, once its size is the banner's and the main window's frame
+    // is known.
+    void PlaceBesideWhenShown(const QWidget* main) { FBeside = main; }
     // Puts the banner shown here on the clipboard as an image (Ctrl+C here and in the
     // main window); with nothing shown, says so and leaves the clipboard alone.
     void CopyToClipboard();
 
     TImageView* Image1 = nullptr;
+
+private:
+    QPointer<const QWidget> FBeside;
 };

@@ -1,5 +1,6 @@
 #include "gui/support/BackgroundWork.h"
 
+#include "gui/dialogs/SaveAllDialog.h"
 #include "gui/support/Texts.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ bool RunInBackground(QWidget* parent, const QString& title, const QString& label
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(kBackgroundProgressDelayMs);
+    FitProgressDialog(progress, label);
     TInputHold hold(&progress);
 
     QEventLoop loop;

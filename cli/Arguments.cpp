@@ -143,7 +143,7 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
     request.Columns = int(counts->first);
     request.Rows = int(counts->second);
     if (found.IsSet(TOption::Format)) {
-        const auto format = FileFormatNamed(found.Value(TOption::Format));
+        const auto format = BannerFormatNamed(found.Value(TOption::Format));
         if (!format)
             return Refused("--format の値 " + Quoted(found.Value(TOption::Format)) +
                            " が正しくありません (jpg、bmp、png のいずれか)。");
@@ -182,30 +182,13 @@ std::span<const TOptionName> CommandLineOptions()
     return kOptions;
 }
 
-std::optional<TFileFormat> FileFormatNamed(std::string_view name)
-{
-    if (name.starts_with('.'))
-        name.remove_prefix(1);
-    std::string lower(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    if (lower == "jpg" || lower == "jpeg")
-        return TFileFormat::Jpeg;
-    if (lower == "bmp")
-        return TFileFormat::Bmp;
-    if (lower == "png")
-        return TFileFormat::Png;
-    return std::nullopt;
-}
-
-std::optional<TFileFormat> FileFormatOfPath(std::string_view path)
+std::optional<TBannerFormat> FileFormatOfPath(std::string_view path)
 {
     const std::string_view name = path.substr(path.rfind('/') + 1);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos)
         return std::nullopt;
-    return FileFormatNamed(name.substr(dot + 1));
+    return BannerFormatNamed(name.substr(dot + 1));
 }
 
 TArguments ReadArguments(std::span<const std::string_view> arguments)

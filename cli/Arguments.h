@@ -9,6 +9,8 @@
 // An option is "--name value" or "--name=value"; one-letter ones may be joined ("-hv");
 // "--" ends the options; a lone "-" is a file name. Each option may be given once.
 
+#include "core/BannerFormat.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -27,15 +29,9 @@ struct TOptionName {
 // Every option, in the order the help lists them.
 std::span<const TOptionName> CommandLineOptions();
 
-enum class TFileFormat { Jpeg, Bmp, Png };
-
-// The format called "jpg", "jpeg", "bmp" or "png", in any case and with or without a
-// leading dot.
-std::optional<TFileFormat> FileFormatNamed(std::string_view name);
-
 // The format a path's extension names: the text after the last dot of the part after
 // the last slash.
-std::optional<TFileFormat> FileFormatOfPath(std::string_view path);
+std::optional<TBannerFormat> FileFormatOfPath(std::string_view path);
 
 struct TArguments {
     enum class TMode {
@@ -61,7 +57,7 @@ struct TArguments {
     int Columns = 0, Rows = 0;           // Grid
     int Width = 0, Height = 0;           // Grid and Cut
     int X = 0, Y = 0;                    // Cut: the banner's top left corner
-    TFileFormat Format = TFileFormat::Jpeg;
+    TBannerFormat Format = TBannerFormat::Jpeg;
     std::string Out{};
     TSyntaxError Syntax = TSyntaxError::None;
     std::string Error{}; // Error: the message (UTF-8), or for a syntax error what it names

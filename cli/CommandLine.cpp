@@ -104,19 +104,6 @@ QString RefusalText(const TArguments& request)
     return named;
 }
 
-TBannerFormat BannerFormatOf(TFileFormat format)
-{
-    switch (format) {
-    case TFileFormat::Jpeg:
-        break;
-    case TFileFormat::Bmp:
-        return TBannerFormat::Bmp;
-    case TFileFormat::Png:
-        return TBannerFormat::Png;
-    }
-    return TBannerFormat::Jpeg;
-}
-
 void PrintTo(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -138,7 +125,7 @@ QString ErrorText(const std::exception& failure)
 
 bool IsJpegName(const QString& path)
 {
-    return FileFormatOfPath(path.toStdString()) == TFileFormat::Jpeg;
+    return FileFormatOfPath(path.toStdString()) == TBannerFormat::Jpeg;
 }
 
 int RunGrid(const TCommandLine& request)
@@ -223,7 +210,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     request.Rows = read.Rows;
     request.Size = QSize(read.Width, read.Height);
     request.Origin = QPoint(read.X, read.Y);
-    request.Format = BannerFormatOf(read.Format);
+    request.Format = read.Format;
     request.Out = QString::fromStdString(read.Out);
     request.Mode = read.Mode;
     if (read.Mode == TCommandLine::TMode::Error)

@@ -67,8 +67,8 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
     if (!std::all_of(arguments.begin() + std::min(argc, 1), arguments.end(), IsUtf8))
         return std::nullopt;
     const TArguments request = ReadArguments(arguments);
-    if (request.Mode != TArguments::TMode::Cut || request.Format != TFileFormat::Jpeg ||
-        FileFormatOfPath(request.Pictures.front()) != TFileFormat::Jpeg)
+    if (request.Mode != TArguments::TMode::Cut || request.Format != TBannerFormat::Jpeg ||
+        FileFormatOfPath(request.Pictures.front()) != TBannerFormat::Jpeg)
         return std::nullopt;
     // A banner whose last pixel lies beyond the largest position is the program's to refuse.
     if (std::int64_t(request.X) + request.Width - 1 > INT_MAX ||

@@ -133,20 +133,6 @@ QString BannerFormatExtension(TBannerFormat format)
     return QStringLiteral("jpg");
 }
 
-std::optional<TBannerFormat> BannerFormatNamed(QString name)
-{
-    if (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    name = name.toLower();
-    if (name == QLatin1String("jpg") || name == QLatin1String("jpeg"))
-        return TBannerFormat::Jpeg;
-    if (name == QLatin1String("bmp"))
-        return TBannerFormat::Bmp;
-    if (name == QLatin1String("png"))
-        return TBannerFormat::Png;
-    return std::nullopt;
-}
-
 QImage BannerPixels(const TBanner& banner, TBannerFormat format)
 {
     return format == TBannerFormat::Png ? banner.ToImageWithAlpha() : banner.ToImage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Banner.h"
+#include "core/BannerFormat.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -16,14 +17,8 @@
 // Writing banners to files: one banner encoded in memory and saved, and a whole set of
 // banners written into a folder by a worker pool.
 
-enum class TBannerFormat { Jpeg, Bmp, Png };
-
 // "jpg", "bmp", "png".
 QString BannerFormatExtension(TBannerFormat format);
-
-// The format a name or file extension stands for: "jpg", "jpeg", "bmp" or "png", in any
-// case, with or without a leading dot; nothing for any other name.
-std::optional<TBannerFormat> BannerFormatNamed(QString name);
 
 // The banner's pixels as `format` stores them: PNG keeps a picture's transparency,
 // JPEG and BMP get transparent pixels composed over white.

@@ -27,7 +27,7 @@ std::optional<TBannerFormat> FormatOfFilter(int filterIndex)
 
 TSaveTarget ResolveSaveTarget(const QString& chosenName, int filterIndex)
 {
-    if (const auto known = BannerFormatNamed(ExtractFileExt(chosenName)))
+    if (const auto known = BannerFormatNamed(ExtractFileExt(chosenName).toStdString()))
         return {chosenName, *known};
     if (const auto filtered = FormatOfFilter(filterIndex))
         return {chosenName + QLatin1Char('.') + BannerFormatExtension(*filtered), *filtered};

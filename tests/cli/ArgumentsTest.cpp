@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Rows = 2,
                    .Width = 65500,
                    .Height = 8196,
-                   .Format = TFileFormat::Png,
+                   .Format = TBannerFormat::Png,
                    .Out = "d"}},
         // The value after an option is taken whatever it looks like.
         TLineCase{{"--cut", "-10,-0", "--size", "5x5", "--out", "-o.jpeg", "p.jpg"},
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Height = 1,
                    .X = -2147483647 - 1,
                    .Y = 2147483647,
-                   .Format = TFileFormat::Bmp,
+                   .Format = TBannerFormat::Bmp,
                    .Out = ".BMP"}}));
 
 // Lines the option syntax refuses, worded by the program as its option parser words them:
@@ -208,10 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The extension that names a format, as a file's name ends; the folders before it do not count.
 TEST(FileFormatOfPath, TheTextAfterTheLastDotOfTheName)
 {
-    EXPECT_EQ(FileFormatOfPath("a.jpg"), TFileFormat::Jpeg);
-    EXPECT_EQ(FileFormatOfPath("d.x/a.b.JPEG"), TFileFormat::Jpeg);
-    EXPECT_EQ(FileFormatOfPath(".png"), TFileFormat::Png);
-    EXPECT_EQ(FileFormatOfPath("a..Bmp"), TFileFormat::Bmp);
+    EXPECT_EQ(FileFormatOfPath("a.jpg"), TBannerFormat::Jpeg);
+    EXPECT_EQ(FileFormatOfPath("d.x/a.b.JPEG"), TBannerFormat::Jpeg);
+    EXPECT_EQ(FileFormatOfPath(".png"), TBannerFormat::Png);
+    EXPECT_EQ(FileFormatOfPath("a..Bmp"), TBannerFormat::Bmp);
     for (const char* path : {"a", "d.jpg/", "d.jpg/a", "a.jpg.gif", "a.", "a.j pg", "a.jpg "})
         EXPECT_EQ(FileFormatOfPath(path), std::nullopt) << path;
 }

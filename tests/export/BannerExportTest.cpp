@@ -460,9 +460,10 @@ TEST(BatchRoom, EstimateIsWhatTheBatchTakesAndDecidesTheRefusal)
         const QString problem = saver.RoomProblem();
         EXPECT_EQ(room.Asked, QStringList{dir.path()});
         EXPECT_EQ(!problem.isEmpty(), c.Refused) << problem.toStdString();
-        if (c.Refused)
+        if (c.Refused) {
             EXPECT_EQ(problem,
                       NoRoomMessage(saver.EstimatedBytes(c.Space->BlockSize), c.Space->Available));
+        }
     }
     EXPECT_TRUE(Entries(dir.path()).isEmpty()) << "the estimate writes nothing";
 

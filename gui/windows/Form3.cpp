@@ -29,16 +29,6 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
 
 TForm3::~TForm3() = default;
 
-void TForm3::SetClientWidth(int width)
-{
-    resize(std::max(1, width), height());
-}
-
-void TForm3::SetClientHeight(int height)
-{
-    resize(width(), std::max(1, height));
-}
-
 void TForm3::ShowBanner(const TBanner& banner)
 {
     Image1->SetPicture(banner);

@@ -15,8 +15,6 @@ public:
     explicit TForm3(QWidget* parent = nullptr);
     ~TForm3() override;
 
-    void SetClientWidth(int width);
-    void SetClientHeight(int height);
     // Shows a banner at 1:1, or scaled down to fit the screen where it is larger (the
     // banner itself unchanged; the caption then says "縮小表示 N%"), the window sized to
     // it and kept on its screen.

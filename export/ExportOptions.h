@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/BannerFormat.h"
+
+// How a banner is written: its format and the encoder's choices. The defaults are the
+// program's classic output: JPEG at quality 100 with the library's defaults (baseline,
+// 4:2:0 chroma, standard Huffman tables).
+enum class TChroma { Subsampled420, Full444 };
+
+struct TExportOptions {
+    TBannerFormat Format = TBannerFormat::Jpeg;
+
+    int JpegQuality = 100;      // 1 .. 100
+    bool Progressive = false;   // progressive JPEG scans
+    bool OptimizeCoding = false; // optimised Huffman tables
+    TChroma Chroma = TChroma::Subsampled420;
+
+    int WebpQuality = 85;       // 1 .. 100, for lossy WebP
+    bool WebpLossless = false;
+
+    // The picture's colour profile is embedded as it came (JPEG, PNG, WebP); with this,
+    // the pixels are converted to sRGB instead and no profile is written.
+    bool ConvertToSrgb = false;
+
+    bool operator==(const TExportOptions&) const = default;
+};

@@ -96,8 +96,11 @@ bool RunQuickCut(const TQuickCut& cut)
         reader.DecodeRegion(cut.X, cut.Y, cut.Width, cut.Height, pixels.get(),
                             std::ptrdiff_t(stride));
         std::string encoded;
+        // The picture's colour profile goes with the banner, as the program saves it.
+        const std::vector<unsigned char>& icc = reader.IccProfile();
         EncodeJpegPixels(pixels.get(), std::ptrdiff_t(stride), cut.Width, cut.Height, 100,
-                         JpegOutputInto(encoded));
+                         JpegOutputInto(encoded),
+                         std::string_view(reinterpret_cast<const char*>(icc.data()), icc.size()));
         ReplaceFileSafely(cut.Out, encoded);
         return true;
     } catch (const std::exception&) {

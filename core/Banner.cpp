@@ -2,6 +2,7 @@
 
 #include "core/BannerError.h"
 
+#include <QColorSpace>
 #include <QPainter>
 #include <QRegion>
 
@@ -38,6 +39,7 @@ QImage TBanner::ToImageWithAlpha() const
         return ToImage();
     QImage image = Allocated(QImage(Size(), QImage::Format_ARGB32), Size());
     image.fill(Qt::white);
+    image.setColorSpace(FSource.colorSpace());
     const QRect inside = InsideSource();
     if (inside.isEmpty())
         return image;
@@ -61,8 +63,12 @@ QImage TBanner::ToImage() const
     QImage image = Allocated(plainCopy ? FSource.copy(FRect) : QImage(Size(), QImage::Format_RGB32),
                              Size());
     if (!plainCopy) {
-        QPainter painter(&image);
-        Paint(painter, image.rect());
+        {
+            QPainter painter(&image);
+            Paint(painter, image.rect());
+        }
+        // The copy above keeps it; the painted pixels are the picture's too.
+        image.setColorSpace(FSource.colorSpace());
     }
     return image;
 }

@@ -33,7 +33,8 @@ public:
     // The banner's pixels as a new QImage::Format_RGB32 image of Size(): the part of
     // the rectangle inside the picture copied as one rectangle, white elsewhere; a
     // picture's transparent pixels are composed over white. An empty banner gives a null
-    // image. Throws EBannerError when the image cannot be allocated.
+    // image. The image has the picture's colour space (its colour profile).
+    // Throws EBannerError when the image cannot be allocated.
     QImage ToImage() const;
 
     // As ToImage, but a picture with an alpha channel gives a QImage::Format_ARGB32

@@ -2,9 +2,11 @@
 
 #include "fileio/FileBatch.h"
 #include "fileio/SafeFile.h"
+#include "imaging/ColourProfile.h"
 #include "imaging/ImageWriting.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/PictureMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,32 +142,56 @@ QImage BannerPixels(const TBanner& banner, TBannerFormat format)
 
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
 {
+    TExportOptions options;
+    options.Format = format;
+    return EncodeBanner(banner, options);
+}
+
+QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options)
+{
     if (banner.IsEmpty())
         throw EImagingError("保存するバナーがありません。");
+    const TBannerFormat format = options.Format;
     const QImage& source = banner.Source();
     const QRect rect = banner.Rect();
-    if (format == TBannerFormat::Jpeg && source.format() == QImage::Format_RGB32 &&
+    // The picture's colour profile is saved with the pixels as they are, or the pixels
+    // are converted to sRGB and saved without one.
+    const bool toSrgb = options.ConvertToSrgb && !EmbeddedProfile(source).isEmpty();
+    if (format == TBannerFormat::Jpeg && !toSrgb && source.format() == QImage::Format_RGB32 &&
         source.rect().contains(rect)) {
         // The common case: the encoder reads the banner's rows in the picture itself.
         const uchar* first = source.constBits() + qsizetype(rect.y()) * source.bytesPerLine() +
                              qsizetype(rect.x()) * 4;
-        return EncodeJpegRows(first, source.bytesPerLine(), rect.width(), rect.height(), 100);
+        return EncodeJpegRows(first, source.bytesPerLine(), rect.width(), rect.height(),
+                              options.JpegQuality, EmbeddedProfile(source));
     }
-    const QImage image = BannerPixels(banner, format);
+    QImage image = BannerPixels(banner, format);
+    if (toSrgb) {
+        image = ConvertedToSrgb(image);
+        if (image.isNull())
+            throw EImagingError(QStringLiteral("画像のメモリを確保できません (%1)。")
+                                    .arg(PixelSizeText(rect.width(), rect.height()))
+                                    .toStdString());
+    }
     switch (format) {
     case TBannerFormat::Bmp:
-        return EncodeImage(image, "BMP");
+        return EncodeImage(image, "BMP"); // Qt's BMP writer saves no profile
     case TBannerFormat::Png:
         return EncodeImage(image, "PNG");
     case TBannerFormat::Jpeg:
         break;
     }
-    return EncodeJpeg(image, 100);
+    return EncodeJpeg(image, options.JpegQuality, EmbeddedProfile(image));
 }
 
 void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path)
 {
     SaveBytesToFile(EncodeBanner(banner, format), path);
+}
+
+void SaveBanner(const TBanner& banner, const TExportOptions& options, const QString& path)
+{
+    SaveBytesToFile(EncodeBanner(banner, options), path);
 }
 
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,

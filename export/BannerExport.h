@@ -2,6 +2,7 @@
 
 #include "core/Banner.h"
 #include "core/BannerFormat.h"
+#include "export/ExportOptions.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -24,15 +25,24 @@ QString BannerFormatExtension(TBannerFormat format);
 // JPEG and BMP get transparent pixels composed over white.
 QImage BannerPixels(const TBanner& banner, TBannerFormat format);
 
-// JPEG at quality 100, BMP and PNG (lossless): the banner's pixels encoded in memory.
+// JPEG at quality 100, BMP and PNG (lossless): the banner's pixels encoded in memory,
+// with the picture's colour profile (EncodeBanner with the default options).
 // Throws EImagingError for an empty banner or when the encoder fails, EBannerError
 // when the pixels cannot be allocated.
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format);
+
+// The banner encoded as `options` say. JPEG and PNG embed the picture's colour profile
+// (its bytes as read) with the pixels unchanged, or, with ConvertToSrgb, carry the
+// pixels converted to sRGB and no profile. Nothing else of the picture's file is ever
+// written (no Exif, text or thumbnail); a picture without a profile gives the bytes it
+// always gave. BMP carries no profile. Throws as EncodeBanner above.
+QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options);
 
 // EncodeBanner, then the file replaced safely (SaveBytesToFile): a failing encoder
 // touches no file. Throws as EncodeBanner does, and EFileWriteError when the file
 // cannot be written.
 void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path);
+void SaveBanner(const TBanner& banner, const TExportOptions& options, const QString& path);
 
 // "<base>_<number>.<ext>", number zero-padded to the width of `count` (_001 .. _400).
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,

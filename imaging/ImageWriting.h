@@ -2,7 +2,9 @@
 #include <QByteArray>
 #include <QImage>
 
-// Encodes the picture in memory with Qt's writer for `format` ("BMP", "PNG"). Throws
-// EImagingError "<format> に変換できません。(<Qt's reason>)" when the writer fails,
-// a null picture included.
+// Encodes the picture in memory with Qt's writer for `format` ("BMP", "PNG"). Its text
+// keys are never written. A PNG embeds the picture's colour profile (EmbeddedProfile):
+// Qt's writer writes those Qt can read, and one it cannot goes into an iCCP chunk here.
+// Throws EImagingError "<format> に変換できません。(<Qt's reason>)" when the writer
+// fails, a null picture included.
 QByteArray EncodeImage(const QImage& image, const char* format);

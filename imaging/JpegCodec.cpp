@@ -1,5 +1,6 @@
 #include "imaging/JpegCodec.h"
 
+#include "imaging/ColourProfile.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/PictureFile.h"
@@ -51,6 +52,17 @@ namespace {
     RaiseDecodeFailure(path, QStringLiteral("不正な JPEG ファイルです。(%1)").arg(detail));
 }
 
+// The picture's embedded colour profile travels with it as its colour space. Set on the
+// finished picture: a transformed QImage (QImage::transformed) drops its colour space.
+void TagWithProfile(QImage& picture, const TJpegReader& reader)
+{
+    const std::vector<unsigned char>& icc = reader.IccProfile();
+    if (icc.empty())
+        return;
+    picture.setColorSpace(ColourSpaceOfProfile(
+        QByteArray(reinterpret_cast<const char*>(icc.data()), qsizetype(icc.size()))));
+}
+
 } // namespace
 
 QImage DecodeJpegFile(const QString& path)
@@ -76,6 +88,7 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work)
         if (image.isNull())
             RaiseOutOfPictureMemory(path, reader.Width(), reader.Height());
         reader.ReadAll(image.bits(), image.bytesPerLine());
+        TagWithProfile(image, reader);
         return image;
     } catch (const EJpegFault& fault) {
         RaiseDecodeFailure(path, fault);
@@ -96,13 +109,14 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect)
         region.fill(Qt::white);
         reader.DecodeRegion(rect.x(), rect.y(), rect.width(), rect.height(), region.bits(),
                             region.bytesPerLine());
+        TagWithProfile(region, reader);
         return region;
     } catch (const EJpegFault& fault) {
         RaiseDecodeFailure(path, fault);
     }
 }
 
-QByteArray EncodeJpeg(const QImage& image, int quality)
+QByteArray EncodeJpeg(const QImage& image, int quality, const QByteArray& iccProfile)
 {
     if (image.isNull())
         throw EImagingError("JPEG に変換する画像がありません。");
@@ -115,17 +129,18 @@ QByteArray EncodeJpeg(const QImage& image, int quality)
                                 .arg(PixelSizeText(image.width(), image.height()))
                                 .toStdString());
     return EncodeJpegRows(source.constBits(), source.bytesPerLine(), source.width(),
-                          source.height(), quality);
+                          source.height(), quality, iccProfile);
 }
 
 QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int width, int height,
-                          int quality)
+                          int quality, const QByteArray& iccProfile)
 {
     if (firstRow == nullptr || width <= 0 || height <= 0)
         throw EImagingError("JPEG に変換する画像がありません。");
     QByteArray output;
     try {
-        EncodeJpegPixels(firstRow, bytesPerLine, width, height, quality, JpegOutputInto(output));
+        EncodeJpegPixels(firstRow, bytesPerLine, width, height, quality, JpegOutputInto(output),
+                         std::string_view(iccProfile.constData(), std::size_t(iccProfile.size())));
     } catch (const EJpegFault& fault) {
         throw EImagingError("JPEG に変換できません。(" + fault.Detail() + ")");
     }

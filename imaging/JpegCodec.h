@@ -10,7 +10,9 @@
 // (integer DCT, fancy upsampling, block smoothing for progressive files), straight
 // into a QImage::Format_RGB32 image. YCbCr, RGB, grayscale, CMYK and YCCK files,
 // baseline or progressive, load; CMYK and YCCK files that carry an Adobe marker
-// are taken to hold inverted values, as Adobe's programs write them.
+// are taken to hold inverted values, as Adobe's programs write them. An embedded RGB
+// colour profile (APP2 markers) becomes the image's colour space (ColourSpaceOfProfile);
+// a broken one is left out and the picture loads without it.
 //
 // Throws EImagingError, and returns nothing half-decoded, for a file that cannot
 // be opened or is not a regular file, that the size probe refuses, is not a JPEG, is
@@ -39,12 +41,13 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work);
 QImage DecodeJpegRegion(const QString& path, const QRect& rect);
 
 // Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT)
-// at the given quality, 1 to 100. Any alpha channel is ignored. Throws
+// at the given quality, 1 to 100. Any alpha channel is ignored. A non-empty iccProfile
+// is embedded (APP2 markers); the image's own colour space is not looked at. Throws
 // EImagingError for a null image.
-QByteArray EncodeJpeg(const QImage& image, int quality = 100);
+QByteArray EncodeJpeg(const QImage& image, int quality = 100, const QByteArray& iccProfile = {});
 
 // EncodeJpeg for rows of QImage::Format_RGB32 pixels that stay where they are (e.g. a
 // rectangle of a larger picture): `height` rows of `width` pixels, the first at
 // `firstRow`, each `bytesPerLine` after the one before. Nothing is copied.
 QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int width, int height,
-                          int quality = 100);
+                          int quality = 100, const QByteArray& iccProfile = {});

@@ -1,5 +1,6 @@
 #include "imaging/JpegCore.h"
 
+#include "imaging/IccProfile.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/PictureFile.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -266,7 +268,29 @@ bool ReadHeaderStage(JpegDecoder& decoder, const TPictureFile& file, TJpegDecode
     source.pub.bytes_in_buffer = 0;
     source.pub.next_input_byte = nullptr;
     decoder.info.src = &source.pub;
+    // APP2 markers are kept for the colour profile they may carry (IccProfileStage).
+    jpeg_save_markers(&decoder.info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&decoder.info, TRUE);
+    return true;
+}
+
+// The ICC profile of the APP2 markers saved with the header, reassembled by libjpeg;
+// nothing when there is none or its chunks are missing, repeated or miscounted.
+bool IccProfileStage(JpegDecoder& decoder, std::vector<unsigned char>& profile)
+{
+    if (setjmp(decoder.error.jump))
+        return false;
+    JOCTET* data = nullptr;
+    unsigned size = 0;
+    if (jpeg_read_icc_profile(&decoder.info, &data, &size) && data) {
+        // Freed before anything can fail: the vector's memory is asked for first.
+        try {
+            profile.assign(data, data + size);
+        } catch (const std::bad_alloc&) {
+            profile.clear();
+        }
+        std::free(data);
+    }
     return true;
 }
 
@@ -430,7 +454,8 @@ struct JpegEncoderDeleter {
 };
 
 bool EncodeStage(JpegEncoder& encoder, TJpegOutput output, const unsigned char* pixels,
-                 std::ptrdiff_t stride, JDIMENSION width, JDIMENSION height, int quality)
+                 std::ptrdiff_t stride, JDIMENSION width, JDIMENSION height, int quality,
+                 std::string_view iccProfile)
 {
     encoder.info.err = InstallErrorManager(encoder.error, OnEncodeMessage);
     if (setjmp(encoder.error.jump))
@@ -452,6 +477,10 @@ bool EncodeStage(JpegEncoder& encoder, TJpegOutput output, const unsigned char* 
     jpeg_set_defaults(&encoder.info);
     jpeg_set_quality(&encoder.info, quality, TRUE);
     jpeg_start_compress(&encoder.info, TRUE);
+    if (!iccProfile.empty())
+        jpeg_write_icc_profile(&encoder.info,
+                               reinterpret_cast<const JOCTET*>(iccProfile.data()),
+                               static_cast<unsigned>(iccProfile.size()));
     while (encoder.info.next_scanline < height) {
         // libjpeg only reads the rows it is given.
         JSAMPROW row = const_cast<JSAMPROW>(
@@ -475,6 +504,7 @@ using namespace jpegcore;
 struct TJpegReader::TState {
     std::unique_ptr<JpegDecoder, JpegDecoderDeleter> decoder;
     bool cmyk = false;
+    std::vector<unsigned char> iccProfile;
     std::vector<JSAMPLE> cmykRow;
 };
 
@@ -525,6 +555,13 @@ TJpegReader::TJpegReader(const TPictureFile& file, TJpegDecodeWork& work) : F(ne
     default:
         throw EJpegFault(TJpegFault::UnsupportedColour);
     }
+    // The profile describes the decoded pixels only when they are the file's own RGB
+    // (or YCbCr) values; CMYK is converted without it, and a grey profile does not fit
+    // the RGB the decoder makes.
+    // A profile that cannot be had (libjpeg out of memory) is left out, never the picture.
+    if (F->cmyk || !IccProfileStage(*decoder, F->iccProfile) ||
+        !IsRgbIccProfile(F->iccProfile.data(), F->iccProfile.size()))
+        F->iccProfile.clear();
     info.scale_num = 1;
     info.scale_denom = 1;
     info.dct_method = JDCT_ISLOW;
@@ -543,6 +580,11 @@ int TJpegReader::Width() const noexcept
 int TJpegReader::Height() const noexcept
 {
     return int(F->decoder->info.image_height);
+}
+
+const std::vector<unsigned char>& TJpegReader::IccProfile() const noexcept
+{
+    return F->iccProfile;
 }
 
 void TJpegReader::Start()
@@ -637,10 +679,13 @@ void TJpegReader::DecodeRegion(int x, int y, int width, int height, unsigned cha
 }
 
 void EncodeJpegPixels(const unsigned char* firstRow, std::ptrdiff_t stride, int width, int height,
-                      int quality, TJpegOutput output)
+                      int quality, TJpegOutput output, std::string_view iccProfile)
 {
+    // libjpeg splits a profile into at most 255 APP2 markers.
+    if (iccProfile.size() > kMaxJpegIccProfileBytes)
+        throw EJpegFault(TJpegFault::Library, "ICC profile too large");
     std::unique_ptr<JpegEncoder, JpegEncoderDeleter> encoder(new JpegEncoder{});
     if (!EncodeStage(*encoder, output, firstRow, stride, static_cast<JDIMENSION>(width),
-                     static_cast<JDIMENSION>(height), std::clamp(quality, 1, 100)))
+                     static_cast<JDIMENSION>(height), std::clamp(quality, 1, 100), iccProfile))
         throw EJpegFault(TJpegFault::Library, encoder->error.text);
 }

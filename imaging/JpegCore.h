@@ -12,6 +12,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class TPictureFile;
 
@@ -73,6 +75,10 @@ public:
 
     int Width() const noexcept;
     int Height() const noexcept;
+    // The file's embedded ICC profile (APP2 markers) when it describes the decoded
+    // pixels: an RGB profile in a file that is not CMYK. Empty otherwise, and for a
+    // broken sequence of chunks, which never fails the decode.
+    const std::vector<unsigned char>& IccProfile() const noexcept;
 
     // Starts the decoder; for a progressive or multi-scan file this reads every scan.
     void Start();
@@ -122,7 +128,11 @@ TJpegOutput JpegOutputInto(Bytes& bytes)
 
 // Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT) of
 // `height` rows of `width` 4-byte pixels, the first at firstRow, each `stride` bytes
-// after the one before, at the given quality (1 to 100); the fourth byte is ignored.
-// The bytes replace what the output held. Throws EJpegFault (Library).
+// after the one before, at the given quality (1 to 100); the fourth byte is ignored. A
+// non-empty iccProfile is embedded in APP2 markers. The bytes replace what the output
+// held. Throws EJpegFault (Library), also for a profile over kMaxJpegIccProfileBytes.
 void EncodeJpegPixels(const unsigned char* firstRow, std::ptrdiff_t stride, int width, int height,
-                      int quality, TJpegOutput output);
+                      int quality, TJpegOutput output, std::string_view iccProfile = {});
+
+// The most a JPEG's APP2 markers carry: 255 chunks of 65519 bytes.
+inline constexpr std::size_t kMaxJpegIccProfileBytes = 255 * std::size_t(65519);

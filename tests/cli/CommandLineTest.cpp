@@ -7,7 +7,9 @@
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
 #include "tests/core/PixelHelpers.h"
+#include "tests/imaging/ProfileFixtures.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -93,7 +95,8 @@ void WritePictures(const QString& folder)
     const QImage picture = CoordinatePicture(130, 90);
     const QByteArray jpeg = EncodeJpeg(picture, 90);
     for (const auto& [name, bytes] :
-         {std::pair{"pic.jpg", jpeg}, std::pair{"broken.jpg", jpeg.left(300)}}) {
+         {std::pair{"pic.jpg", jpeg}, std::pair{"broken.jpg", jpeg.left(300)},
+          std::pair{"p3.jpg", EncodeJpeg(picture, 90, DisplayP3Profile())}}) {
         QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
@@ -406,6 +409,9 @@ TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
         {"{pics}/pic.jpg", "--out={dir}/b.JPEG", "--size=130X90", "--cut=0,0"},
         {"--cut", "-10,-3", "--size", "50x30", "--out", "{dir}/edge.jpeg", "{pics}/pic.jpg"},
         {"--cut", "500,500", "--size", "8x8", "--out", "{dir}/white.jpg", "{pics}/pic.jpg"},
+        // The picture's colour profile goes with the banner.
+        {"--cut", "7,5", "--size", "50x30", "--out", "{dir}/p3.jpg", "{pics}/p3.jpg"},
+        {"--cut", "-10,-3", "--size", "50x30", "--out", "{dir}/p3-edge.jpg", "{pics}/p3.jpg"},
         // Failures: the program reads the line again and reports.
         {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/broken.jpg"},
         {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/none.jpg"},
@@ -446,6 +452,9 @@ TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
             QFile a(quickDir.filePath(name)), b(programDir.filePath(name));
             ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             EXPECT_EQ(a.readAll(), b.readAll()) << name.toStdString();
+            if (name.startsWith(QLatin1String("p3"))) {
+                EXPECT_EQ(QImage(a.fileName()).colorSpace().iccProfile(), DisplayP3Profile());
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
 #include <QPainter>
 #include <cstdlib>
 
@@ -166,6 +167,31 @@ TEST(Banner, TransparentPixelsGoOverWhiteUnlessTheAlphaIsKept)
     // An opaque picture has no alpha to keep.
     EXPECT_EQ(CutBanner(CoordinatePicture(8, 8), 1, 1, 4, 2).ToImageWithAlpha().format(),
               QImage::Format_RGB32);
+}
+
+// The picture's colour profile belongs to every image made of its pixels.
+TEST(Banner, ImagesCarryThePictureColourSpace)
+{
+    const QColorSpace p3(QColorSpace::DisplayP3);
+    const struct {
+        const char* name;
+        QImage::Format format;
+        QRect rect;
+    } cases[] = {
+        {"copied", QImage::Format_RGB32, QRect(2, 2, 8, 4)},
+        {"partly outside", QImage::Format_RGB32, QRect(10, 6, 8, 4)},
+        {"converted", QImage::Format_RGB888, QRect(2, 2, 8, 4)},
+        {"transparent", QImage::Format_ARGB32, QRect(10, 6, 8, 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(16, 8, c.format);
+        picture.fill(Qt::red);
+        picture.setColorSpace(p3);
+        const TBanner banner(picture, c.rect);
+        EXPECT_EQ(banner.ToImage().colorSpace(), p3);
+        EXPECT_EQ(banner.ToImageWithAlpha().colorSpace(), p3);
+    }
 }
 
 TEST(Banner, KeepsItsPixelsWhenThePictureIsChangedOrReplaced)

@@ -121,14 +121,28 @@ TEST_F(ColourProfileTest, CmykJpegIsConvertedWithoutItsProfile)
 
 TEST_F(ColourProfileTest, QtReadFormatsKeepTheirEmbeddedProfile)
 {
-    for (const char* format : {"png", "tiff", "webp"}) {
+    // A 16-bit PNG and a translucent one come through the loader's conversions.
+    QImage translucent = picture.convertToFormat(QImage::Format_ARGB32);
+    translucent.setPixel(0, 0, qRgba(10, 20, 30, 40));
+    const struct {
+        const char* format;
+        QImage pixels;
+    } cases[] = {
+        {"png", picture},
+        {"png", picture.convertToFormat(QImage::Format_RGBX64)},
+        {"png", translucent},
+        {"tiff", picture},
+        {"webp", picture},
+    };
+    for (const auto& c : cases) {
         for (const QByteArray& profile : {AdobeRgbProfile(), DisplayP3Profile()}) {
-            SCOPED_TRACE(format);
-            const QString path = folder.Write(QStringLiteral("tagged.") + QLatin1String(format),
-                                              Written(Tagged(picture, profile), format));
+            SCOPED_TRACE(c.format);
+            const QString path = folder.Write(QStringLiteral("tagged.") + QLatin1String(c.format),
+                                              Written(Tagged(c.pixels, profile), c.format));
             const QImage loaded = LoadPictureFile(path);
             EXPECT_EQ(loaded.colorSpace().iccProfile(), profile);
-            EXPECT_EQ(Untagged(loaded), Untagged(QImage(path).convertToFormat(QImage::Format_RGB32)));
+            EXPECT_EQ(Untagged(loaded),
+                      Untagged(QImage(path).convertToFormat(loaded.format())));
         }
     }
 }

@@ -40,10 +40,10 @@ QImage Decoded(const QByteArray& bytes)
     return Untagged(QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32));
 }
 
-// Adobe RGB's profile grown past one APP2 marker (the size in its header too).
-QByteArray LargeProfile()
+// Adobe RGB's profile grown by `extra` bytes, the size in its header too.
+QByteArray GrownProfile(qsizetype extra)
 {
-    QByteArray profile = AdobeRgbProfile() + QByteArray(150000, '\0');
+    QByteArray profile = AdobeRgbProfile() + QByteArray(extra, '\0');
     const quint32 size = quint32(profile.size());
     const char header[4] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
     return profile.replace(0, 4, QByteArray(header, 4));
@@ -125,7 +125,7 @@ std::vector<TProfileCase> Profiles()
     return {{"Adobe RGB", AdobeRgbProfile()},
             {"Display P3", DisplayP3Profile()},
             {"unreadable by Qt", UnreadableRgbProfile()},
-            {"past one APP2 marker", LargeProfile()}};
+            {"past one APP2 marker", GrownProfile(150000)}};
 }
 
 TEST(BannerProfile, SavedBannersCarryThePictureProfileWithTheirPixelsUnchanged)
@@ -171,6 +171,27 @@ TEST(BannerProfile, SavedBannersCarryThePictureProfileWithTheirPixelsUnchanged)
     ExtractProfilesWithExiftool(paths);
     for (const auto& [path, profile] : saved)
         EXPECT_EQ(FileBytes(path + QStringLiteral(".icc")), profile) << path.toStdString();
+}
+
+// A JPEG holds at most 255 APP2 chunks of a profile; a larger one (from a PNG) is
+// refused with the reason rather than dropped, which would change the colours.
+TEST(BannerProfile, JpegRefusesAProfileLargerThanItsChunksHold)
+{
+    const QByteArray huge = GrownProfile(17 << 20);
+    QImage picture = ColourfulImage(64, 40);
+    picture.setColorSpace(QColorSpace::fromIccProfile(huge));
+    ASSERT_EQ(picture.colorSpace().iccProfile(), huge);
+    for (const QRect rect : {QRect(0, 0, 20, 10), QRect(50, 30, 20, 10)}) {
+        try {
+            EncodeBanner(TBanner(picture, rect), TBannerFormat::Jpeg);
+            ADD_FAILURE() << "no error";
+        } catch (const EImagingError& error) {
+            EXPECT_STREQ(error.what(), "JPEG に変換できません。(ICC profile too large)");
+        }
+    }
+    EXPECT_EQ(QImage::fromData(EncodeBanner(TBanner(picture, QRect(0, 0, 20, 10)), TBannerFormat::Png))
+                  .size(),
+              QSize(20, 10));
 }
 
 TEST(BannerProfile, BatchAndSaveBannerCarryTheProfile)

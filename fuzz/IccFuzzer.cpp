@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = WriteFuzzFile("p.jpg", data, size);
     try {
         const TPictureFile file(path);
-        PngDeclaresIccProfile(file);
+        const QByteArray png = ReadPngIccProfile(file);
+        if (png.size() > kMaxIccProfileBytes)
+            __builtin_trap();
+        CheckKept(png);
         TJpegDecodeWork work;
         const TJpegReader reader(file, work);
         const std::vector<unsigned char>& icc = reader.IccProfile();

@@ -14,9 +14,18 @@
 // profile (the decoders make RGB pixels), or garbage.
 QColorSpace ColourSpaceOfProfile(const QByteArray& icc);
 
-// ColourSpaceOfProfile of the profile a colour space was made from. A colour space Qt's
-// readers made from other chunks (a PNG's sRGB or gAMA) is not a profile and is dropped.
+// ColourSpaceOfProfile of the profile a colour space was made from.
 QColorSpace KeptColourSpace(const QColorSpace& space);
+
+class TPictureFile;
+
+// The profile of a PNG file's iCCP chunk (FindPngIccChunk), inflated; empty when there
+// is none or it is damaged, or its data would take more than kMaxIccProfileBytes. Read
+// here rather than taken from Qt's reader, which keeps only the profiles it can read.
+QByteArray ReadPngIccProfile(const TPictureFile& file);
+
+// The largest profile read from a file: far beyond any real one (a few hundred kB).
+inline constexpr qsizetype kMaxIccProfileBytes = qsizetype(64) << 20;
 
 // The profile bytes saved with the image's pixels: those of its colour space, empty
 // for a picture without one.

@@ -25,25 +25,25 @@ bool IsRgbIccProfile(const unsigned char* bytes, std::size_t size) noexcept
            std::memcmp(bytes + 16, "RGB ", 4) == 0 && std::memcmp(bytes + 36, "acsp", 4) == 0;
 }
 
-bool PngDeclaresIccProfile(const TPictureFile& file)
+std::optional<TPngChunkPlace> FindPngIccChunk(const TPictureFile& file)
 {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char signature[8];
     if (file.ReadAt(0, signature, 8) != 8 || std::memcmp(signature, kSignature, 8) != 0)
-        return false;
+        return std::nullopt;
     // Each chunk: its length (at most 2^31 - 1), its type, the data and a CRC.
     for (std::int64_t at = 8; at + 8 <= file.Size();) {
         unsigned char header[8];
         if (file.ReadAt(at, header, 8) != 8)
-            return false;
+            return std::nullopt;
         const std::uint32_t length = BigEndian32(header);
-        if (length > 0x7fffffffu)
-            return false;
+        if (length > 0x7fffffffu || at + 8 + std::int64_t(length) > file.Size())
+            return std::nullopt;
         if (std::memcmp(header + 4, "iCCP", 4) == 0)
-            return true;
+            return TPngChunkPlace{at + 8, length};
         if (std::memcmp(header + 4, "IDAT", 4) == 0 || std::memcmp(header + 4, "IEND", 4) == 0)
-            return false;
+            return std::nullopt;
         at += 12 + std::int64_t(length);
     }
-    return false;
+    return std::nullopt;
 }

@@ -3,6 +3,8 @@
 // without Qt (the launcher's quick cut shares it).
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 // Whether the bytes hold an ICC profile header whose data colour space is RGB, the
 // pixels every decoder here makes: 128 bytes at least, the "acsp" signature, the size
@@ -12,8 +14,15 @@ bool IsRgbIccProfile(const unsigned char* bytes, std::size_t size) noexcept;
 
 class TPictureFile;
 
-// Whether a PNG file carries an iCCP chunk before its pixel data: the chunk headers are
-// walked from the signature to the first IDAT (or IEND, or the first header that does
-// not fit the file). Qt's reader also makes a colour space from sRGB and gAMA chunks;
-// only an embedded profile is the picture's own to keep.
-bool PngDeclaresIccProfile(const TPictureFile& file);
+// Where a PNG file's iCCP chunk lies: its data's offset and length.
+struct TPngChunkPlace {
+    std::int64_t Offset = 0;
+    std::uint32_t Length = 0;
+};
+
+// The iCCP chunk of a PNG file, found before its pixel data: the chunk headers are walked
+// from the signature to the first IDAT (or IEND, or the first header that does not fit
+// the file). Nothing for a file without one, or that is not a PNG. (Qt's reader also
+// makes a colour space from sRGB and gAMA chunks; only an embedded profile is the
+// picture's own to keep.)
+std::optional<TPngChunkPlace> FindPngIccChunk(const TPictureFile& file);

@@ -2,7 +2,6 @@
 
 #include "imaging/BmpCodec.h"
 #include "imaging/ColourProfile.h"
-#include "imaging/IccProfile.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/JpegCodec.h"
@@ -108,10 +107,11 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
     if (!reader.read(&image) || image.isNull())
         RaiseLoadFailure(
             path, QStringLiteral("画像ファイルを読み込めません。(%1)").arg(reader.errorString()));
-    // Only a profile embedded in the file is kept; Qt also makes colour spaces of a
-    // PNG's sRGB and gAMA chunks, which saved banners never carried.
-    const bool embedded = format != "png" || PngDeclaresIccProfile(picture);
-    image.setColorSpace(embedded ? KeptColourSpace(image.colorSpace()) : QColorSpace());
+    // Only a profile embedded in the file is kept. Qt also makes colour spaces of a
+    // PNG's sRGB and gAMA chunks, which saved banners never carried, and drops a PNG's
+    // profile it cannot read: a PNG's is read here.
+    image.setColorSpace(format == "png" ? ColourSpaceOfProfile(ReadPngIccProfile(picture))
+                                        : KeptColourSpace(image.colorSpace()));
     // The conversion keeps the colour space.
     return Rgb32OrArgb32(image, path);
 }

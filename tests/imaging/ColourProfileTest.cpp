@@ -147,23 +147,42 @@ TEST_F(ColourProfileTest, QtReadFormatsKeepTheirEmbeddedProfile)
     }
 }
 
-// Qt makes colour spaces of a PNG's sRGB and gAMA chunks too; they are no profile.
-TEST_F(ColourProfileTest, PngWithoutIccChunkHasNoColourSpace)
+QByteArray IccChunkData(const QByteArray& name, char method, const QByteArray& deflated)
+{
+    return name + '\0' + method + deflated;
+}
+
+QByteArray Deflated(const QByteArray& bytes)
+{
+    return qCompress(bytes).mid(4); // without qCompress's length
+}
+
+// Only a PNG's iCCP chunk is its profile, read whether Qt can read the profile or not.
+// Qt also makes colour spaces of sRGB and gAMA chunks, which are none.
+TEST_F(ColourProfileTest, PngProfileIsItsIccChunk)
 {
     const QByteArray png = Written(picture, "png");
+    const QByteArray unreadable = UnreadableRgbProfile();
     const struct {
         const char* name;
         QByteArray bytes;
+        QByteArray profile;
     } cases[] = {
-        {"sRGB", WithPngChunk(png, "sRGB", QByteArray(1, '\0'))},
-        {"gAMA", WithPngChunk(png, "gAMA", Bytes().Be32(45455))},
-        {"gAMA 1.0", WithPngChunk(png, "gAMA", Bytes().Be32(100000))},
+        {"unreadable by Qt", WithPngChunk(png, "iCCP", IccChunkData("x", 0, Deflated(unreadable))),
+         unreadable},
+        {"sRGB", WithPngChunk(png, "sRGB", QByteArray(1, '\0')), {}},
+        {"gAMA", WithPngChunk(png, "gAMA", Bytes().Be32(45455)), {}},
+        {"gAMA 1.0", WithPngChunk(png, "gAMA", Bytes().Be32(100000)), {}},
+        {"damaged stream", WithPngChunk(png, "iCCP", IccChunkData("x", 0, Deflated(unreadable).left(900))), {}},
+        {"other method", WithPngChunk(png, "iCCP", IccChunkData("x", 1, Deflated(unreadable))), {}},
+        {"no name", WithPngChunk(png, "iCCP", IccChunkData("", 0, Deflated(unreadable))), {}},
+        {"grey", WithPngChunk(png, "iCCP", IccChunkData("x", 0, Deflated(GrayHeaderProfile()))), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage loaded = LoadPictureFile(folder.Write("chunks.png", c.bytes));
-        EXPECT_FALSE(loaded.colorSpace().isValid());
-        EXPECT_TRUE(loaded.colorSpace().iccProfile().isEmpty());
+        EXPECT_EQ(loaded.colorSpace().iccProfile(), c.profile);
+        EXPECT_EQ(Untagged(loaded), picture);
     }
 }
 

@@ -283,7 +283,7 @@ bool IccProfileStage(JpegDecoder& decoder, std::vector<unsigned char>& profile)
     JOCTET* data = nullptr;
     unsigned size = 0;
     if (jpeg_read_icc_profile(&decoder.info, &data, &size) && data) {
-        // Freed before anything can fail: the vector's memory is asked for first.
+        // A copy that cannot be had leaves the profile out; libjpeg's buffer goes either way.
         try {
             profile.assign(data, data + size);
         } catch (const std::bad_alloc&) {
@@ -557,8 +557,8 @@ TJpegReader::TJpegReader(const TPictureFile& file, TJpegDecodeWork& work) : F(ne
     }
     // The profile describes the decoded pixels only when they are the file's own RGB
     // (or YCbCr) values; CMYK is converted without it, and a grey profile does not fit
-    // the RGB the decoder makes.
-    // A profile that cannot be had (libjpeg out of memory) is left out, never the picture.
+    // the RGB the decoder makes. A profile that cannot be had (libjpeg out of memory) is
+    // left out, never the picture. The saved APP2 markers take at most the file's size.
     if (F->cmyk || !IccProfileStage(*decoder, F->iccProfile) ||
         !IsRgbIccProfile(F->iccProfile.data(), F->iccProfile.size()))
         F->iccProfile.clear();

@@ -73,17 +73,23 @@ QImage Rgb32OrArgb32(const QImage& image, const QString& path)
 }
 
 // Reads the first picture of a file through Qt's readers, the format found from the
-// file's contents (its extension only breaks a tie).
-QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
+// file's contents (its extension only breaks a tie). Turned upright by the file's
+// orientation where Qt's reader knows it (TIFF's tag; Qt 6.4 reads none in PNG or WebP),
+// with `swapped` telling whether that swapped the stored width and height.
+QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientationRule rule,
+                     bool& swapped)
 {
+    swapped = false;
     QFile file;
     if (!file.open(picture.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw EImagingError(CannotOpenFileText(picture.Name(), file.errorString().toStdString()));
 
     const QByteArray format = QImageReader::imageFormat(&file);
     TJpegDecodeWork work;
+    // A JPEG or a bitmap under another name: the probe, asked first by the name, has
+    // refused it unless it knows no such name (and then there is no size to compare).
     if (format == "jpeg")
-        return DecodeJpegFile(picture, work);
+        return DecodeJpegFile(picture, work, rule);
     if (format == "bmp")
         return LoadBmpFile(picture);
     if (format.isEmpty())
@@ -97,7 +103,9 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
 
     file.seek(0);
     QImageReader reader(&file, format);
-    reader.setAutoTransform(false);
+    reader.setAutoTransform(rule == TOrientationRule::Upright);
+    swapped = reader.autoTransform() &&
+              reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > kMaxPictureBytes)
         RaiseLoadFailure(path, QStringLiteral("画像が大きすぎます (%1)。")
@@ -111,7 +119,7 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
 
 } // namespace
 
-QImage LoadPictureFile(const QString& path)
+QImage LoadPictureFile(const QString& path, TOrientationRule rule)
 {
     const QString ext = LowerCaseExtension(path);
     const bool probed = ProbeKnowsExtension(ext);
@@ -121,18 +129,21 @@ QImage LoadPictureFile(const QString& path)
     // A JPEG's decoder asks the probe itself and checks that both agree.
     if (IsJpegExtension(ext)) {
         TJpegDecodeWork work;
-        return DecodeJpegFile(file, work);
+        return DecodeJpegFile(file, work, rule);
     }
     int probedWidth = 0;
     int probedHeight = 0;
     if (probed)
         ReadPictureSize(file, probedWidth, probedHeight);
+    bool swapped = false;
     const QImage picture =
-        ext == QLatin1String(".bmp") ? LoadBmpFile(file) : ReadThroughQt(file, path);
+        ext == QLatin1String(".bmp") ? LoadBmpFile(file) : ReadThroughQt(file, path, rule, swapped);
     if (picture.isNull())
         RaiseLoadFailure(path, QStringLiteral("画像ファイルを読み込めません。"));
-    if (probed && (picture.width() != probedWidth || picture.height() != probedHeight))
+    // The probe reads the stored size; a quarter turn upright swaps it.
+    const QSize stored = swapped ? picture.size().transposed() : picture.size();
+    if (probed && (stored.width() != probedWidth || stored.height() != probedHeight))
         throw EImagingError(SizeMismatchText(file.Name(), probedWidth, probedHeight,
-                                             picture.width(), picture.height()));
+                                             stored.width(), stored.height()));
     return picture;
 }

@@ -187,6 +187,21 @@ void Draw(QPainter& p, int index)
         p.drawLine(QPointF(11.6, 11.6), QPointF(15, 15));
         break;
     }
+    case 32: { // follow the orientation tag: a portrait picture with a turning arrow
+        Picture(p, QRectF(5.5, 1.5, 8, 13));
+        p.setPen(QPen(kAccent, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(1.5, 6.5, 8, 8), 90 * 16, 180 * 16);
+        QPainterPath head;
+        head.moveTo(5.5, 12.5);
+        head.lineTo(8.5, 14.5);
+        head.lineTo(5.5, 16);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(kAccent);
+        p.drawPath(head);
+        break;
+    }
     default:
         Picture(p, QRectF(1.5, 2.5, 13, 11));
         break;

@@ -7,6 +7,7 @@
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
 #include "tests/core/PixelHelpers.h"
+#include "tests/support/ExifBlocks.h"
 
 #include <QDir>
 #include <QFile>
@@ -650,6 +651,74 @@ TEST(CommandLineFiles, RefusesAFifoAsThePictureAtOnce)
     }
     writer.kill();
     writer.waitForFinished();
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A photo with an orientation tag is cut upright, as the window shows it: the launcher
+// hands it to the program, whose cut and grid write what the window saves. With the
+// window's setting off, the command line keeps the stored pixels too.
+TEST(QuickCut, TurnedPhotosAreCutAsTheWindowShowsThem)
+{
+    QTemporaryDir dir;
+    const QByteArray jpeg = EncodeJpeg(CoordinatePicture(64, 48), 90);
+    const struct {
+        const char* name;
+        int orientation;
+        bool bigEndian;
+    } photos[] = {{"half.jpg", 3, false}, {"quarter.jpg", 6, true}, {"transposed.jpg", 5, false},
+                  {"anticlockwise.jpg", 8, true}};
+    const QRect cuts[] = {{5, 7, 30, 20}, {30, 50, 30, 20}};
+    for (const auto& photo : photos) {
+        SCOPED_TRACE(photo.name);
+        const QString path = dir.filePath(QString::fromLatin1(photo.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(WithApp1(jpeg, ExifPayload(photo.orientation, photo.bigEndian)));
+        file.close();
+        for (const TOrientationRule rule : {TOrientationRule::Upright, TOrientationRule::AsStored}) {
+            const QImage shown = LoadPictureFile(path, rule);
+            for (const QRect& cut : cuts) {
+                SCOPED_TRACE(testing::Message() << "rule " << int(rule) << " cut " << cut.x()
+                                                << "," << cut.y());
+                const QString out = dir.filePath(QStringLiteral("cut.jpg"));
+                QFile::remove(out);
+                const QStringList line{"--cut", QStringLiteral("%1,%2").arg(cut.x()).arg(cut.y()),
+                                       QStringLiteral("%1x%2").arg(cut.width()).arg(cut.height()),
+                                       "--out", out, path};
+                const QStringList arguments{line[0], line[1], "--size", line[2], line[3], line[4],
+                                            line[5]};
+                if (rule == TOrientationRule::Upright) {
+                    const TRun run = RunProgram(arguments);
+                    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+                } else {
+                    TCommandLine request = ParseCommandLine(QStringList{"bannercut"} + arguments);
+                    request.Orientation = rule;
+                    EXPECT_EQ(RunCommandLine(request), 0);
+                }
+                EXPECT_EQ(Contents(out), EncodeJpeg(CutBanner(shown, cut.x(), cut.y(), cut.width(),
+                                                              cut.height())
+                                                        .ToImage(),
+                                                    100));
+            }
+        }
+        const QString grid = dir.filePath(QStringLiteral("grid"));
+        const TRun run = RunProgram({"--grid", "2x2", "--size", "20x20", "--out", grid, path});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QString last = QFileInfo(path).completeBaseName() + QStringLiteral("_4.jpg");
+        const QImage upright = LoadPictureFile(path);
+        QPoint lastOrigin;
+        PlanGrid(upright.size(), QSize(20, 20), 2, 2).ForEachOrigin([&](QPoint origin) {
+            lastOrigin = origin;
+        });
+        EXPECT_EQ(Contents(QDir(grid).filePath(last)),
+                  EncodeJpeg(CutBanner(upright, lastOrigin.x(), lastOrigin.y(), 20, 20).ToImage(),
+                             100));
+    }
 }
 
 // One picture gets one answer: the launcher's quick cut, the program's grid and the

@@ -661,10 +661,19 @@ QByteArray Contents(const QString& path)
 
 // A photo with an orientation tag is cut upright, as the window shows it: the launcher
 // hands it to the program, whose cut and grid write what the window saves. With the
-// window's setting off, the command line keeps the stored pixels too.
+// window's setting off in the settings file, the command line keeps the stored pixels too.
 TEST(QuickCut, TurnedPhotosAreCutAsTheWindowShowsThem)
 {
     QTemporaryDir dir;
+    // A copy of the program beside a settings file that has the setting off.
+    const QString storedProgram = dir.filePath(QStringLiteral("bannercut"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BANNERCUT_PROGRAM), storedProgram));
+    QFile settings(dir.filePath(QStringLiteral("bannercut.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("FollowOrientation=False\r\n\t#_KWDivKeyValues_#\t\t#_KWDivMultiLine_#\t"
+                   "\t#_KWDivComponent_#\t\r\n");
+    settings.close();
+
     const QByteArray jpeg = EncodeJpeg(CoordinatePicture(64, 48), 90);
     const struct {
         const char* name;
@@ -692,14 +701,10 @@ TEST(QuickCut, TurnedPhotosAreCutAsTheWindowShowsThem)
                                        "--out", out, path};
                 const QStringList arguments{line[0], line[1], "--size", line[2], line[3], line[4],
                                             line[5]};
-                if (rule == TOrientationRule::Upright) {
-                    const TRun run = RunProgram(arguments);
-                    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-                } else {
-                    TCommandLine request = ParseCommandLine(QStringList{"bannercut"} + arguments);
-                    request.Orientation = rule;
-                    EXPECT_EQ(RunCommandLine(request), 0);
-                }
+                const TRun run = rule == TOrientationRule::Upright
+                                     ? RunProgram(arguments)
+                                     : RunProgram(arguments, {}, storedProgram);
+                EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
                 EXPECT_EQ(Contents(out), EncodeJpeg(CutBanner(shown, cut.x(), cut.y(), cut.width(),
                                                               cut.height())
                                                         .ToImage(),

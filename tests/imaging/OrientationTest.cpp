@@ -171,6 +171,20 @@ TEST_F(OrientedJpeg, LoadsUprightWithTheProbeReadingTheStoredSize)
         }
 }
 
+// Turning takes one more picture's memory, from the decoder's own accounting (whose
+// refusal is the clear out-of-memory error), and none for a picture as stored.
+TEST_F(OrientedJpeg, TurningTakesOneMorePicture)
+{
+    const qint64 picture = qint64(kStoredWidth) * kStoredHeight * 4;
+    for (const TTurn& turn : {kTurns[0], kTurns[2], kTurns[5]}) {
+        SCOPED_TRACE(turn.orientation);
+        const QString path = Write(turn, false);
+        const qint64 before = PixelBytesRequested();
+        DecodeJpegFile(path);
+        EXPECT_EQ(PixelBytesRequested() - before, turn.orientation == 1 ? picture : 2 * picture);
+    }
+}
+
 // A part decoded alone is the same part of the upright picture, also where it reaches
 // past the picture's edges (white there).
 TEST_F(OrientedJpeg, RegionsAreThoseOfTheUprightPicture)

@@ -122,8 +122,8 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect, TOrientationRule
         // then lie beyond the int range).
         if (stored.X < reader.Width() && stored.X + stored.Width > 0 &&
             stored.Y < reader.Height() && stored.Y + stored.Height > 0)
-            reader.DecodeRegion(int(stored.X), int(stored.Y), int(stored.Width),
-                                int(stored.Height), region.bits(), region.bytesPerLine());
+            reader.DecodeRegion(int(stored.X), int(stored.Y), int(stored.Width), int(stored.Height),
+                                region.bits(), region.bytesPerLine());
         return TurnedUpright(region, orientation, path);
     } catch (const EJpegFault& fault) {
         RaiseDecodeFailure(path, fault);

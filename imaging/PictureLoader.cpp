@@ -143,7 +143,7 @@ QImage LoadPictureFile(const QString& path, TOrientationRule rule)
     // The probe reads the stored size; a quarter turn upright swaps it.
     const QSize stored = swapped ? picture.size().transposed() : picture.size();
     if (probed && (stored.width() != probedWidth || stored.height() != probedHeight))
-        throw EImagingError(SizeMismatchText(file.Name(), probedWidth, probedHeight,
-                                             stored.width(), stored.height()));
+        throw EImagingError(SizeMismatchText(file.Name(), probedWidth, probedHeight, stored.width(),
+                                             stored.height()));
     return picture;
 }

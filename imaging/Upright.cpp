@@ -42,14 +42,29 @@ void CopyUpright(const unsigned char* stored, std::ptrdiff_t stride, int width, 
     const std::ptrdiff_t bottom = std::ptrdiff_t(height - 1) * stride;
     std::ptrdiff_t first = 0, du = 4, dv = stride;
     switch (orientation) {
-    case 2: first = right, du = -4, dv = stride; break;
-    case 3: first = bottom + right, du = -4, dv = -stride; break;
-    case 4: first = bottom, du = 4, dv = -stride; break;
-    case 5: first = 0, du = stride, dv = 4; break;
-    case 6: first = bottom, du = -stride, dv = 4; break;
-    case 7: first = bottom + right, du = -stride, dv = -4; break;
-    case 8: first = right, du = stride, dv = -4; break;
-    default: break;
+    case 2:
+        first = right, du = -4, dv = stride;
+        break;
+    case 3:
+        first = bottom + right, du = -4, dv = -stride;
+        break;
+    case 4:
+        first = bottom, du = 4, dv = -stride;
+        break;
+    case 5:
+        first = 0, du = stride, dv = 4;
+        break;
+    case 6:
+        first = bottom, du = -stride, dv = 4;
+        break;
+    case 7:
+        first = bottom + right, du = -stride, dv = -4;
+        break;
+    case 8:
+        first = right, du = stride, dv = -4;
+        break;
+    default:
+        break;
     }
     const int outWidth = SwapsSides(orientation) ? height : width;
     const int outHeight = SwapsSides(orientation) ? width : height;

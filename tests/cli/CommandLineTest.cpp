@@ -679,7 +679,9 @@ TEST(QuickCut, TurnedPhotosAreCutAsTheWindowShowsThem)
         const char* name;
         int orientation;
         bool bigEndian;
-    } photos[] = {{"half.jpg", 3, false}, {"quarter.jpg", 6, true}, {"transposed.jpg", 5, false},
+    } photos[] = {{"half.jpg", 3, false},
+                  {"quarter.jpg", 6, true},
+                  {"transposed.jpg", 5, false},
                   {"anticlockwise.jpg", 8, true}};
     const QRect cuts[] = {{5, 7, 30, 20}, {30, 50, 30, 20}};
     for (const auto& photo : photos) {
@@ -689,26 +691,28 @@ TEST(QuickCut, TurnedPhotosAreCutAsTheWindowShowsThem)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(WithApp1(jpeg, ExifPayload(photo.orientation, photo.bigEndian)));
         file.close();
-        for (const TOrientationRule rule : {TOrientationRule::Upright, TOrientationRule::AsStored}) {
+        for (const TOrientationRule rule :
+             {TOrientationRule::Upright, TOrientationRule::AsStored}) {
             const QImage shown = LoadPictureFile(path, rule);
             for (const QRect& cut : cuts) {
-                SCOPED_TRACE(testing::Message() << "rule " << int(rule) << " cut " << cut.x()
-                                                << "," << cut.y());
+                SCOPED_TRACE(testing::Message()
+                             << "rule " << int(rule) << " cut " << cut.x() << "," << cut.y());
                 const QString out = dir.filePath(QStringLiteral("cut.jpg"));
                 QFile::remove(out);
-                const QStringList line{"--cut", QStringLiteral("%1,%2").arg(cut.x()).arg(cut.y()),
-                                       QStringLiteral("%1x%2").arg(cut.width()).arg(cut.height()),
-                                       "--out", out, path};
-                const QStringList arguments{line[0], line[1], "--size", line[2], line[3], line[4],
-                                            line[5]};
+                const QStringList arguments{
+                    "--cut",  QStringLiteral("%1,%2").arg(cut.x()).arg(cut.y()),
+                    "--size", QStringLiteral("%1x%2").arg(cut.width()).arg(cut.height()),
+                    "--out",  out,
+                    path};
                 const TRun run = rule == TOrientationRule::Upright
                                      ? RunProgram(arguments)
                                      : RunProgram(arguments, {}, storedProgram);
                 EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-                EXPECT_EQ(Contents(out), EncodeJpeg(CutBanner(shown, cut.x(), cut.y(), cut.width(),
-                                                              cut.height())
-                                                        .ToImage(),
-                                                    100));
+                EXPECT_EQ(
+                    Contents(out),
+                    EncodeJpeg(
+                        CutBanner(shown, cut.x(), cut.y(), cut.width(), cut.height()).ToImage(),
+                        100));
             }
         }
         const QString grid = dir.filePath(QStringLiteral("grid"));
@@ -720,9 +724,9 @@ TEST(QuickCut, TurnedPhotosAreCutAsTheWindowShowsThem)
         PlanGrid(upright.size(), QSize(20, 20), 2, 2).ForEachOrigin([&](QPoint origin) {
             lastOrigin = origin;
         });
-        EXPECT_EQ(Contents(QDir(grid).filePath(last)),
-                  EncodeJpeg(CutBanner(upright, lastOrigin.x(), lastOrigin.y(), 20, 20).ToImage(),
-                             100));
+        EXPECT_EQ(
+            Contents(QDir(grid).filePath(last)),
+            EncodeJpeg(CutBanner(upright, lastOrigin.x(), lastOrigin.y(), 20, 20).ToImage(), 100));
     }
 }
 

@@ -8,9 +8,9 @@
 #include "core/CutGeometry.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/toolbar/ToolButton.h"
+#include "gui/views/ImageView.h"
 #include "gui/views/StatusLine.h"
 #include "gui/windows/Form3.h"
-#include "gui/views/ImageView.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
 
@@ -53,8 +53,8 @@ TEST_F(Orientation, PhotosOpenUprightOrAsStoredAsTheCommandSays)
     const QString photo = WriteTurnedPhoto(Dir.filePath(QStringLiteral("photo.jpg")));
     form1->LoadPicture(photo);
     EXPECT_EQ(form1->SourceBitmap().size(), QSize(120, 300));
-    EXPECT_TRUE(form1->StatusLine1->PictureText().contains(QStringLiteral("120"))) <<
-        form1->StatusLine1->PictureText().toStdString();
+    EXPECT_TRUE(form1->StatusLine1->PictureText().contains(QStringLiteral("120")))
+        << form1->StatusLine1->PictureText().toStdString();
 
     // Off: the next picture opened keeps the stored pixels.
     form1->tbFollowOrientation->click();

@@ -64,7 +64,8 @@ TEST(ExifOrientationRead, FlawedBlocksGiveThePictureAsStored)
         {"orientation 9", with(36, QByteArray("\x09\x00", 2))},
         {"orientation 0x0106", with(36, QByteArray("\x06\x01", 2))},
         // The next IFD is the first again, and has no orientation: only the first is read.
-        {"IFD loop", with(28, QByteArray("\x13\x01", 2)) .replace(40, 4, QByteArray("\x08\x00\x00\x00", 4))},
+        {"IFD loop",
+         with(28, QByteArray("\x13\x01", 2)).replace(40, 4, QByteArray("\x08\x00\x00\x00", 4))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,9 +100,9 @@ struct TTurn {
     TCorner uprightTopLeft, uprightTopRight;
 };
 constexpr TTurn kTurns[] = {
-    {1, TopLeft, TopRight},    {2, TopRight, TopLeft},     {3, BottomRight, BottomLeft},
-    {4, BottomLeft, BottomRight}, {5, TopLeft, BottomLeft}, {6, BottomLeft, TopLeft},
-    {7, BottomRight, TopRight}, {8, TopRight, BottomRight},
+    {1, TopLeft, TopRight},       {2, TopRight, TopLeft},     {3, BottomRight, BottomLeft},
+    {4, BottomLeft, BottomRight}, {5, TopLeft, BottomLeft},   {6, BottomLeft, TopLeft},
+    {7, BottomRight, TopRight},   {8, TopRight, BottomRight},
 };
 
 // 64 x 32 of gray, with a red block where the upright picture's top left will be and a
@@ -110,8 +111,8 @@ QImage MarkedStored(const TTurn& turn)
 {
     QImage stored(kStoredWidth, kStoredHeight, QImage::Format_RGB32);
     stored.fill(kGray);
-    for (const auto& [corner, colour] : {std::pair{turn.uprightTopLeft, kRed},
-                                         std::pair{turn.uprightTopRight, kGreen}}) {
+    for (const auto& [corner, colour] :
+         {std::pair{turn.uprightTopLeft, kRed}, std::pair{turn.uprightTopRight, kGreen}}) {
         const QPoint at = CornerBlock(corner, kStoredWidth, kStoredHeight);
         for (int y = 0; y < kBlock; ++y)
             for (int x = 0; x < kBlock; ++x)
@@ -123,8 +124,8 @@ QImage MarkedStored(const TTurn& turn)
 // The colour in the middle of the block at a corner, within what JPEG keeps.
 void ExpectBlock(const QImage& image, TCorner corner, QRgb colour)
 {
-    const QPoint at = CornerBlock(corner, image.width(), image.height()) +
-                      QPoint(kBlock / 2, kBlock / 2);
+    const QPoint at =
+        CornerBlock(corner, image.width(), image.height()) + QPoint(kBlock / 2, kBlock / 2);
     const QRgb found = image.pixel(at);
     EXPECT_LE(std::abs(qRed(found) - qRed(colour)) + std::abs(qGreen(found) - qGreen(colour)) +
                   std::abs(qBlue(found) - qBlue(colour)),
@@ -136,9 +137,9 @@ class OrientedJpeg : public testing::Test {
 protected:
     QString Write(const TTurn& turn, bool bigEndian)
     {
-        return folder.Write(QStringLiteral("turn-%1-%2.jpg").arg(turn.orientation).arg(bigEndian),
-                            MakeJpeg(MarkedStored(turn), {.app1 = ExifPayload(turn.orientation,
-                                                                              bigEndian)}));
+        return folder.Write(
+            QStringLiteral("turn-%1-%2.jpg").arg(turn.orientation).arg(bigEndian),
+            MakeJpeg(MarkedStored(turn), {.app1 = ExifPayload(turn.orientation, bigEndian)}));
     }
     FixtureFolder folder;
 };
@@ -147,8 +148,8 @@ TEST_F(OrientedJpeg, LoadsUprightWithTheProbeReadingTheStoredSize)
 {
     for (const TTurn& turn : kTurns)
         for (const bool bigEndian : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "orientation " << turn.orientation
-                                            << (bigEndian ? " MM" : " II"));
+            SCOPED_TRACE(testing::Message()
+                         << "orientation " << turn.orientation << (bigEndian ? " MM" : " II"));
             const QString path = Write(turn, bigEndian);
             const QImage upright = LoadPictureFile(path);
             EXPECT_EQ(upright.size(), SwapsSides(turn.orientation)
@@ -192,7 +193,8 @@ TEST_F(OrientedJpeg, RegionsAreThoseOfTheUprightPicture)
     const QRect rects[] = {{3, 5, 20, 12}, {-5, 10, 30, 70}, {25, -7, 50, 9}, {-40, -40, 8, 8}};
     for (const TTurn& turn : kTurns) {
         const QString path = Write(turn, false);
-        for (const TOrientationRule rule : {TOrientationRule::Upright, TOrientationRule::AsStored}) {
+        for (const TOrientationRule rule :
+             {TOrientationRule::Upright, TOrientationRule::AsStored}) {
             const QImage whole = DecodeJpegFile(path, rule);
             for (const QRect& rect : rects) {
                 SCOPED_TRACE(testing::Message()
@@ -220,13 +222,16 @@ TEST_F(OrientedJpeg, FlawedExifLoadsAsStored)
         QByteArray app1;
         int orientation; // what the file's first Exif segment says
     } cases[] = {
-        {"offset past the end",
-         QByteArray(good).replace(10, 4, QByteArray("\x7F\xFF\xFF\xF0", 4)), 1},
+        {"offset past the end", QByteArray(good).replace(10, 4, QByteArray("\x7F\xFF\xFF\xF0", 4)),
+         1},
         {"bad byte-order mark", QByteArray(good).replace(6, 2, "XX"), 1},
         {"cut short", good.left(30), 1},
         {"only the header", QByteArray("Exif\0\0", 6), 1},
-        {"IFD loop", QByteArray(good).replace(28, 2, QByteArray("\x01\x13", 2))
-                         .replace(40, 4, QByteArray("\x00\x00\x00\x08", 4)), 1},
+        {"IFD loop",
+         QByteArray(good)
+             .replace(28, 2, QByteArray("\x01\x13", 2))
+             .replace(40, 4, QByteArray("\x00\x00\x00\x08", 4)),
+         1},
         {"an empty segment", QByteArray(), 1},
         {"not Exif (XMP)", QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 34), 1},
     };

@@ -188,14 +188,14 @@ void Draw(QPainter& p, int index)
         break;
     }
     case 32: { // follow the orientation tag: a portrait picture with a turning arrow
-        Picture(p, QRectF(5.5, 1.5, 8, 13));
+        Picture(p, QRectF(7.5, 1.5, 7, 13));
         p.setPen(QPen(kAccent, 1.6));
         p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(1.5, 6.5, 8, 8), 90 * 16, 180 * 16);
+        p.drawArc(QRectF(1.5, 4.5, 8, 8), 90 * 16, 180 * 16);
         QPainterPath head;
-        head.moveTo(5.5, 12.5);
-        head.lineTo(8.5, 14.5);
-        head.lineTo(5.5, 16);
+        head.moveTo(4.5, 2);
+        head.lineTo(7.5, 4.5);
+        head.lineTo(4.5, 7);
         head.closeSubpath();
         p.setPen(Qt::NoPen);
         p.setBrush(kAccent);

@@ -73,6 +73,16 @@ void CopyUpright(const unsigned char* stored, std::ptrdiff_t stride, int width, 
             std::memcpy(out + v * outStride, stored + first + v * dv, std::size_t(outWidth) * 4);
         return;
     }
+    if (du == -4) {
+        // Mirrored rows: each read backwards from its last pixel.
+        for (int v = 0; v < outHeight; ++v) {
+            auto* to = reinterpret_cast<std::uint32_t*>(out + v * outStride);
+            const unsigned char* from = stored + first + std::ptrdiff_t(v) * dv;
+            for (int u = 0; u < outWidth; ++u)
+                std::memcpy(to + u, from - std::ptrdiff_t(u) * 4, 4);
+        }
+        return;
+    }
     // Tiles of 64 x 64 pixels keep the stored rows a quarter turn reads from in the cache.
     constexpr int kTile = 64;
     for (int tileV = 0; tileV < outHeight; tileV += kTile) {

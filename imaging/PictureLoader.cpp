@@ -147,3 +147,32 @@ QImage LoadPictureFile(const QString& path, TOrientationRule rule)
                                              stored.height()));
     return picture;
 }
+
+bool PictureTurnsUpright(const QString& path)
+{
+    // The formats as LoadPictureFile tells them apart: BMP by the name, JPEG by the name
+    // or the contents (our decoder), the rest by the contents (Qt's readers).
+    const QString ext = LowerCaseExtension(path);
+    if (ext == QLatin1String(".bmp"))
+        return false;
+    try {
+        const TPictureFile file(QFile::encodeName(path).toStdString());
+        if (!IsJpegExtension(ext)) {
+            QFile device;
+            if (!device.open(file.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+                return false;
+            const QByteArray format = QImageReader::imageFormat(&device);
+            if (format.isEmpty() || format == "bmp")
+                return false;
+            if (format != "jpeg") {
+                device.seek(0);
+                QImageReader reader(&device, format);
+                return reader.transformation() != QImageIOHandler::TransformationNone;
+            }
+        }
+        TJpegDecodeWork work;
+        return TJpegReader(file, work).Orientation() != 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -23,3 +23,8 @@
 // stored, so the check that both agree swaps the sides of a picture turned a quarter.
 // With TOrientationRule::AsStored the pixels stay as the file stores them.
 QImage LoadPictureFile(const QString& path, TOrientationRule rule = TOrientationRule::Upright);
+
+// Whether the file's picture would come out of LoadPictureFile turned, with
+// TOrientationRule::Upright, other than as stored: it has an orientation tag (2 to 8)
+// that the loader follows. Reads the header only; false for any file that cannot be read.
+bool PictureTurnsUpright(const QString& path);

@@ -394,6 +394,10 @@ TOrientationRule TForm1::OrientationRule() const
 void TForm1::tbFollowOrientationClick()
 {
     WriteOrientationRule(*FIniFile, OrientationRule());
+    // A picture shown with an orientation tag opens again as the command now says, as if
+    // opened anew (stored banners are offered to be cleared); any other stays as it is.
+    if (!FPictureFileName.isEmpty() && PictureTurnsUpright(FPictureFileName))
+        LoadPicture(FPictureFileName);
 }
 
 void TForm1::ToolButton1Click()

@@ -62,7 +62,7 @@ public:
     void WMDropFiles(const QStringList& FileNames);
     // Whether pictures open upright by their orientation tag (the checkable command,
     // remembered in the settings file; on by default). A change applies to the next
-    // picture opened.
+    // picture opened, and opens the picture shown again when it has such a tag.
     TOrientationRule OrientationRule() const;
     void tbFollowOrientationClick();
 

@@ -56,12 +56,35 @@ TEST_F(Orientation, PhotosOpenUprightOrAsStoredAsTheCommandSays)
     EXPECT_TRUE(form1->StatusLine1->PictureText().contains(QStringLiteral("120")))
         << form1->StatusLine1->PictureText().toStdString();
 
-    // Off: the next picture opened keeps the stored pixels.
+    // Off: the photo shown opens again with the stored pixels, and so does the next one.
     form1->tbFollowOrientation->click();
     EXPECT_FALSE(Command()->isChecked());
-    EXPECT_EQ(form1->SourceBitmap().size(), QSize(120, 300));
+    const QImage stored = LoadPictureFile(photo, TOrientationRule::AsStored);
+    EXPECT_EQ(form1->SourceBitmap(), stored);
+    EXPECT_TRUE(form1->StatusLine1->PictureText().contains(QStringLiteral("300")))
+        << form1->StatusLine1->PictureText().toStdString();
     form1->LoadPicture(photo);
-    EXPECT_EQ(form1->SourceBitmap(), LoadPictureFile(photo, TOrientationRule::AsStored));
+    EXPECT_EQ(form1->SourceBitmap(), stored);
+    form1->tbFollowOrientation->click();
+    EXPECT_EQ(form1->SourceBitmap(), LoadPictureFile(photo));
+}
+
+// A picture without an orientation tag stays as it is: no new load, no question about
+// the stored banners.
+TEST_F(Orientation, APictureWithoutATagIsNotOpenedAgain)
+{
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    Load(picture);
+    form1->SpinEdit1->SetValue(50);
+    form1->SpinEdit2->SetValue(40);
+    form1->ToolButton3->click();
+    ASSERT_EQ(form1->Banners().Count(), 1);
+    const qint64 key = form1->SourceBitmap().cacheKey();
+    form1->tbFollowOrientation->click();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(form1->Banners().Count(), 1);
+    EXPECT_EQ(form1->SourceBitmap().cacheKey(), key);
 }
 
 TEST_F(Orientation, TheChoiceComesBackAtTheNextStart)

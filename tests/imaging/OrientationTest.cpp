@@ -285,6 +285,51 @@ TEST(OrientedQtFormats, TiffLoadsUprightAndItsProbeReadsTheStoredSize)
     EXPECT_EQ(QSize(width, height), QSize(kStoredWidth, kStoredHeight));
 }
 
+// Whether the window has a reason to open a picture again when the rule changes.
+TEST(OrientedQtFormats, PictureTurnsUprightOnlyWithATagTheLoaderFollows)
+{
+    FixtureFolder folder;
+    const QImage picture = MarkedStored(kTurns[0]);
+    auto tiff = [&](QImageIOHandler::Transformation turn) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        writer.setTransformation(turn);
+        writer.write(picture);
+        return bytes;
+    };
+    auto encoded = [&](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, format).write(picture);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool turns;
+    } cases[] = {
+        {"turned.jpg", MakeJpeg(picture, {.app1 = ExifPayload(3, true)}), true},
+        {"turned-jpeg-named.webp", MakeJpeg(picture, {.app1 = ExifPayload(8)}), true},
+        {"upright.jpg", MakeJpeg(picture, {.app1 = ExifPayload(1)}), false},
+        {"no-exif.jpg", MakeJpeg(picture), false},
+        {"flawed.jpg", MakeJpeg(picture, {.app1 = ExifPayload(6).left(30)}), false},
+        {"cut-short.jpg", MakeJpeg(picture, {.app1 = ExifPayload(6)}).left(100), false},
+        {"turned.tif", tiff(QImageIOHandler::TransformationRotate270), true},
+        {"upright.tif", tiff(QImageIOHandler::TransformationNone), false},
+        {"plain.png", encoded("png"), false},
+        {"plain.bmp", encoded("bmp"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PictureTurnsUpright(folder.Write(QString::fromLatin1(c.name), c.bytes)),
+                  c.turns);
+    }
+    EXPECT_FALSE(PictureTurnsUpright(folder.Path(QStringLiteral("missing.jpg"))));
+}
+
 // The turn over pictures of several 64-pixel tiles, against Qt's own mirrors and turns.
 TEST(CopyUpright, MatchesQtsTurnsOverSeveralTiles)
 {

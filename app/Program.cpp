@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "kwlib/Cp932.h"
 #include "gui/support/ErrorDisplay.h"
+#include "gui/support/OrientationSetting.h"
 #include "gui/windows/Form3.h"
 #include "kwlib/KWTextUtils.h"
 #include "gui/support/ProgramIcon.h"
@@ -45,8 +46,11 @@ int main(int argc, char** argv)
         // No window, so no display is needed.
         QCoreApplication app(argc, argv);
         InstallJapanese(app);
-        // Read again now that Qt's own messages speak Japanese.
-        return RunCommandLine(ParseCommandLine(arguments));
+        // Read again now that Qt's own messages speak Japanese. Pictures turn upright as
+        // the window's setting says.
+        TCommandLine work = ParseCommandLine(arguments);
+        work.Orientation = ProgramOrientationRule();
+        return RunCommandLine(work);
     }
 
     TApplication app(argc, argv);

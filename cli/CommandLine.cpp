@@ -137,7 +137,7 @@ int RunGrid(const TCommandLine& request)
         PrintError(QStringLiteral("保存先 \"%1\" はフォルダーではありません。").arg(request.Out));
         return 1;
     }
-    const QImage picture = LoadPictureFile(picturePath);
+    const QImage picture = LoadPictureFile(picturePath, request.Orientation);
     const TGridPlan plan = PlanGrid(picture.size(), request.Size, request.Columns, request.Rows);
     if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
         PrintError(QString::fromUtf8(kPictureTooSmallMessage));
@@ -179,10 +179,10 @@ int RunCut(const TCommandLine& request)
                            .Rect();
     // From a JPEG only the part under the banner is decoded.
     const TBanner banner = IsJpegName(picturePath)
-                               ? TBanner(DecodeJpegRegion(picturePath, rect),
+                               ? TBanner(DecodeJpegRegion(picturePath, rect, request.Orientation),
                                          QRect(QPoint(0, 0), rect.size()))
-                               : CutBanner(LoadPictureFile(picturePath), rect.x(), rect.y(),
-                                           rect.width(), rect.height());
+                               : CutBanner(LoadPictureFile(picturePath, request.Orientation),
+                                           rect.x(), rect.y(), rect.width(), rect.height());
     SaveBanner(banner, request.Format, request.Out);
     return 0;
 }

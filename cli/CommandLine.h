@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "export/BannerExport.h"
+#include "imaging/ExifOrientation.h"
 
 #include <QPoint>
 #include <QSize>
@@ -25,6 +26,8 @@ struct TCommandLine {
     TBannerFormat Format = TBannerFormat::Jpeg;
     QString Out;
     QString Error;
+    // Not on the command line: the window's setting, which the program entry reads.
+    TOrientationRule Orientation = TOrientationRule::Upright;
 };
 
 // Reads the arguments (the program's name first, as in argv) with the grammar the
@@ -33,7 +36,9 @@ struct TCommandLine {
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // Carries out a request other than Window: prints help or version to standard output,
-// or writes the banners; errors go to standard error. Returns the exit status: 0 when
+// or writes the banners from the picture as its Orientation rule shows it (the cut's
+// place and the grid are the upright picture's, as in the window); errors go to
+// standard error. Returns the exit status: 0 when
 // done, 1 when the picture cannot be read or cut or a file cannot be written, 2 for a
 // command line that cannot be followed. Every error found before writing leaves the
 // disk untouched.

@@ -86,6 +86,10 @@ bool RunQuickCut(const TQuickCut& cut)
         const TPictureFile picture(cut.Picture);
         TJpegDecodeWork work;
         TJpegReader reader(picture, work);
+        // A picture with an orientation tag is the program's: it knows whether the user
+        // has it turned upright.
+        if (reader.Orientation() != 1)
+            return false;
         // Parts of the banner outside the picture stay white.
         const std::size_t stride = std::size_t(cut.Width) * 4;
         const std::size_t bytes = stride * std::size_t(cut.Height);

@@ -24,5 +24,6 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv);
 
 // Decodes the part of the picture under the banner (white outside the picture),
 // encodes it at quality 100 and replaces Out safely: the same bytes the program writes.
-// True when Out was written; false when anything failed, with Out as it was.
+// True when Out was written; false when anything failed, with Out as it was, and for a
+// picture with an orientation tag (2 to 8), which the program cuts as its setting says.
 bool RunQuickCut(const TQuickCut& cut);

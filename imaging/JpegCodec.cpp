@@ -5,6 +5,7 @@
 #include "imaging/ImagingLimits.h"
 #include "imaging/PictureFile.h"
 #include "imaging/PictureMemory.h"
+#include "imaging/Upright.h"
 
 #include <QFile>
 
@@ -63,21 +64,38 @@ void TagWithProfile(QImage& picture, const TJpegReader& reader)
         QByteArray(reinterpret_cast<const char*>(icc.data()), qsizetype(icc.size()))));
 }
 
+// The decoded picture turned upright by the file's orientation tag, in a new picture
+// (the stored one goes when the caller drops it); as it is for orientation 1.
+QImage TurnedUpright(const QImage& stored, int orientation, const QString& path)
+{
+    if (orientation < 2 || orientation > 8)
+        return stored;
+    const bool swaps = SwapsSides(orientation);
+    const int width = swaps ? stored.height() : stored.width();
+    const int height = swaps ? stored.width() : stored.height();
+    QImage upright = NewPictureImage(width, height);
+    if (upright.isNull())
+        RaiseOutOfPictureMemory(path, width, height);
+    CopyUpright(stored.constBits(), stored.bytesPerLine(), stored.width(), stored.height(),
+                orientation, upright.bits(), upright.bytesPerLine());
+    return upright;
+}
+
 } // namespace
 
-QImage DecodeJpegFile(const QString& path)
+QImage DecodeJpegFile(const QString& path, TOrientationRule rule)
 {
     TJpegDecodeWork work;
-    return DecodeJpegFile(path, work);
+    return DecodeJpegFile(path, work, rule);
 }
 
-QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work)
+QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work, TOrientationRule rule)
 {
     const TPictureFile file(QFile::encodeName(path).toStdString());
-    return DecodeJpegFile(file, work);
+    return DecodeJpegFile(file, work, rule);
 }
 
-QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work)
+QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work, TOrientationRule rule)
 {
     const QString path = QFile::decodeName(file.Name().c_str());
     work = TJpegDecodeWork();
@@ -88,6 +106,8 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work)
         if (image.isNull())
             RaiseOutOfPictureMemory(path, reader.Width(), reader.Height());
         reader.ReadAll(image.bits(), image.bytesPerLine());
+        if (rule == TOrientationRule::Upright)
+            image = TurnedUpright(image, reader.Orientation(), path);
         TagWithProfile(image, reader);
         return image;
     } catch (const EJpegFault& fault) {
@@ -95,7 +115,7 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work)
     }
 }
 
-QImage DecodeJpegRegion(const QString& path, const QRect& rect)
+QImage DecodeJpegRegion(const QString& path, const QRect& rect, TOrientationRule rule)
 {
     if (rect.isEmpty())
         return QImage();
@@ -103,12 +123,21 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect)
     TJpegDecodeWork work;
     try {
         TJpegReader reader(file, work);
-        QImage region = NewPictureImage(rect.width(), rect.height());
+        // The part of the stored picture that shows as the rectangle, decoded and turned.
+        const int orientation = rule == TOrientationRule::Upright ? reader.Orientation() : 1;
+        const TPixelRect stored = StoredRect({rect.x(), rect.y(), rect.width(), rect.height()},
+                                             reader.Width(), reader.Height(), orientation);
+        QImage region = NewPictureImage(int(stored.Width), int(stored.Height));
         if (region.isNull())
-            RaiseOutOfPictureMemory(path, rect.width(), rect.height());
+            RaiseOutOfPictureMemory(path, stored.Width, stored.Height);
         region.fill(Qt::white);
-        reader.DecodeRegion(rect.x(), rect.y(), rect.width(), rect.height(), region.bits(),
-                            region.bytesPerLine());
+        // A rectangle that misses the picture stays white (a mirrored one's place may
+        // then lie beyond the int range).
+        if (stored.X < reader.Width() && stored.X + stored.Width > 0 &&
+            stored.Y < reader.Height() && stored.Y + stored.Height > 0)
+            reader.DecodeRegion(int(stored.X), int(stored.Y), int(stored.Width), int(stored.Height),
+                                region.bits(), region.bytesPerLine());
+        region = TurnedUpright(region, orientation, path);
         TagWithProfile(region, reader);
         return region;
     } catch (const EJpegFault& fault) {

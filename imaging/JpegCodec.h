@@ -1,4 +1,5 @@
 #pragma once
+#include "imaging/ExifOrientation.h"
 #include "imaging/JpegCore.h"
 
 #include <QByteArray>
@@ -22,13 +23,19 @@
 // than kMaxJpegCoefficientBytes, is refused before any decoding (see TJpegReader). A
 // file that ends without its end marker loads when its scans hold the whole picture;
 // memory running out, in libjpeg or for the picture, gives the clear out-of-memory error.
-QImage DecodeJpegFile(const QString& path);
+//
+// With TOrientationRule::Upright the picture comes turned upright by the orientation tag
+// of the file's Exif segment (see TJpegReader::Orientation): orientations 5 to 8 swap its
+// width and height. Turning it takes one more picture's memory for a moment.
+QImage DecodeJpegFile(const QString& path, TOrientationRule rule = TOrientationRule::Upright);
 
 // DecodeJpegFile, also telling the work done, whether it succeeds or throws.
-QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work);
+QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work,
+                      TOrientationRule rule = TOrientationRule::Upright);
 
 // DecodeJpegFile of a file already open (the messages name it by file.Name()).
-QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work);
+QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work,
+                      TOrientationRule rule = TOrientationRule::Upright);
 
 // Decodes only the part `rect` of a JPEG file (in picture coordinates), as a new
 // QImage::Format_RGB32 image of rect's size: the rows above the rectangle are skipped
@@ -37,8 +44,11 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work);
 // The pixels equal those of the same rectangle cut from DecodeJpegFile's picture;
 // parts of the rectangle outside the picture are white. The rows below the rectangle
 // are not read, so damage there goes unnoticed. Throws EImagingError as
-// DecodeJpegFile does; an empty rectangle gives a null image.
-QImage DecodeJpegRegion(const QString& path, const QRect& rect);
+// DecodeJpegFile does; an empty rectangle gives a null image. With
+// TOrientationRule::Upright the rectangle is one of the upright picture, as
+// DecodeJpegFile gives it.
+QImage DecodeJpegRegion(const QString& path, const QRect& rect,
+                        TOrientationRule rule = TOrientationRule::Upright);
 
 // Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT)
 // at the given quality, 1 to 100. Any alpha channel is ignored. A non-empty iccProfile

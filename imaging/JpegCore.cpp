@@ -1,5 +1,6 @@
 #include "imaging/JpegCore.h"
 
+#include "imaging/ExifOrientation.h"
 #include "imaging/IccProfile.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
@@ -236,11 +237,64 @@ void SkipSource(j_decompress_ptr info, long count)
 
 void EndSource(j_decompress_ptr) {}
 
+// The orientation tag: the first Exif APP1 segment of the file is kept (a segment holds
+// at most 65533 bytes), every other APP1 segment is skipped, so a file of many costs no
+// memory.
+struct ExifSegment {
+    JOCTET bytes[65533];
+    std::size_t size;
+    bool kept;
+};
+
 struct JpegDecoder {
     jpeg_decompress_struct info;
     JpegErrorManager error;
     FileSource source;
+    ExifSegment exif;
 };
+
+// The next byte of the file; the source never suspends (at its end it hands over an end
+// marker).
+JOCTET NextByte(j_decompress_ptr info)
+{
+    jpeg_source_mgr& source = *info->src;
+    if (source.bytes_in_buffer == 0)
+        (*source.fill_input_buffer)(info);
+    --source.bytes_in_buffer;
+    return *source.next_input_byte++;
+}
+
+// libjpeg's processor of APP1 markers, called with the marker read: reads the segment's
+// length and its payload, or skips it as libjpeg skips segments of no interest.
+boolean ReadExifSegment(j_decompress_ptr info)
+{
+    ExifSegment& exif = reinterpret_cast<JpegDecoder*>(info)->exif;
+    const unsigned high = NextByte(info);
+    const long length = long(high << 8 | NextByte(info)) - 2;
+    if (length <= 0)
+        return TRUE;
+    static constexpr JOCTET kExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
+    long read = 0;
+    if (!exif.kept) {
+        // Only a segment that begins as Exif's does is kept; another is skipped from its
+        // first byte that differs.
+        bool matches = true;
+        while (matches && read < length && read < long(sizeof kExifHeader)) {
+            exif.bytes[read] = NextByte(info);
+            matches = exif.bytes[read] == kExifHeader[read];
+            ++read;
+        }
+        if (matches && read == long(sizeof kExifHeader)) {
+            for (; read < length; ++read)
+                exif.bytes[read] = NextByte(info);
+            exif.size = std::size_t(length);
+            exif.kept = true;
+        }
+    }
+    if (read < length)
+        (*info->src->skip_input_data)(info, length - read);
+    return TRUE;
+}
 
 struct JpegDecoderDeleter {
     void operator()(JpegDecoder* decoder) const
@@ -270,6 +324,7 @@ bool ReadHeaderStage(JpegDecoder& decoder, const TPictureFile& file, TJpegDecode
     decoder.info.src = &source.pub;
     // APP2 markers are kept for the colour profile they may carry (IccProfileStage).
     jpeg_save_markers(&decoder.info, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_set_marker_processor(&decoder.info, JPEG_APP0 + 1, ReadExifSegment);
     jpeg_read_header(&decoder.info, TRUE);
     return true;
 }
@@ -585,6 +640,12 @@ int TJpegReader::Height() const noexcept
 const std::vector<unsigned char>& TJpegReader::IccProfile() const noexcept
 {
     return F->iccProfile;
+}
+
+int TJpegReader::Orientation() const noexcept
+{
+    const ExifSegment& exif = F->decoder->exif;
+    return exif.kept ? ExifOrientation(exif.bytes, exif.size) : 1;
 }
 
 void TJpegReader::Start()

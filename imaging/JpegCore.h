@@ -73,12 +73,17 @@ public:
     TJpegReader(const TJpegReader&) = delete;
     TJpegReader& operator=(const TJpegReader&) = delete;
 
+    // The picture as stored.
     int Width() const noexcept;
     int Height() const noexcept;
     // The file's embedded ICC profile (APP2 markers) when it describes the decoded
     // pixels: an RGB profile in a file that is not CMYK. Empty otherwise, and for a
     // broken sequence of chunks, which never fails the decode.
     const std::vector<unsigned char>& IccProfile() const noexcept;
+    // The orientation tag of the file's first Exif segment (ExifOrientation), 1 without
+    // one: how the stored picture turns upright. Read with the header; the pixels the
+    // reader gives stay as stored.
+    int Orientation() const noexcept;
 
     // Starts the decoder; for a progressive or multi-scan file this reads every scan.
     void Start();

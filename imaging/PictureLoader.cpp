@@ -74,17 +74,23 @@ QImage Rgb32OrArgb32(const QImage& image, const QString& path)
 }
 
 // Reads the first picture of a file through Qt's readers, the format found from the
-// file's contents (its extension only breaks a tie).
-QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
+// file's contents (its extension only breaks a tie). Turned upright by the file's
+// orientation where Qt's reader knows it (TIFF's tag; Qt 6.4 reads none in PNG or WebP),
+// with `swapped` telling whether that swapped the stored width and height.
+QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientationRule rule,
+                     bool& swapped)
 {
+    swapped = false;
     QFile file;
     if (!file.open(picture.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw EImagingError(CannotOpenFileText(picture.Name(), file.errorString().toStdString()));
 
     const QByteArray format = QImageReader::imageFormat(&file);
     TJpegDecodeWork work;
+    // A JPEG or a bitmap under another name: the probe, asked first by the name, has
+    // refused it unless it knows no such name (and then there is no size to compare).
     if (format == "jpeg")
-        return DecodeJpegFile(picture, work);
+        return DecodeJpegFile(picture, work, rule);
     if (format == "bmp")
         return LoadBmpFile(picture);
     if (format.isEmpty())
@@ -98,7 +104,9 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
 
     file.seek(0);
     QImageReader reader(&file, format);
-    reader.setAutoTransform(false);
+    reader.setAutoTransform(rule == TOrientationRule::Upright);
+    swapped = reader.autoTransform() &&
+              reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > kMaxPictureBytes)
         RaiseLoadFailure(path, QStringLiteral("画像が大きすぎます (%1)。")
@@ -118,7 +126,7 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
 
 } // namespace
 
-QImage LoadPictureFile(const QString& path)
+QImage LoadPictureFile(const QString& path, TOrientationRule rule)
 {
     const QString ext = LowerCaseExtension(path);
     const bool probed = ProbeKnowsExtension(ext);
@@ -128,18 +136,50 @@ QImage LoadPictureFile(const QString& path)
     // A JPEG's decoder asks the probe itself and checks that both agree.
     if (IsJpegExtension(ext)) {
         TJpegDecodeWork work;
-        return DecodeJpegFile(file, work);
+        return DecodeJpegFile(file, work, rule);
     }
     int probedWidth = 0;
     int probedHeight = 0;
     if (probed)
         ReadPictureSize(file, probedWidth, probedHeight);
+    bool swapped = false;
     const QImage picture =
-        ext == QLatin1String(".bmp") ? LoadBmpFile(file) : ReadThroughQt(file, path);
+        ext == QLatin1String(".bmp") ? LoadBmpFile(file) : ReadThroughQt(file, path, rule, swapped);
     if (picture.isNull())
         RaiseLoadFailure(path, QStringLiteral("画像ファイルを読み込めません。"));
-    if (probed && (picture.width() != probedWidth || picture.height() != probedHeight))
-        throw EImagingError(SizeMismatchText(file.Name(), probedWidth, probedHeight,
-                                             picture.width(), picture.height()));
+    // The probe reads the stored size; a quarter turn upright swaps it.
+    const QSize stored = swapped ? picture.size().transposed() : picture.size();
+    if (probed && (stored.width() != probedWidth || stored.height() != probedHeight))
+        throw EImagingError(SizeMismatchText(file.Name(), probedWidth, probedHeight, stored.width(),
+                                             stored.height()));
     return picture;
+}
+
+bool PictureTurnsUpright(const QString& path)
+{
+    // The formats as LoadPictureFile tells them apart: BMP by the name, JPEG by the name
+    // or the contents (our decoder), the rest by the contents (Qt's readers).
+    const QString ext = LowerCaseExtension(path);
+    if (ext == QLatin1String(".bmp"))
+        return false;
+    try {
+        const TPictureFile file(QFile::encodeName(path).toStdString());
+        if (!IsJpegExtension(ext)) {
+            QFile device;
+            if (!device.open(file.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+                return false;
+            const QByteArray format = QImageReader::imageFormat(&device);
+            if (format.isEmpty() || format == "bmp")
+                return false;
+            if (format != "jpeg") {
+                device.seek(0);
+                QImageReader reader(&device, format);
+                return reader.transformation() != QImageIOHandler::TransformationNone;
+            }
+        }
+        TJpegDecodeWork work;
+        return TJpegReader(file, work).Orientation() != 1;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

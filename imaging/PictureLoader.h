@@ -1,4 +1,6 @@
 #pragma once
+#include "imaging/ExifOrientation.h"
+
 #include <QImage>
 #include <QString>
 
@@ -13,6 +15,16 @@
 // Formats the probe has no reader for (WebP, for one) take their size from the decoded
 // picture. The result is QImage::Format_RGB32, or QImage::Format_ARGB32 (straight alpha,
 // colours as stored) for a picture with transparent or translucent pixels; an alpha
-// channel that is opaque everywhere is dropped. Of an animation only the first frame is read, and orientation
-// tags are not applied (the probe does not apply them either).
-QImage LoadPictureFile(const QString& path);
+// channel that is opaque everywhere is dropped. Of an animation only the first frame is read.
+//
+// With TOrientationRule::Upright the picture comes turned upright by its orientation tag:
+// a JPEG's Exif segment (see DecodeJpegFile), and whatever Qt's reader of the format
+// knows (TIFF's tag; Qt 6.4 reads none in PNG or WebP files). The probe reads the size as
+// stored, so the check that both agree swaps the sides of a picture turned a quarter.
+// With TOrientationRule::AsStored the pixels stay as the file stores them.
+QImage LoadPictureFile(const QString& path, TOrientationRule rule = TOrientationRule::Upright);
+
+// Whether the file's picture would come out of LoadPictureFile turned, with
+// TOrientationRule::Upright, other than as stored: it has an orientation tag (2 to 8)
+// that the loader follows. Reads the header only; false for any file that cannot be read.
+bool PictureTurnsUpright(const QString& path);

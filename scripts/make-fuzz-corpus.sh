@@ -32,6 +32,7 @@ repeat() {
 le16() { bytes $(($1)) $(($1 >> 8)); }
 le32() { bytes $(($1)) $(($1 >> 8)) $(($1 >> 16)) $(($1 >> 24)); }
 be16() { bytes $(($1 >> 8)) $(($1)); }
+be32() { be16 $(($1 >> 16)); be16 $(($1)); }
 zeros() { head -c "$1" /dev/zero; }
 
 # seed TARGET NAME: stdin becomes fuzz/corpus/TARGET/NAME
@@ -183,6 +184,40 @@ bytes 0xFF 0xFE 0 2 >"$tmp/comment"
 { bytes 0xFF 0xD8; repeat 100000 "$tmp/comment"; tail -c +3 "$tmp/base420.jpg"; } >"$tmp/comments.jpg"
 regression jpeg comment-flood.jpg <"$tmp/comments.jpg"
 probe_regression jpg comment-flood.jpg <"$tmp/comments.jpg"
+
+# --- Exif blocks ------------------------------------------------------------------------
+# An APP1 payload: "Exif", two zero bytes, a TIFF header in the byte order given (II or
+# MM) and a first IFD of a Make entry and the orientation (0x0112, SHORT, count 1).
+exif() { # order orientation [entries [ifd-offset [type [count]]]]
+  local w16=le16 w32=le32
+  [ "$1" = MM ] && { w16=be16; w32=be32; }
+  printf 'Exif'; bytes 0 0; printf '%s' "$1"; $w16 42; $w32 "${4:-8}"
+  $w16 "${3:-2}"; $w16 0x010F; $w16 2; $w32 4; printf 'CAN'; bytes 0
+  $w16 0x0112; $w16 "${5:-3}"; $w32 "${6:-1}"; $w16 "$2"; $w16 0; $w32 0
+}
+# The payload as an APP1 segment.
+app1() { # file
+  local size; size=$(stat -c %s "$1")
+  bytes 0xFF 0xE1; be16 $((size + 2)); cat "$1"
+}
+for o in 1 3 6 8; do exif II "$o" | seed exif "ii-$o"; done
+for o in 2 4 5 7; do exif MM "$o" | seed exif "mm-$o"; done
+exif II 6 2 4096 | regression exif ifd-past-the-end
+exif MM 6 2 0 | regression exif ifd-at-the-header
+exif IM 6 | regression exif bad-byte-order-mark
+exif II 6 65535 | regression exif more-entries-than-held
+exif MM 6 2 8 4 | regression exif orientation-a-long
+exif II 6 2 8 3 4294967295 | regression exif orientation-count-huge
+exif II 6 | head -c 37 | regression exif cut-in-the-orientation
+# A photo turned a quarter; then one whose 20,000 Exif segments come before the frame
+# header (only the first is kept).
+exif MM 6 >"$tmp/exif6"
+{ head -c 2 "$tmp/base420.jpg"; app1 "$tmp/exif6"; tail -c +3 "$tmp/base420.jpg"; } |
+  seed jpeg exif-orientation-6.jpg
+exif II 3 >"$tmp/exif3"
+app1 "$tmp/exif3" >"$tmp/app1"
+{ head -c 2 "$tmp/base420.jpg"; repeat 20000 "$tmp/app1"; tail -c +3 "$tmp/base420.jpg"; } |
+  regression jpeg exif-flood.jpg
 
 # RLE bitmaps that claim a huge picture and hold nothing but the end-of-bitmap.
 rle_bomb() { # width height bits

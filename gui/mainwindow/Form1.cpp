@@ -4,6 +4,7 @@
 #include "gui/support/BackgroundWork.h"
 #include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
+#include "gui/support/OrientationSetting.h"
 #include "core/CutRules.h"
 #include "gui/support/Texts.h"
 #include "export/FileNames.h"
@@ -146,6 +147,11 @@ void TForm1::CreateControls()
     ToolButton13 = AddToolButton(
         bar, "ToolButton13", 0, 19,
         AddCommand(this, QStringLiteral("選択枠の色を変更"), [this] { ToolButton13Click(); }));
+    tbFollowOrientation = AddToolButton(
+        bar, "tbFollowOrientation", 0, 32,
+        AddCommand(this, tr("Exif の向きに従う"), [this] { tbFollowOrientationClick(); }));
+    tbFollowOrientation->defaultAction()->setCheckable(true);
+    tbFollowOrientation->defaultAction()->setChecked(true);
     AddSeparator(bar, false);
     ToolButton8 = AddToolButton(
         bar, "ToolButton8", 0, 14,
@@ -219,6 +225,8 @@ void TForm1::RestoreSettings()
     RegisterRememberedSettings();
     FIniFile->LoadFromFile();
     ApplyRememberedSettings();
+    tbFollowOrientation->defaultAction()->setChecked(ReadOrientationRule(*FIniFile) ==
+                                                     TOrientationRule::Upright);
     for (QWidget* form : AllWindows()) {
         // The settings file keeps each window's bounds under "<name>.Pos".
         const bool stored =
@@ -368,14 +376,28 @@ void TForm1::TrackBox1TrackChange(QObject*, bool)
 
 TForm1::TPictureLoader& TForm1::PictureLoader()
 {
-    static TPictureLoader loader = [](const QString& fileName) { return LoadPictureFile(fileName); };
+    static TPictureLoader loader = LoadPictureFile;
     return loader;
 }
 
 void TForm1::SetPictureLoader(TPictureLoader loader)
 {
-    PictureLoader() = loader ? std::move(loader)
-                             : [](const QString& fileName) { return LoadPictureFile(fileName); };
+    PictureLoader() = loader ? std::move(loader) : LoadPictureFile;
+}
+
+TOrientationRule TForm1::OrientationRule() const
+{
+    return tbFollowOrientation->defaultAction()->isChecked() ? TOrientationRule::Upright
+                                                             : TOrientationRule::AsStored;
+}
+
+void TForm1::tbFollowOrientationClick()
+{
+    WriteOrientationRule(*FIniFile, OrientationRule());
+    // A picture shown with an orientation tag opens again as the command now says, as if
+    // opened anew (stored banners are offered to be cleared); any other stays as it is.
+    if (!FPictureFileName.isEmpty() && PictureTurnsUpright(FPictureFileName))
+        LoadPicture(FPictureFileName);
 }
 
 void TForm1::ToolButton1Click()
@@ -403,10 +425,11 @@ void TForm1::LoadPicture(const QString& FileName)
     // as they were. The window goes on repainting meanwhile.
     auto loaded = std::make_shared<QImage>();
     const TPictureLoader load = PictureLoader();
+    const TOrientationRule rule = OrientationRule();
     if (!RunInBackground(this, windowTitle(),
                          kLoadingProgress
                              .arg(QFileInfo(FileName).fileName()),
-                         [loaded, load, FileName] { *loaded = load(FileName); }))
+                         [loaded, load, FileName, rule] { *loaded = load(FileName, rule); }))
         return;
     const QImage picture = std::move(*loaded);
     FSourceBitmap = picture;

@@ -3,6 +3,7 @@
 #include "core/BannerStore.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/SaveAllDialog.h"
+#include "imaging/ExifOrientation.h"
 
 #include <QImage>
 #include <QWidget>
@@ -54,11 +55,16 @@ public:
     // moment; the old picture stays until the new one is whole.
     void LoadPicture(const QString& FileName);
     // What decodes a picture for LoadPicture (LoadPictureFile unless a test sets another;
-    // an empty function restores it).
-    using TPictureLoader = std::function<QImage(const QString&)>;
+    // an empty function restores it), given the window's orientation rule.
+    using TPictureLoader = std::function<QImage(const QString&, TOrientationRule)>;
     static void SetPictureLoader(TPictureLoader loader);
     // Dropped files: local file names, in the order the drop gave them.
     void WMDropFiles(const QStringList& FileNames);
+    // Whether pictures open upright by their orientation tag (the checkable command,
+    // remembered in the settings file; on by default). A change applies to the next
+    // picture opened, and opens the picture shown again when it has such a tag.
+    TOrientationRule OrientationRule() const;
+    void tbFollowOrientationClick();
 
     // Cutting, the banner store and browsing (Form1Banners.cpp).
     TBanner CutBanner(int X, int Y, int Width, int Height, bool Store);
@@ -118,6 +124,7 @@ public:
     TToolButton* tbOverview = nullptr;
     TToolButton* tbFindFrame = nullptr;
     TToolButton* ToolButton13 = nullptr;
+    TToolButton* tbFollowOrientation = nullptr;
     TToolButton* ToolButton8 = nullptr;
     TScrollBox* ScrollBox1 = nullptr;
     TImageView* Image1 = nullptr;

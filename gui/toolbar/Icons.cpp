@@ -187,6 +187,21 @@ void Draw(QPainter& p, int index)
         p.drawLine(QPointF(11.6, 11.6), QPointF(15, 15));
         break;
     }
+    case 32: { // follow the orientation tag: a portrait picture with a turning arrow
+        Picture(p, QRectF(7.5, 1.5, 7, 13));
+        p.setPen(QPen(kAccent, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(1.5, 4.5, 8, 8), 90 * 16, 180 * 16);
+        QPainterPath head;
+        head.moveTo(4.5, 2);
+        head.lineTo(7.5, 4.5);
+        head.lineTo(4.5, 7);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(kAccent);
+        p.drawPath(head);
+        break;
+    }
     default:
         Picture(p, QRectF(1.5, 2.5, 13, 11));
         break;

@@ -8,6 +8,7 @@
 #include "imaging/PictureLoader.h"
 #include "tests/core/PixelHelpers.h"
 #include "tests/imaging/ProfileFixtures.h"
+#include "tests/support/ExifBlocks.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -659,6 +660,83 @@ TEST(CommandLineFiles, RefusesAFifoAsThePictureAtOnce)
     }
     writer.kill();
     writer.waitForFinished();
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A photo with an orientation tag is cut upright, as the window shows it: the launcher
+// hands it to the program, whose cut and grid write what the window saves. With the
+// window's setting off in the settings file, the command line keeps the stored pixels too.
+TEST(QuickCut, TurnedPhotosAreCutAsTheWindowShowsThem)
+{
+    QTemporaryDir dir;
+    // A copy of the program beside a settings file that has the setting off.
+    const QString storedProgram = dir.filePath(QStringLiteral("bannercut"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BANNERCUT_PROGRAM), storedProgram));
+    QFile settings(dir.filePath(QStringLiteral("bannercut.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("FollowOrientation=False\r\n\t#_KWDivKeyValues_#\t\t#_KWDivMultiLine_#\t"
+                   "\t#_KWDivComponent_#\t\r\n");
+    settings.close();
+
+    const QByteArray jpeg = EncodeJpeg(CoordinatePicture(64, 48), 90);
+    const struct {
+        const char* name;
+        int orientation;
+        bool bigEndian;
+    } photos[] = {{"half.jpg", 3, false},
+                  {"quarter.jpg", 6, true},
+                  {"transposed.jpg", 5, false},
+                  {"anticlockwise.jpg", 8, true}};
+    const QRect cuts[] = {{5, 7, 30, 20}, {30, 50, 30, 20}};
+    for (const auto& photo : photos) {
+        SCOPED_TRACE(photo.name);
+        const QString path = dir.filePath(QString::fromLatin1(photo.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(WithApp1(jpeg, ExifPayload(photo.orientation, photo.bigEndian)));
+        file.close();
+        for (const TOrientationRule rule :
+             {TOrientationRule::Upright, TOrientationRule::AsStored}) {
+            const QImage shown = LoadPictureFile(path, rule);
+            for (const QRect& cut : cuts) {
+                SCOPED_TRACE(testing::Message()
+                             << "rule " << int(rule) << " cut " << cut.x() << "," << cut.y());
+                const QString out = dir.filePath(QStringLiteral("cut.jpg"));
+                QFile::remove(out);
+                const QStringList arguments{
+                    "--cut",  QStringLiteral("%1,%2").arg(cut.x()).arg(cut.y()),
+                    "--size", QStringLiteral("%1x%2").arg(cut.width()).arg(cut.height()),
+                    "--out",  out,
+                    path};
+                const TRun run = rule == TOrientationRule::Upright
+                                     ? RunProgram(arguments)
+                                     : RunProgram(arguments, {}, storedProgram);
+                EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+                EXPECT_EQ(
+                    Contents(out),
+                    EncodeJpeg(
+                        CutBanner(shown, cut.x(), cut.y(), cut.width(), cut.height()).ToImage(),
+                        100));
+            }
+        }
+        const QString grid = dir.filePath(QStringLiteral("grid"));
+        const TRun run = RunProgram({"--grid", "2x2", "--size", "20x20", "--out", grid, path});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QString last = QFileInfo(path).completeBaseName() + QStringLiteral("_4.jpg");
+        const QImage upright = LoadPictureFile(path);
+        QPoint lastOrigin;
+        PlanGrid(upright.size(), QSize(20, 20), 2, 2).ForEachOrigin([&](QPoint origin) {
+            lastOrigin = origin;
+        });
+        EXPECT_EQ(
+            Contents(QDir(grid).filePath(last)),
+            EncodeJpeg(CutBanner(upright, lastOrigin.x(), lastOrigin.y(), 20, 20).ToImage(), 100));
+    }
 }
 
 // One picture gets one answer: the launcher's quick cut, the program's grid and the

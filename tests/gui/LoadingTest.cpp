@@ -354,7 +354,7 @@ TEST_F(Loading, SlowLoadsKeepTheWindowGoingShowProgressAndCanBeCancelled)
 
         auto release = std::make_shared<QSemaphore>();
         const int frameLeft = form1->TrackBox1->Left();
-        TForm1::SetPictureLoader([release](const QString&) {
+        TForm1::SetPictureLoader([release](const QString&, TOrientationRule) {
             // Proceeds after a minute in any case, so that a load on the window's own thread
             // fails this test instead of hanging it.
             release->tryAcquire(1, 60000);

@@ -165,6 +165,10 @@ QByteArray MakeJpeg(const QImage& source, const JpegOptions& options)
                           reinterpret_cast<const JOCTET*>(exif.Data().constData()),
                           static_cast<unsigned>(exif.Size()));
     }
+    if (!options.app1.isEmpty())
+        jpeg_write_marker(&info, JPEG_APP0 + 1,
+                          reinterpret_cast<const JOCTET*>(options.app1.constData()),
+                          static_cast<unsigned>(options.app1.size()));
 
     std::vector<JSAMPLE> row(std::size_t(image.width()) * 4);
     while (info.next_scanline < info.image_height) {

@@ -55,6 +55,8 @@ struct JpegOptions {
     // What a camera writes: 4:2:2 sampling, restart markers every few MCUs and an
     // Exif-like APP1 segment.
     bool cameraStyle = false;
+    // An APP1 segment's payload to write (tests/support/ExifBlocks.h), if any.
+    QByteArray app1 = {};
 };
 
 // Encodes a picture with libjpeg. For Color, Gray, Rgb and ArithmeticColor the

@@ -11,26 +11,10 @@
 #include "core/BannerStore.h"
 #include "gui/dialogs/Prompts.h"
 #include "gui/mainwindow/Form1.h"
+#include "i18n/Translation.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <cfenv>
-
-namespace {
-
-// Qt's own dialogs and buttons speak Japanese like the rest of the program.
-void InstallJapanese(QCoreApplication& app)
-{
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,14 +28,14 @@ int main(int argc, char** argv)
     if (request.Mode != TCommandLine::TMode::Window) {
         // No window, so no display is needed.
         QCoreApplication app(argc, argv);
-        InstallJapanese(app);
-        // Read again now that Qt's own messages speak Japanese.
+        InstallLanguage(app, SystemLanguage());
+        // Read again now that the messages speak the desktop's language.
         return RunCommandLine(ParseCommandLine(arguments));
     }
 
     TApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    InstallJapanese(app);
+    InstallLanguage(app, SystemLanguage());
     // The desktop entry's id ties the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorakumo.BannerCut"));
     QApplication::setWindowIcon(ProgramIcon());

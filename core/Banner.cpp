@@ -1,4 +1,5 @@
 #include "core/Banner.h"
+#include <QCoreApplication>
 
 #include "core/BannerError.h"
 
@@ -24,8 +25,9 @@ namespace {
 QImage Allocated(QImage image, QSize size)
 {
     if (image.isNull())
-        throw EBannerError(QString::asprintf("バナーの画像を作成できません (幅 %d × 高さ %d)",
-                                             size.width(), size.height())
+        throw EBannerError(QCoreApplication::translate("Banner", "バナーの画像を作成できません (幅 %1 × 高さ %2)")
+                               .arg(size.width())
+                               .arg(size.height())
                                .toStdString());
     return image;
 }

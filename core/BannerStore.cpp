@@ -1,4 +1,5 @@
 #include "core/BannerStore.h"
+#include <QCoreApplication>
 
 #include "core/BannerError.h"
 
@@ -11,7 +12,7 @@ namespace {
 [[noreturn]] void ThrowTooMany(qint64 count)
 {
     throw EBannerError(
-        QString::asprintf("バナーの数が多すぎます (%lld 枚)", static_cast<long long>(count))
+        QCoreApplication::translate("BannerStore", "バナーの数が多すぎます (%1 枚)").arg(count)
             .toStdString());
 }
 

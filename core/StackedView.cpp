@@ -1,4 +1,5 @@
 #include "core/StackedView.h"
+#include <QCoreApplication>
 
 #include "core/BannerError.h"
 
@@ -18,8 +19,9 @@ QSize StackedSize(const TBannerStore& banners)
         width = std::max(width, banner.Width());
     }
     if (height > INT_MAX)
-        throw EBannerError(QString::asprintf("積み重ねた画像が大きすぎます (幅 %d × 高さ %lld)",
-                                             width, static_cast<long long>(height))
+        throw EBannerError(QCoreApplication::translate("StackedView", "積み重ねた画像が大きすぎます (幅 %1 × 高さ %2)")
+                               .arg(width)
+                               .arg(height)
                                .toStdString());
     return QSize(width, int(height));
 }
@@ -38,8 +40,9 @@ QImage BuildStackedView(const QImage& previous, const TBannerStore& banners)
         stack.detach();
     // QImage gives a null image when the memory cannot be had.
     if (stack.isNull())
-        throw EBannerError(QString::asprintf("積み重ねた画像を作成できません (幅 %d × 高さ %d)",
-                                             size.width(), size.height())
+        throw EBannerError(QCoreApplication::translate("StackedView", "積み重ねた画像を作成できません (幅 %1 × 高さ %2)")
+                               .arg(size.width())
+                               .arg(size.height())
                                .toStdString());
 
     QPainter painter(&stack);

@@ -6,6 +6,7 @@
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ TDiskSpaceSource& DiskSpaceSource()
 QString ByteSizeText(qint64 bytes, bool roundUp)
 {
     if (bytes < 1024)
-        return QStringLiteral("%1 バイト").arg(bytes);
+        return QCoreApplication::translate("BannerExport", "%1 バイト").arg(bytes);
     static const char* const units[] = {"KB", "MB", "GB", "TB", "PB"};
     double value = double(bytes) / 1024;
     std::size_t unit = 0;
@@ -85,7 +86,7 @@ QString MakeFolder(const QString& folder)
         std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (!error)
         return {};
-    return folder + QStringLiteral("\r\nフォルダーを作成できません。") +
+    return folder + QCoreApplication::translate("BannerExport", "\r\nフォルダーを作成できません。") +
            QString::fromStdString(SystemErrorText(error.value()));
 }
 
@@ -116,7 +117,7 @@ std::optional<TDiskSpace> DiskSpaceOf(const QString& folder)
 
 QString NoRoomMessage(qint64 needed, qint64 available)
 {
-    return QStringLiteral("保存先の空き容量が足りません。必要: 約 %1、空き: %2")
+    return QCoreApplication::translate("BannerExport", "保存先の空き容量が足りません。必要: 約 %1、空き: %2")
         .arg(ByteSizeText(needed, true), ByteSizeText(available, false));
 }
 
@@ -141,7 +142,8 @@ QImage BannerPixels(const TBanner& banner, TBannerFormat format)
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
 {
     if (banner.IsEmpty())
-        throw EImagingError("保存するバナーがありません。");
+        throw EImagingError(
+            QCoreApplication::translate("BannerExport", "保存するバナーがありません。").toStdString());
     const QImage& source = banner.Source();
     const QRect rect = banner.Rect();
     if (format == TBannerFormat::Jpeg && source.format() == QImage::Format_RGB32 &&

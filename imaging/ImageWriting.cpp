@@ -2,6 +2,7 @@
 
 #include "imaging/ImagingError.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QImageWriter>
 
@@ -12,7 +13,7 @@ QByteArray EncodeImage(const QImage& image, const char* format)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(image))
-        throw EImagingError(QStringLiteral("%1 に変換できません。(%2)")
+        throw EImagingError(QCoreApplication::translate("ImageWriting", "%1 に変換できません。(%2)")
                                 .arg(QString::fromLatin1(format), writer.errorString())
                                 .toStdString());
     return bytes;

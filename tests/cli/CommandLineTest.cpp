@@ -7,6 +7,7 @@
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
 #include "tests/core/PixelHelpers.h"
+#include "tests/support/GoldenFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,14 +33,21 @@ struct TRun {
 };
 
 // Runs the program as users start it (or the given executable) with no display at
-// all: no X or Wayland display, no Qt platform.
+// all: no X or Wayland display, no Qt platform. With a locale, that is the only
+// language setting the program sees (LANG).
 TRun RunProgram(const QStringList& arguments, const QStringList& prefix = {},
-                const QString& program = QStringLiteral(BANNERCUT_BINARY))
+                const QString& program = QStringLiteral(BANNERCUT_BINARY),
+                const QString& locale = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    if (!locale.isEmpty()) {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), locale);
+    }
     process.setProcessEnvironment(environment);
     if (prefix.isEmpty())
         process.start(program, arguments);
@@ -345,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"--grid", "2x2", "--size", "200x40", "--out", "{dir}", "{pics}/pic.jpg"},
               1,
               "",
-              kPictureTooSmallMessage,
+              kPictureTooSmallMessage.Source,
               {}},
         TCase{"MissingPicture",
               {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/none.jpg"},
@@ -721,3 +729,28 @@ TEST(QuickCut, TheLauncherTheGridAndTheWindowAgreeOnAPicture)
 }
 
 } // namespace
+
+// --help in each language, as users start the program (its path shown as "bannercut"):
+// the Japanese text is the program's classic one, byte for byte.
+TEST(CommandLineHelp, FollowsTheLanguageOfTheDesktop)
+{
+    const struct {
+        const char* Locale;
+        const char* Golden;
+    } cases[] = {
+        {"ja_JP.UTF-8", "help-ja.txt"},
+        {"C", "help-ja.txt"},
+        {"en_US.UTF-8", "help-en.txt"},
+        {"de_DE.UTF-8", "help-en.txt"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunProgram({QStringLiteral("--help")}, {}, QStringLiteral(BANNERCUT_BINARY),
+                                    QString::fromLatin1(c.Locale));
+        QString shown = run.Out;
+        shown.replace(QStringLiteral(BANNERCUT_BINARY), QStringLiteral("bannercut"));
+        const QByteArray golden = GoldenFileBytes(QStringLiteral(HELP_DATA "/") + c.Golden);
+        ASSERT_FALSE(golden.isEmpty()) << c.Golden;
+        EXPECT_EQ(run.ExitCode, 0) << c.Locale;
+        EXPECT_EQ(shown.toUtf8().toStdString(), golden.toStdString()) << c.Locale;
+    }
+}

@@ -550,7 +550,7 @@ By Sorakumo with Qt %3.</translation>
     </message>
     <message>
         <source>格子状に区切って画像登録をします</source>
-        <translation>The picture will be cut into a grid and the banners stored</translation>
+        <translation>Cut the picture into a grid and store the banners?</translation>
     </message>
     <message>
         <source>列数と行数は 2 以上にしてください</source>

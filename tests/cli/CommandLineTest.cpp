@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -752,5 +753,39 @@ TEST(CommandLineHelp, FollowsTheLanguageOfTheDesktop)
         ASSERT_FALSE(golden.isEmpty()) << c.Golden;
         EXPECT_EQ(run.ExitCode, 0) << c.Locale;
         EXPECT_EQ(shown.toUtf8().toStdString(), golden.toStdString()) << c.Locale;
+    }
+}
+
+// In an English run every message is English, the C library's reasons and Qt's refusals
+// included: no Japanese word around them.
+TEST(CommandLineMessages, EnglishThroughout)
+{
+    QTemporaryDir pictures;
+    WritePictures(pictures.path());
+    const QString pic = pictures.filePath(QStringLiteral("pic.jpg"));
+    const QString out = pictures.filePath(QStringLiteral("out"));
+    const QStringList lines[] = {
+        {QStringLiteral("--bogus")},
+        {QStringLiteral("--grid"), QStringLiteral("1x1"), QStringLiteral("--size"),
+         QStringLiteral("60x40"), QStringLiteral("--out"), out, pic},
+        {QStringLiteral("--grid"), QStringLiteral("2x2"), QStringLiteral("--size"),
+         QStringLiteral("200x40"), QStringLiteral("--out"), out, pic},
+        {QStringLiteral("--cut"), QStringLiteral("0,0"), QStringLiteral("--size"),
+         QStringLiteral("60x40"), QStringLiteral("--out"), out + QStringLiteral(".jpg"),
+         pictures.filePath(QStringLiteral("none.jpg"))},
+        {QStringLiteral("--cut"), QStringLiteral("0,0"), QStringLiteral("--size"),
+         QStringLiteral("60x40"), QStringLiteral("--out"), out + QStringLiteral(".png"),
+         pictures.filePath(QStringLiteral("broken.jpg"))},
+        {pic, pic, QStringLiteral("--cut"), QStringLiteral("0,0"), QStringLiteral("--size"),
+         QStringLiteral("60x40"), QStringLiteral("--out"), out + QStringLiteral(".jpg")},
+    };
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3001}-\\x{30ff}\\x{3400}-\\x{9fff}\\x{ff01}-\\x{ffef}]"));
+    for (const QStringList& line : lines) {
+        const TRun run = RunProgram(line, {}, QStringLiteral(BANNERCUT_BINARY),
+                                    QStringLiteral("de_DE.UTF-8"));
+        EXPECT_NE(run.ExitCode, 0) << line.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.Err.isEmpty()) << line.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.Err.contains(japanese)) << run.Err.toStdString();
     }
 }

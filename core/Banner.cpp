@@ -1,8 +1,8 @@
 #include "core/Banner.h"
-#include <QCoreApplication>
 
 #include "core/BannerError.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRegion>
 

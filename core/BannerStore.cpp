@@ -1,8 +1,8 @@
 #include "core/BannerStore.h"
-#include <QCoreApplication>
 
 #include "core/BannerError.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <climits>
 #include <new>

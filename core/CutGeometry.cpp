@@ -1,8 +1,8 @@
 #include "core/CutGeometry.h"
-#include <QCoreApplication>
 
 #include "core/BannerError.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 #include "core/StackedView.h"
-#include <QCoreApplication>
 
 #include "core/BannerError.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QString>
 #include <algorithm>

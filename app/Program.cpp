@@ -1,17 +1,17 @@
 // The program entry: the command line's batch work without any window, or the
 // application object, the three windows and the event loop.
-#include "gui/windows/Form2.h"
 #include "cli/CommandLine.h"
-#include "kwlib/Cp932.h"
-#include "gui/support/ErrorDisplay.h"
-#include "gui/windows/Form3.h"
-#include "kwlib/KWTextUtils.h"
-#include "gui/support/ProgramIcon.h"
-#include "gui/support/Texts.h"
 #include "core/BannerStore.h"
 #include "gui/dialogs/Prompts.h"
 #include "gui/mainwindow/Form1.h"
+#include "gui/support/ErrorDisplay.h"
+#include "gui/support/ProgramIcon.h"
+#include "gui/support/Texts.h"
+#include "gui/windows/Form2.h"
+#include "gui/windows/Form3.h"
 #include "i18n/Translation.h"
+#include "kwlib/Cp932.h"
+#include "kwlib/KWTextUtils.h"
 
 #include <QTimer>
 #include <cfenv>

@@ -126,9 +126,11 @@ std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArgume
     request.Height = int(size->second);
     request.Out = found.Value(TOption::Out);
     if (request.Out.empty())
-        return InLanguage("--out の保存先が空です。", "The place to save given with --out is empty.");
+        return InLanguage("--out の保存先が空です。",
+                          "The place to save given with --out is empty.");
     if (request.Pictures.empty())
-        return InLanguage("切り取る画像ファイルを指定してください。", "Give the picture file to cut.");
+        return InLanguage("切り取る画像ファイルを指定してください。",
+                          "Give the picture file to cut.");
     if (request.Pictures.size() > 1)
         return std::string(OneFileMessage());
     return std::nullopt;
@@ -149,10 +151,10 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
     if (found.IsSet(TOption::Format)) {
         const auto format = BannerFormatNamed(found.Value(TOption::Format));
         if (!format)
-            return Refused(
-                Filled(InLanguage("--format の値 %1 が正しくありません (jpg、bmp、png のいずれか)。",
-                                  "The value %1 of --format is not valid (one of jpg, bmp, png)."),
-                       {Quoted(found.Value(TOption::Format))}));
+            return Refused(Filled(
+                InLanguage("--format の値 %1 が正しくありません (jpg、bmp、png のいずれか)。",
+                           "The value %1 of --format is not valid (one of jpg, bmp, png)."),
+                {Quoted(found.Value(TOption::Format))}));
         request.Format = *format;
     }
     request.Mode = TArguments::TMode::Grid;
@@ -171,17 +173,19 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
     const auto origin = ReadPair(originText, ",", true);
     if (!origin || origin->first < INT_MIN || origin->first > INT_MAX || origin->second < INT_MIN ||
         origin->second > INT_MAX)
-        return Refused(Filled(InLanguage("--cut の値 %1 が正しくありません (X,Y の整数)。",
-                                         "The value %1 of --cut is not valid (X,Y, whole numbers)."),
-                              {Quoted(originText)}));
+        return Refused(
+            Filled(InLanguage("--cut の値 %1 が正しくありません (X,Y の整数)。",
+                              "The value %1 of --cut is not valid (X,Y, whole numbers)."),
+                   {Quoted(originText)}));
     request.X = int(origin->first);
     request.Y = int(origin->second);
     const auto format = FileFormatOfPath(request.Out);
     if (!format)
-        return Refused(
-            Filled(InLanguage("--out のファイル %1 の拡張子は .jpg、.jpeg、.bmp、.png のいずれかにしてください。",
-                              "The --out file %1 must end in .jpg, .jpeg, .bmp or .png."),
-                   {Quoted(request.Out)}));
+        return Refused(Filled(
+            InLanguage(
+                "--out のファイル %1 の拡張子は .jpg、.jpeg、.bmp、.png のいずれかにしてください。",
+                "The --out file %1 must end in .jpg, .jpeg, .bmp or .png."),
+            {Quoted(request.Out)}));
     request.Format = *format;
     request.Mode = TArguments::TMode::Cut;
     return request;
@@ -303,8 +307,9 @@ TArguments ReadArguments(std::span<const std::string_view> arguments)
                                   "--grid and --cut cannot be given together."));
     if (!grid && !cut) {
         if (found.IsSet(TOption::Size) || found.IsSet(TOption::Format) || found.IsSet(TOption::Out))
-            return Refused(InLanguage("--size、--format、--out は --grid か --cut と一緒に指定してください。",
-                                      "Give --size, --format and --out with --grid or --cut."));
+            return Refused(
+                InLanguage("--size、--format、--out は --grid か --cut と一緒に指定してください。",
+                           "Give --size, --format and --out with --grid or --cut."));
         return request; // the window, with the files given
     }
     if (auto error = ReadBannerRequest(found, request))

@@ -25,10 +25,11 @@ namespace {
 QImage Allocated(QImage image, QSize size)
 {
     if (image.isNull())
-        throw EBannerError(QCoreApplication::translate("Banner", "バナーの画像を作成できません (幅 %1 × 高さ %2)")
-                               .arg(size.width())
-                               .arg(size.height())
-                               .toStdString());
+        throw EBannerError(
+            QCoreApplication::translate("Banner", "バナーの画像を作成できません (幅 %1 × 高さ %2)")
+                .arg(size.width())
+                .arg(size.height())
+                .toStdString());
     return image;
 }
 

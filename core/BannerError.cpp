@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QString>
 
-EDivisionByZero::EDivisionByZero() : EBannerError(QCoreApplication::translate("BannerError", "ゼロによる除算").toStdString()) {}
+EDivisionByZero::EDivisionByZero()
+    : EBannerError(QCoreApplication::translate("BannerError", "ゼロによる除算").toStdString())
+{
+}
 
 EListIndexError::EListIndexError(int index)
-    : std::out_of_range(
-          QCoreApplication::translate("BannerError", "リストのインデックスが範囲を超えています (%1)").arg(index).toStdString()),
+    : std::out_of_range(QCoreApplication::translate("BannerError",
+                                                    "リストのインデックスが範囲を超えています (%1)")
+                            .arg(index)
+                            .toStdString()),
       FIndex(index)
 {
 }

@@ -11,9 +11,9 @@ namespace {
 
 [[noreturn]] void ThrowTooMany(qint64 count)
 {
-    throw EBannerError(
-        QCoreApplication::translate("BannerStore", "バナーの数が多すぎます (%1 枚)").arg(count)
-            .toStdString());
+    throw EBannerError(QCoreApplication::translate("BannerStore", "バナーの数が多すぎます (%1 枚)")
+                           .arg(count)
+                           .toStdString());
 }
 
 } // namespace

@@ -19,7 +19,8 @@ QSize StackedSize(const TBannerStore& banners)
         width = std::max(width, banner.Width());
     }
     if (height > INT_MAX)
-        throw EBannerError(QCoreApplication::translate("StackedView", "積み重ねた画像が大きすぎます (幅 %1 × 高さ %2)")
+        throw EBannerError(QCoreApplication::translate(
+                               "StackedView", "積み重ねた画像が大きすぎます (幅 %1 × 高さ %2)")
                                .arg(width)
                                .arg(height)
                                .toStdString());
@@ -40,7 +41,8 @@ QImage BuildStackedView(const QImage& previous, const TBannerStore& banners)
         stack.detach();
     // QImage gives a null image when the memory cannot be had.
     if (stack.isNull())
-        throw EBannerError(QCoreApplication::translate("StackedView", "積み重ねた画像を作成できません (幅 %1 × 高さ %2)")
+        throw EBannerError(QCoreApplication::translate(
+                               "StackedView", "積み重ねた画像を作成できません (幅 %1 × 高さ %2)")
                                .arg(size.width())
                                .arg(size.height())
                                .toStdString());

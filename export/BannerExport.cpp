@@ -86,7 +86,8 @@ QString MakeFolder(const QString& folder)
         std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (!error)
         return {};
-    return folder + QCoreApplication::translate("BannerExport", "\r\nフォルダーを作成できません。") +
+    return folder +
+           QCoreApplication::translate("BannerExport", "\r\nフォルダーを作成できません。") +
            QString::fromStdString(SystemErrorText(error.value()));
 }
 
@@ -117,7 +118,8 @@ std::optional<TDiskSpace> DiskSpaceOf(const QString& folder)
 
 QString NoRoomMessage(qint64 needed, qint64 available)
 {
-    return QCoreApplication::translate("BannerExport", "保存先の空き容量が足りません。必要: 約 %1、空き: %2")
+    return QCoreApplication::translate("BannerExport",
+                                       "保存先の空き容量が足りません。必要: 約 %1、空き: %2")
         .arg(ByteSizeText(needed, true), ByteSizeText(available, false));
 }
 
@@ -143,7 +145,8 @@ QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
 {
     if (banner.IsEmpty())
         throw EImagingError(
-            QCoreApplication::translate("BannerExport", "保存するバナーがありません。").toStdString());
+            QCoreApplication::translate("BannerExport", "保存するバナーがありません。")
+                .toStdString());
     const QImage& source = banner.Source();
     const QRect rect = banner.Rect();
     if (format == TBannerFormat::Jpeg && source.format() == QImage::Format_RGB32 &&

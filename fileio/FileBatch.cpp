@@ -19,7 +19,8 @@ namespace {
 [[noreturn]] void RaiseCannotSave(const QString& path, const QString& reason)
 {
     throw EFileWriteError(
-        (path + QCoreApplication::translate("FileBatch", "\r\nファイルを保存できません。") + reason).toStdString());
+        (path + QCoreApplication::translate("FileBatch", "\r\nファイルを保存できません。") + reason)
+            .toStdString());
 }
 
 [[noreturn]] void RaiseCannotSave(const ESafeFileError& error)

@@ -35,10 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         values.push_back(parts[i]);
     std::string filled;
     switch (values.size()) {
-    case 0: filled = Filled(pattern, {}); break;
-    case 1: filled = Filled(pattern, {values[0]}); break;
-    case 2: filled = Filled(pattern, {values[0], values[1]}); break;
-    default: filled = Filled(pattern, {values[0], values[1], values[2]}); break;
+    case 0:
+        filled = Filled(pattern, {});
+        break;
+    case 1:
+        filled = Filled(pattern, {values[0]});
+        break;
+    case 2:
+        filled = Filled(pattern, {values[0], values[1]});
+        break;
+    default:
+        filled = Filled(pattern, {values[0], values[1], values[2]});
+        break;
     }
     // A pattern without a number to fill comes back as it is.
     if (pattern.find('%') == std::string::npos && filled != pattern)

@@ -16,8 +16,7 @@ struct TText {
 
     QString Text() const { return QCoreApplication::translate(Context, Source); }
     operator QString() const { return Text(); }
-    template <typename... TArgs>
-    QString arg(TArgs&&... args) const
+    template <typename... TArgs> QString arg(TArgs&&... args) const
     {
         return Text().arg(std::forward<TArgs>(args)...);
     }

@@ -2,8 +2,8 @@
 
 #include "imaging/ImagingError.h"
 
-#include <QCoreApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageWriter>
 
 QByteArray EncodeImage(const QImage& image, const char* format)

@@ -11,8 +11,9 @@ std::string CannotOpenFileText(const std::string& fileName, const std::string& r
     const std::filesystem::path absolute = std::filesystem::absolute(fileName, ec);
     if (!ec)
         fullPath = absolute.lexically_normal().string();
-    return Filled(InLanguage("ファイル \"%1\" を開けません。%2", "The file \"%1\" cannot be opened. %2"),
-                  {fullPath, reason});
+    return Filled(
+        InLanguage("ファイル \"%1\" を開けません。%2", "The file \"%1\" cannot be opened. %2"),
+        {fullPath, reason});
 }
 
 std::string PixelSizeString(std::int64_t width, std::int64_t height)
@@ -24,7 +25,8 @@ std::string PixelSizeString(std::int64_t width, std::int64_t height)
 std::string SizeMismatchText(const std::string& fileName, std::int64_t probedWidth,
                              std::int64_t probedHeight, std::int64_t width, std::int64_t height)
 {
-    return Filled(InLanguage("%1\r\nヘッダーの画像サイズ (%2) と読み込んだ画像のサイズ (%3) が一致しません。",
-                             "%1\r\nThe picture's size in its header (%2) and the size read (%3) differ."),
-                  {fileName, PixelSizeString(probedWidth, probedHeight), PixelSizeString(width, height)});
+    return Filled(
+        InLanguage("%1\r\nヘッダーの画像サイズ (%2) と読み込んだ画像のサイズ (%3) が一致しません。",
+                   "%1\r\nThe picture's size in its header (%2) and the size read (%3) differ."),
+        {fileName, PixelSizeString(probedWidth, probedHeight), PixelSizeString(width, height)});
 }

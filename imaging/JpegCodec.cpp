@@ -22,39 +22,50 @@ namespace {
     const QString detail = QString::fromLocal8Bit(fault.Detail());
     switch (fault.Fault()) {
     case TJpegFault::Truncated:
-        RaiseDecodeFailure(path, QCoreApplication::translate("JpegCodec", "JPEG ファイルのデータが途中で切れています。"));
+        RaiseDecodeFailure(path, QCoreApplication::translate(
+                                     "JpegCodec", "JPEG ファイルのデータが途中で切れています。"));
     case TJpegFault::Corrupt:
-        RaiseDecodeFailure(path,
-                           QCoreApplication::translate("JpegCodec", "JPEG ファイルのデータが壊れています。(%1)").arg(detail));
+        RaiseDecodeFailure(path, QCoreApplication::translate(
+                                     "JpegCodec", "JPEG ファイルのデータが壊れています。(%1)")
+                                     .arg(detail));
     case TJpegFault::TooMuchWork:
-        RaiseDecodeFailure(path, QCoreApplication::translate("JpegCodec", "JPEG ファイルのスキャンが多すぎます "
-                                                "(画像全体の %1 回分を超える復号が必要です)。")
+        RaiseDecodeFailure(path, QCoreApplication::translate(
+                                     "JpegCodec", "JPEG ファイルのスキャンが多すぎます "
+                                                  "(画像全体の %1 回分を超える復号が必要です)。")
                                      .arg(kMaxJpegBlockPasses));
     case TJpegFault::TooLarge:
-        RaiseDecodeFailure(path, QCoreApplication::translate("JpegCodec", "画像が大きすぎます (%1)。")
-                                     .arg(PixelSizeText(fault.Width(), fault.Height())));
-    case TJpegFault::TooMuchMemory:
-        RaiseDecodeFailure(path, QCoreApplication::translate("JpegCodec", "画像が大きすぎます (%1)。この JPEG ファイルの復号には "
-                                                "%2 MB のメモリが必要です (上限 %3 MB)。")
-                                     .arg(PixelSizeText(fault.Width(), fault.Height()))
-                                     .arg((fault.Bytes() + (1 << 20) - 1) >> 20)
-                                     .arg(kMaxJpegCoefficientBytes >> 20));
-    case TJpegFault::ArithmeticCoding:
         RaiseDecodeFailure(path,
-                           QCoreApplication::translate("JpegCodec", "算術符号化の JPEG ファイルには対応していません。"));
+                           QCoreApplication::translate("JpegCodec", "画像が大きすぎます (%1)。")
+                               .arg(PixelSizeText(fault.Width(), fault.Height())));
+    case TJpegFault::TooMuchMemory:
+        RaiseDecodeFailure(path,
+                           QCoreApplication::translate(
+                               "JpegCodec", "画像が大きすぎます (%1)。この JPEG ファイルの復号には "
+                                            "%2 MB のメモリが必要です (上限 %3 MB)。")
+                               .arg(PixelSizeText(fault.Width(), fault.Height()))
+                               .arg((fault.Bytes() + (1 << 20) - 1) >> 20)
+                               .arg(kMaxJpegCoefficientBytes >> 20));
+    case TJpegFault::ArithmeticCoding:
+        RaiseDecodeFailure(
+            path, QCoreApplication::translate("JpegCodec",
+                                              "算術符号化の JPEG ファイルには対応していません。"));
     case TJpegFault::UnsupportedColour:
-        RaiseDecodeFailure(path, QCoreApplication::translate("JpegCodec", "対応していない色形式の JPEG ファイルです。"));
+        RaiseDecodeFailure(path, QCoreApplication::translate(
+                                     "JpegCodec", "対応していない色形式の JPEG ファイルです。"));
     case TJpegFault::OutOfMemory:
         RaiseOutOfPictureMemory(path, fault.Width(), fault.Height());
     case TJpegFault::Library:
         break;
     }
-    RaiseDecodeFailure(path, QCoreApplication::translate("JpegCodec", "不正な JPEG ファイルです。(%1)").arg(detail));
+    RaiseDecodeFailure(
+        path,
+        QCoreApplication::translate("JpegCodec", "不正な JPEG ファイルです。(%1)").arg(detail));
 }
 
 std::string NothingToEncode()
 {
-    return QCoreApplication::translate("JpegCodec", "JPEG に変換する画像がありません。").toStdString();
+    return QCoreApplication::translate("JpegCodec", "JPEG に変換する画像がありません。")
+        .toStdString();
 }
 
 } // namespace
@@ -117,9 +128,10 @@ QByteArray EncodeJpeg(const QImage& image, int quality)
             ? image
             : ConvertedImage(image, QImage::Format_RGB32);
     if (source.isNull())
-        throw EImagingError(QCoreApplication::translate("JpegCodec", "画像のメモリを確保できません (%1)。")
-                                .arg(PixelSizeText(image.width(), image.height()))
-                                .toStdString());
+        throw EImagingError(
+            QCoreApplication::translate("JpegCodec", "画像のメモリを確保できません (%1)。")
+                .arg(PixelSizeText(image.width(), image.height()))
+                .toStdString());
     return EncodeJpegRows(source.constBits(), source.bytesPerLine(), source.width(),
                           source.height(), quality);
 }

@@ -21,8 +21,9 @@ TPictureFile::TPictureFile(std::string fileName) : FName(std::move(fileName))
         const int reason = statFailed ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
         ::close(FHandle);
         throw EImagingError(CannotOpenFileText(
-            FName, reason ? SystemReason(reason)
-                          : InLanguage("通常のファイルではありません", "It is not a regular file.")));
+            FName, reason
+                       ? SystemReason(reason)
+                       : InLanguage("通常のファイルではありません", "It is not a regular file.")));
     }
     FSize = info.st_size;
 }

@@ -64,7 +64,8 @@ QImage Rgb32OrArgb32(const QImage& image, const QString& path)
     QImage converted = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                                : image.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull())
-        RaiseLoadFailure(path, QCoreApplication::translate("PictureLoader", "画像のメモリを確保できません (%1)。")
+        RaiseLoadFailure(path, QCoreApplication::translate("PictureLoader",
+                                                           "画像のメモリを確保できません (%1)。")
                                    .arg(PixelSizeText(image.width(), image.height())));
     // An alpha channel that is opaque everywhere is dropped: such a picture is cut
     // and saved exactly as one without it.
@@ -88,7 +89,8 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
     if (format == "bmp")
         return LoadBmpFile(picture);
     if (format.isEmpty())
-        RaiseLoadFailure(path, QCoreApplication::translate("PictureLoader", "読み込めない形式の画像ファイルです。"));
+        RaiseLoadFailure(path, QCoreApplication::translate("PictureLoader",
+                                                           "読み込めない形式の画像ファイルです。"));
 
     // Qt refuses anything over its allocation limit (256 MB by default); the size
     // check below bounds what is asked for. The limit is global, so only raised.
@@ -101,12 +103,14 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path)
     reader.setAutoTransform(false);
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > kMaxPictureBytes)
-        RaiseLoadFailure(path, QCoreApplication::translate("PictureLoader", "画像が大きすぎます (%1)。")
-                                   .arg(PixelSizeText(claimed.width(), claimed.height())));
+        RaiseLoadFailure(path,
+                         QCoreApplication::translate("PictureLoader", "画像が大きすぎます (%1)。")
+                             .arg(PixelSizeText(claimed.width(), claimed.height())));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         RaiseLoadFailure(
-            path, QCoreApplication::translate("PictureLoader", "画像ファイルを読み込めません。(%1)").arg(reader.errorString()));
+            path, QCoreApplication::translate("PictureLoader", "画像ファイルを読み込めません。(%1)")
+                      .arg(reader.errorString()));
     return Rgb32OrArgb32(image, path);
 }
 
@@ -131,7 +135,8 @@ QImage LoadPictureFile(const QString& path)
     const QImage picture =
         ext == QLatin1String(".bmp") ? LoadBmpFile(file) : ReadThroughQt(file, path);
     if (picture.isNull())
-        RaiseLoadFailure(path, QCoreApplication::translate("PictureLoader", "画像ファイルを読み込めません。"));
+        RaiseLoadFailure(
+            path, QCoreApplication::translate("PictureLoader", "画像ファイルを読み込めません。"));
     if (probed && (picture.width() != probedWidth || picture.height() != probedHeight))
         throw EImagingError(SizeMismatchText(file.Name(), probedWidth, probedHeight,
                                              picture.width(), picture.height()));

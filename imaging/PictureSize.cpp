@@ -1,8 +1,8 @@
 #include "imaging/PictureSize.h"
 
+#include "i18n/Language.h"
 #include "imaging/ImagingError.h"
 #include "imaging/PictureFile.h"
-#include "i18n/Language.h"
 
 #include <algorithm>
 #include <array>
@@ -96,14 +96,16 @@ std::int16_t Signed16(std::uint16_t v)
 
 [[noreturn]] void RaiseInvalidPicture(const std::string& fileName, const char* kind)
 {
-    throw EImagingError(Filled(InLanguage("%1 \r\n不正な %2 ファイルです。", "%1 \r\nNot a valid %2 file."),
-                               {fileName, kind}));
+    throw EImagingError(
+        Filled(InLanguage("%1 \r\n不正な %2 ファイルです。", "%1 \r\nNot a valid %2 file."),
+               {fileName, kind}));
 }
 
 [[noreturn]] void RaiseSizeReadFailure(const std::string& fileName)
 {
-    throw EImagingError(fileName + " \r\n" +
-                        InLanguage("サイズの取得に失敗しました。", "The picture's size could not be read."));
+    throw EImagingError(
+        fileName + " \r\n" +
+        InLanguage("サイズの取得に失敗しました。", "The picture's size could not be read."));
 }
 
 [[noreturn]] void RaiseUnsupportedFile(const std::string& fileName)
@@ -116,7 +118,8 @@ std::int16_t Signed16(std::uint16_t v)
 
 [[noreturn]] void RaiseZeroSize(const std::string& fileName)
 {
-    throw EImagingError(fileName + "\r\n" + InLanguage("画像サイズがゼロです。", "The picture's size is zero."));
+    throw EImagingError(fileName + "\r\n" +
+                        InLanguage("画像サイズがゼロです。", "The picture's size is zero."));
 }
 
 // XOR of the first ten little-endian words of the 22-byte placeable WMF header.

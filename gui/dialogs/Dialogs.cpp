@@ -136,7 +136,8 @@ bool TSavePictureDialog::Execute(QWidget* parent)
     if (HookOf<TSavePictureDialog>())
         return HookOf<TSavePictureDialog>()(*this);
     const QStringList filters = SaveFilters();
-    QFileDialog dialog(parent, tr("名前を付けて保存"), QString(), filters.join(QStringLiteral(";;")));
+    QFileDialog dialog(parent, tr("名前を付けて保存"), QString(),
+                       filters.join(QStringLiteral(";;")));
     KeepAboveProgramWindows(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -91,10 +91,9 @@ void TForm1::CreateControls()
     ToolButton1 = AddToolButton(bar, "ToolButton1", 0, 10,
                                 AddCommand(this, tr("画像ファイルを開く"),
                                            [this] { ToolButton1Click(); }, {Qt::CTRL | Qt::Key_O}));
-    ToolButton12 =
-        AddToolButton(bar, "ToolButton12", 0, 15,
-                      AddCommand(this, tr("画像を保存"),
-                                 [this] { ToolButton12Click(); }, {Qt::CTRL | Qt::Key_S}));
+    ToolButton12 = AddToolButton(bar, "ToolButton12", 0, 15,
+                                 AddCommand(this, tr("画像を保存"), [this] { ToolButton12Click(); },
+                                            {Qt::CTRL | Qt::Key_S}));
     ToolButton16 = AddToolButton(bar, "ToolButton16", 0, 22,
                                  AddCommand(this, kSaveAllCaption, [this] { ToolButton16Click(); },
                                             {Qt::CTRL | Qt::SHIFT | Qt::Key_S}));
@@ -112,44 +111,43 @@ void TForm1::CreateControls()
     Label2 = AddToolLabel(bar, "Label2", 85, tr("切り取りブロック"));
     SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
     SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
-    ToolButton6 =
-        AddToolButton(bar, "ToolButton6", 0, 13,
-                      AddCommand(this, tr("格子状に切り取ってバナー倉庫に登録"),
-                                 [this] { ToolButton6Click(); }));
+    ToolButton6 = AddToolButton(
+        bar, "ToolButton6", 0, 13,
+        AddCommand(this, tr("格子状に切り取ってバナー倉庫に登録"), [this] { ToolButton6Click(); }));
     ToolButton14 = AddToolButton(
         bar, "ToolButton14", 0, 20,
         AddCommand(this, tr("登録画像をクリアする"), [this] { ToolButton14Click(); }));
     AddSeparator(bar, true);
-    tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17,
-                                 AddCommand(this, tr("前の登録画像を表示"),
-                                            [this] { tbIncPhotoNoClick(tbDecPhotoNo); }));
+    tbDecPhotoNo = AddToolButton(
+        bar, "tbDecPhotoNo", -1, 17,
+        AddCommand(this, tr("前の登録画像を表示"), [this] { tbIncPhotoNoClick(tbDecPhotoNo); }));
     SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", TDigits{7}, 1, 1, 1);
     SpinEdit5->setEnabled(false);
-    tbIncPhotoNo = AddToolButton(bar, "tbIncPhotoNo", 1, 16,
-                                 AddCommand(this, tr("次の登録画像を表示"),
-                                            [this] { tbIncPhotoNoClick(tbIncPhotoNo); }));
+    tbIncPhotoNo = AddToolButton(
+        bar, "tbIncPhotoNo", 1, 16,
+        AddCommand(this, tr("次の登録画像を表示"), [this] { tbIncPhotoNoClick(tbIncPhotoNo); }));
     tbIncPhotoNo->defaultAction()->setEnabled(false);
-    ToolButton15 = AddToolButton(
-        bar, "ToolButton15", 0, 21,
-        AddCommand(this, tr("ランダムセレクト"), [this] { ToolButton15Click(); }));
+    ToolButton15 =
+        AddToolButton(bar, "ToolButton15", 0, 21,
+                      AddCommand(this, tr("ランダムセレクト"), [this] { ToolButton15Click(); }));
     AddSeparator(bar, false);
     ToolButton9 = AddToolButton(
         bar, "ToolButton9", 0, 18,
         AddCommand(this, tr("登録画像フォームを表示"), [this] { ToolButton9Click(); }));
     tbOverview = AddToolButton(bar, "tbOverview", 0, 30,
                                AddCommand(this, kOverviewCaption, [this] { tbOverviewClick(); }));
-    tbFindFrame = AddToolButton(
-        bar, "tbFindFrame", 0, 31,
-        AddCommand(this, tr("選択枠を表示"), [this] { tbFindFrameClick(); }));
+    tbFindFrame =
+        AddToolButton(bar, "tbFindFrame", 0, 31,
+                      AddCommand(this, tr("選択枠を表示"), [this] { tbFindFrameClick(); }));
     // Home finds the frame too, unnamed in the hint; a focused spin edit keeps it for its text.
     tbFindFrame->defaultAction()->setShortcut(Qt::Key_Home);
-    ToolButton13 = AddToolButton(
-        bar, "ToolButton13", 0, 19,
-        AddCommand(this, tr("選択枠の色を変更"), [this] { ToolButton13Click(); }));
+    ToolButton13 =
+        AddToolButton(bar, "ToolButton13", 0, 19,
+                      AddCommand(this, tr("選択枠の色を変更"), [this] { ToolButton13Click(); }));
     AddSeparator(bar, false);
-    ToolButton8 = AddToolButton(
-        bar, "ToolButton8", 0, 14,
-        AddCommand(this, tr("このツールについて"), [this] { ToolButton8Click(); }));
+    ToolButton8 =
+        AddToolButton(bar, "ToolButton8", 0, 14,
+                      AddCommand(this, tr("このツールについて"), [this] { ToolButton8Click(); }));
 
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));

@@ -51,12 +51,8 @@ void TStatusLine::SetPicture(const QString& fileName, QSize size)
 
 void TStatusLine::SetFrame(qint64 left, qint64 top, int width, int height)
 {
-    FFrame->setText(tr("位置 (%1, %2)  サイズ %3 %4 %5")
-                        .arg(left)
-                        .arg(top)
-                        .arg(width)
-                        .arg(kTimes)
-                        .arg(height));
+    FFrame->setText(
+        tr("位置 (%1, %2)  サイズ %3 %4 %5").arg(left).arg(top).arg(width).arg(kTimes).arg(height));
 }
 
 void TStatusLine::SetBannerCount(int count)

@@ -1,8 +1,8 @@
 // The program run from the command line, as a process without any display: argument
 // lists with their exit status, messages and the files they write.
-#include "imaging/BmpCodec.h"
 #include "cli/CommandLine.h"
 #include "core/CutGeometry.h"
+#include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
@@ -745,8 +745,9 @@ TEST(CommandLineHelp, FollowsTheLanguageOfTheDesktop)
         {"de_DE.UTF-8", "help-en.txt"},
     };
     for (const auto& c : cases) {
-        const TRun run = RunProgram({QStringLiteral("--help")}, {}, QStringLiteral(BANNERCUT_BINARY),
-                                    QString::fromLatin1(c.Locale));
+        const TRun run =
+            RunProgram({QStringLiteral("--help")}, {}, QStringLiteral(BANNERCUT_BINARY),
+                       QString::fromLatin1(c.Locale));
         QString shown = run.Out;
         shown.replace(QStringLiteral(BANNERCUT_BINARY), QStringLiteral("bannercut"));
         const QByteArray golden = GoldenFileBytes(QStringLiteral(HELP_DATA "/") + c.Golden);
@@ -782,8 +783,8 @@ TEST(CommandLineMessages, EnglishThroughout)
     static const QRegularExpression japanese(
         QStringLiteral("[\\x{3001}-\\x{30ff}\\x{3400}-\\x{9fff}\\x{ff01}-\\x{ffef}]"));
     for (const QStringList& line : lines) {
-        const TRun run = RunProgram(line, {}, QStringLiteral(BANNERCUT_BINARY),
-                                    QStringLiteral("de_DE.UTF-8"));
+        const TRun run =
+            RunProgram(line, {}, QStringLiteral(BANNERCUT_BINARY), QStringLiteral("de_DE.UTF-8"));
         EXPECT_NE(run.ExitCode, 0) << line.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(run.Err.isEmpty()) << line.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(run.Err.contains(japanese)) << run.Err.toStdString();

@@ -217,7 +217,8 @@ const TScenario kScenarios[] = {
          for (QWidget* item : f.form1->ToolBar1->findChildren<QWidget*>())
              if (item->isVisible() && item->parentWidget() == f.form1->ToolBar1 &&
                  item->geometry().right() >= f.form1->ToolBar1->width())
-                 shown.Clipped << QStringLiteral("tool bar item past the edge: ") + item->objectName();
+                 shown.Clipped << QStringLiteral("tool bar item past the edge: ") +
+                                      item->objectName();
          return shown;
      }},
     {"Preview",
@@ -238,13 +239,15 @@ const TScenario kScenarios[] = {
          f.form1->tbOverview->click();
          return Walk(f.form1->Overview());
      }},
-    {"OpenDialog", [](TranslatedWindows& f) { return ShownBy([&] { f.form1->ToolButton1->click(); }); }},
+    {"OpenDialog",
+     [](TranslatedWindows& f) { return ShownBy([&] { f.form1->ToolButton1->click(); }); }},
     {"SaveDialog",
      [](TranslatedWindows& f) {
          f.Prepare();
          return ShownBy([&] { f.form1->ToolButton12->click(); });
      }},
-    {"ColourDialog", [](TranslatedWindows& f) { return ShownBy([&] { f.form1->ToolButton13->click(); }); }},
+    {"ColourDialog",
+     [](TranslatedWindows& f) { return ShownBy([&] { f.form1->ToolButton13->click(); }); }},
     {"SaveAllDialog",
      [](TranslatedWindows& f) {
          f.Prepare();
@@ -262,14 +265,15 @@ const TScenario kScenarios[] = {
              return true;
          });
          TShown progress;
-         TSaveAllDialog::SetProgressHook([&](QProgressDialog& dialog, qsizetype done, qsizetype total) {
-             if (done != 0)
-                 return;
-             // Shown at once, and with the last label it will show, which must fit too.
-             dialog.setLabelText(kSaveAllProgress.arg(total).arg(total));
-             dialog.show();
-             Append(progress, Walk(&dialog));
-         });
+         TSaveAllDialog::SetProgressHook(
+             [&](QProgressDialog& dialog, qsizetype done, qsizetype total) {
+                 if (done != 0)
+                     return;
+                 // Shown at once, and with the last label it will show, which must fit too.
+                 dialog.setLabelText(kSaveAllProgress.arg(total).arg(total));
+                 dialog.show();
+                 Append(progress, Walk(&dialog));
+             });
          TShown shown = ShownBy([&] { f.form1->ToolButton16->click(); });
          Append(shown, progress);
          EXPECT_FALSE(progress.Texts.isEmpty());
@@ -290,10 +294,13 @@ const TScenario kScenarios[] = {
          f.Prepare();
          return ShownBy([&] { f.form1->close(); });
      }},
-    {"AboutBox", [](TranslatedWindows& f) { return ShownBy([&] { f.form1->ToolButton8->click(); }); }},
+    {"AboutBox",
+     [](TranslatedWindows& f) { return ShownBy([&] { f.form1->ToolButton8->click(); }); }},
     {"OneFileError",
      [](TranslatedWindows& f) {
-         return ShownBy([&] { f.form1->WMDropFiles({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}); });
+         return ShownBy([&] {
+             f.form1->WMDropFiles({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+         });
      }},
     {"LoadError",
      [](TranslatedWindows& f) {
@@ -316,9 +323,10 @@ TEST_P(TranslatedWindows, NothingOfTheOtherLanguageAndNothingClipped)
     const TShown japanese = ShownIn(TRunLanguage::Japanese);
     for (const QString& piece : EnglishPieces())
         for (const QString& text : japanese.Texts)
-            EXPECT_FALSE(text.contains(piece))
-                << "English in Japanese: " << text.toStdString() << " holds " << piece.toStdString();
-    EXPECT_TRUE(japanese.Clipped.isEmpty()) << japanese.Clipped.join(QLatin1Char('\n')).toStdString();
+            EXPECT_FALSE(text.contains(piece)) << "English in Japanese: " << text.toStdString()
+                                               << " holds " << piece.toStdString();
+    EXPECT_TRUE(japanese.Clipped.isEmpty())
+        << japanese.Clipped.join(QLatin1Char('\n')).toStdString();
 
     // The tests run in the C locale: the program's classic Japanese.
     const TShown classic = ShownIn(TRunLanguage::CLocale);

@@ -32,9 +32,11 @@ const TEnvironmentCase kEnvironments[] = {
     // LC_ALL over LC_MESSAGES over LANG.
     {"LcAllOverLang", {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "ja_JP.UTF-8"}}, TLanguage::English},
     {"LcAllCOverLang", {{"LC_ALL", "C"}, {"LANG", "de_DE.UTF-8"}}, TLanguage::Japanese},
-    {"MessagesOverLang", {{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "en_US.UTF-8"}},
+    {"MessagesOverLang",
+     {{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "en_US.UTF-8"}},
      TLanguage::Japanese},
-    {"LcAllOverMessages", {{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}},
+    {"LcAllOverMessages",
+     {{"LC_ALL", "de_DE.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}},
      TLanguage::English},
     // LANGUAGE first, its first entry.
     {"LanguageOverLang", {{"LANGUAGE", "ja"}, {"LANG", "en_US.UTF-8"}}, TLanguage::Japanese},
@@ -77,8 +79,8 @@ TEST(Language, QtChoosesTheSame)
         probe.start(QStringLiteral(LANGUAGE_PROBE), {});
         ASSERT_TRUE(probe.waitForFinished(30000)) << c.Name;
         const QString shown = QString::fromLatin1(probe.readAllStandardOutput()).trimmed();
-        const QString want = c.Want == TLanguage::English ? QStringLiteral("en en")
-                                                          : QStringLiteral("ja ja");
+        const QString want =
+            c.Want == TLanguage::English ? QStringLiteral("en en") : QStringLiteral("ja ja");
         EXPECT_EQ(shown.toStdString(), want.toStdString()) << c.Name;
     }
 }
@@ -100,11 +102,12 @@ TEST(Language, FilledPatterns)
         std::initializer_list<std::string_view> Values;
         const char* Want;
     } cases[] = {
-        {"ファイル \"%1\" を開けません。%2", {"/a b", "No such file"},
+        {"ファイル \"%1\" を開けません。%2",
+         {"/a b", "No such file"},
          "ファイル \"/a b\" を開けません。No such file"},
         {"%2 of %1", {"x", "y"}, "y of x"},
-        {"%1", {"%2"}, "%2"},        // a value's own number stays
-        {"%3 %", {"a"}, "%3 %"},     // a number with no value, a lone % at the end
+        {"%1", {"%2"}, "%2"},    // a value's own number stays
+        {"%3 %", {"a"}, "%3 %"}, // a number with no value, a lone % at the end
         {"100%", {}, "100%"},
         {"%1%", {"50"}, "50%"},
     };

@@ -4,11 +4,11 @@
 // arguments. The program lies at a fixed place relative to this file, found through
 // the kernel rather than through anything the caller controls.
 #include "cli/QuickCut.h"
+#include "i18n/Language.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <climits>
@@ -43,7 +43,10 @@ int main(int argc, char** argv)
     ::execv(program.c_str(), argc > 0 ? argv : unnamed);
     const int error = errno;
     std::setlocale(LC_ALL, "");
-    std::fprintf(stderr, "bannercut: プログラム本体 \"%s\" を起動できません。%s\n",
-                 program.c_str(), std::strerror(error));
+    const std::string message =
+        Filled(InLanguage("bannercut: プログラム本体 \"%1\" を起動できません。%2\n",
+                          "bannercut: the program \"%1\" cannot be started. %2\n"),
+               {program, SystemReason(error)});
+    std::fputs(message.c_str(), stderr);
     return 127;
 }

@@ -1,37 +1,21 @@
 // The program entry: the command line's batch work without any window, or the
 // application object, the three windows and the event loop.
-#include "gui/windows/Form2.h"
 #include "cli/CommandLine.h"
-#include "kwlib/Cp932.h"
-#include "gui/support/ErrorDisplay.h"
-#include "gui/support/OrientationSetting.h"
-#include "gui/windows/Form3.h"
-#include "kwlib/KWTextUtils.h"
-#include "gui/support/ProgramIcon.h"
-#include "gui/support/Texts.h"
 #include "core/BannerStore.h"
 #include "gui/dialogs/Prompts.h"
 #include "gui/mainwindow/Form1.h"
+#include "gui/support/ErrorDisplay.h"
+#include "gui/support/OrientationSetting.h"
+#include "gui/support/ProgramIcon.h"
+#include "gui/support/Texts.h"
+#include "gui/windows/Form2.h"
+#include "gui/windows/Form3.h"
+#include "i18n/Translation.h"
+#include "kwlib/Cp932.h"
+#include "kwlib/KWTextUtils.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <cfenv>
-
-namespace {
-
-// Qt's own dialogs and buttons speak Japanese like the rest of the program.
-void InstallJapanese(QCoreApplication& app)
-{
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -45,9 +29,9 @@ int main(int argc, char** argv)
     if (request.Mode != TCommandLine::TMode::Window) {
         // No window, so no display is needed.
         QCoreApplication app(argc, argv);
-        InstallJapanese(app);
-        // Read again now that Qt's own messages speak Japanese. Pictures turn upright as
-        // the window's setting says.
+        InstallLanguage(app, SystemLanguage());
+        // Read again now that the messages speak the desktop's language. Pictures turn
+        // upright as the window's setting says.
         TCommandLine work = ParseCommandLine(arguments);
         work.Orientation = ProgramOrientationRule();
         return RunCommandLine(work);
@@ -55,7 +39,7 @@ int main(int argc, char** argv)
 
     TApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    InstallJapanese(app);
+    InstallLanguage(app, SystemLanguage());
     // The desktop entry's id ties the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.sorakumo.BannerCut"));
     QApplication::setWindowIcon(ProgramIcon());

@@ -2,6 +2,7 @@
 
 #include "core/CutRules.h"
 #include "core/Texts.h"
+#include "i18n/Language.h"
 #include "imaging/ImagingLimits.h"
 
 #include <algorithm>
@@ -110,24 +111,28 @@ private:
 std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArguments& request)
 {
     if (!found.IsSet(TOption::Size))
-        return "--size でバナーの大きさを指定してください。";
+        return InLanguage("--size でバナーの大きさを指定してください。",
+                          "Give the banner's size with --size.");
     if (!found.IsSet(TOption::Out))
-        return "--out で保存先を指定してください。";
+        return InLanguage("--out で保存先を指定してください。", "Give where to save with --out.");
     const std::string_view sizeText = found.Value(TOption::Size);
     const auto size = ReadPair(sizeText, "xX", false);
     if (!size || size->first < 1 || size->second < 1 || size->first > kMaxBannerSide ||
         size->second > kMaxBannerSide || size->first * size->second * 4 > kMaxPictureBytes)
-        return "--size の値 " + Quoted(sizeText) + " が正しくありません (幅x高さ、各 1〜" +
-               std::to_string(kMaxBannerSide) + " ピクセル)。";
+        return Filled(InLanguage("--size の値 %1 が正しくありません (幅x高さ、各 1〜%2 ピクセル)。",
+                                 "The value %1 of --size is not valid (WxH, each 1 to %2 pixels)."),
+                      {Quoted(sizeText), std::to_string(kMaxBannerSide)});
     request.Width = int(size->first);
     request.Height = int(size->second);
     request.Out = found.Value(TOption::Out);
     if (request.Out.empty())
-        return "--out の保存先が空です。";
+        return InLanguage("--out の保存先が空です。",
+                          "The place to save given with --out is empty.");
     if (request.Pictures.empty())
-        return "切り取る画像ファイルを指定してください。";
+        return InLanguage("切り取る画像ファイルを指定してください。",
+                          "Give the picture file to cut.");
     if (request.Pictures.size() > 1)
-        return std::string(kOneFileMessage);
+        return std::string(OneFileMessage());
     return std::nullopt;
 }
 
@@ -137,16 +142,19 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
     const auto counts = ReadPair(gridText, "xX", false);
     if (!counts || counts->first < kMinGridCount || counts->second < kMinGridCount ||
         counts->first > kMaxGridCount || counts->second > kMaxGridCount)
-        return Refused("--grid の値 " + Quoted(gridText) + " が正しくありません (列数x行数、各 " +
-                       std::to_string(kMinGridCount) + "〜" + std::to_string(kMaxGridCount) +
-                       ")。");
+        return Refused(Filled(
+            InLanguage("--grid の値 %1 が正しくありません (列数x行数、各 %2〜%3)。",
+                       "The value %1 of --grid is not valid (COLSxROWS, each %2 to %3)."),
+            {Quoted(gridText), std::to_string(kMinGridCount), std::to_string(kMaxGridCount)}));
     request.Columns = int(counts->first);
     request.Rows = int(counts->second);
     if (found.IsSet(TOption::Format)) {
         const auto format = BannerFormatNamed(found.Value(TOption::Format));
         if (!format)
-            return Refused("--format の値 " + Quoted(found.Value(TOption::Format)) +
-                           " が正しくありません (jpg、bmp、png のいずれか)。");
+            return Refused(Filled(
+                InLanguage("--format の値 %1 が正しくありません (jpg、bmp、png のいずれか)。",
+                           "The value %1 of --format is not valid (one of jpg, bmp, png)."),
+                {Quoted(found.Value(TOption::Format))}));
         request.Format = *format;
     }
     request.Mode = TArguments::TMode::Grid;
@@ -156,20 +164,28 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
 TArguments ReadCut(const TFoundOptions& found, TArguments request)
 {
     if (found.IsSet(TOption::Format))
-        return Refused(
+        return Refused(InLanguage(
             "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。"
-            "--format は指定できません。");
+            "--format は指定できません。",
+            "With --cut the format follows the extension of the --out file (.jpg .jpeg .bmp "
+            ".png); --format cannot be given."));
     const std::string_view originText = found.Value(TOption::Cut);
     const auto origin = ReadPair(originText, ",", true);
     if (!origin || origin->first < INT_MIN || origin->first > INT_MAX || origin->second < INT_MIN ||
         origin->second > INT_MAX)
-        return Refused("--cut の値 " + Quoted(originText) + " が正しくありません (X,Y の整数)。");
+        return Refused(
+            Filled(InLanguage("--cut の値 %1 が正しくありません (X,Y の整数)。",
+                              "The value %1 of --cut is not valid (X,Y, whole numbers)."),
+                   {Quoted(originText)}));
     request.X = int(origin->first);
     request.Y = int(origin->second);
     const auto format = FileFormatOfPath(request.Out);
     if (!format)
-        return Refused("--out のファイル " + Quoted(request.Out) +
-                       " の拡張子は .jpg、.jpeg、.bmp、.png のいずれかにしてください。");
+        return Refused(Filled(
+            InLanguage(
+                "--out のファイル %1 の拡張子は .jpg、.jpeg、.bmp、.png のいずれかにしてください。",
+                "The --out file %1 must end in .jpg, .jpeg, .bmp or .png."),
+            {Quoted(request.Out)}));
     request.Format = *format;
     request.Mode = TArguments::TMode::Cut;
     return request;
@@ -273,7 +289,8 @@ TArguments ReadArguments(std::span<const std::string_view> arguments)
                                                   : TSyntaxError::UnknownOptions);
     }
     if (!found.Repeated().empty())
-        return Refused(found.Repeated() + " は 1 回だけ指定してください。");
+        return Refused(Filled(InLanguage("%1 は 1 回だけ指定してください。", "Give %1 only once."),
+                              {found.Repeated()}));
 
     if (found.IsSet(TOption::Help)) {
         request.Mode = TArguments::TMode::Help;
@@ -286,10 +303,13 @@ TArguments ReadArguments(std::span<const std::string_view> arguments)
     const bool grid = found.IsSet(TOption::Grid);
     const bool cut = found.IsSet(TOption::Cut);
     if (grid && cut)
-        return Refused("--grid と --cut は同時に指定できません。");
+        return Refused(InLanguage("--grid と --cut は同時に指定できません。",
+                                  "--grid and --cut cannot be given together."));
     if (!grid && !cut) {
         if (found.IsSet(TOption::Size) || found.IsSet(TOption::Format) || found.IsSet(TOption::Out))
-            return Refused("--size、--format、--out は --grid か --cut と一緒に指定してください。");
+            return Refused(
+                InLanguage("--size、--format、--out は --grid か --cut と一緒に指定してください。",
+                           "Give --size, --format and --out with --grid or --cut."));
         return request; // the window, with the files given
     }
     if (auto error = ReadBannerRequest(found, request))

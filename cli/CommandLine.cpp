@@ -30,24 +30,28 @@ QString Described(TOption option)
 {
     switch (option) {
     case TOption::Grid:
-        return QStringLiteral("格子状に COLS 列 × ROWS 行 (各 %1〜%2) のバナーを切り取り、"
-                              "--out のフォルダーにすべて保存します。")
+        return QCoreApplication::translate(
+                   "CommandLine", "格子状に COLS 列 × ROWS 行 (各 %1〜%2) のバナーを切り取り、"
+                                  "--out のフォルダーにすべて保存します。")
             .arg(kMinGridCount)
             .arg(kMaxGridCount);
     case TOption::Cut:
-        return QStringLiteral("左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
-                              "形式はファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。");
+        return QCoreApplication::translate(
+            "CommandLine", "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
+                           "形式はファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。");
     case TOption::Size:
-        return QStringLiteral("バナーの幅と高さ (ピクセル)。");
+        return QCoreApplication::translate("CommandLine", "バナーの幅と高さ (ピクセル)。");
     case TOption::Format:
-        return QStringLiteral("--grid の保存形式: jpg (品質 100)、bmp、png。既定は jpg。");
+        return QCoreApplication::translate(
+            "CommandLine", "--grid の保存形式: jpg (品質 100)、bmp、png。既定は jpg。");
     case TOption::Out:
-        return QStringLiteral("保存先: --grid ではフォルダー、--cut ではファイル。"
-                              "同じ名前のファイルは置き換えます。");
+        return QCoreApplication::translate("CommandLine",
+                                           "保存先: --grid ではフォルダー、--cut ではファイル。"
+                                           "同じ名前のファイルは置き換えます。");
     case TOption::Help:
-        return QStringLiteral("この説明を表示します。");
+        return QCoreApplication::translate("CommandLine", "この説明を表示します。");
     case TOption::Version:
-        return QStringLiteral("バージョンを表示します。");
+        return QCoreApplication::translate("CommandLine", "バージョンを表示します。");
     }
     return {};
 }
@@ -55,7 +59,8 @@ QString Described(TOption option)
 QString HelpText()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine",
         "大きな画像からバナー画像を切り取ります。\n"
         "  bannercut [PICTURE]\n"
         "      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。\n"
@@ -75,9 +80,10 @@ QString HelpText()
         parser.addOption(
             QCommandLineOption(names, Described(option.Option), text(option.ValueName)));
     }
-    parser.addPositionalArgument(QStringLiteral("PICTURE"),
-                                 QStringLiteral("切り取る画像 (JPEG、BMP、PNG など)。"),
-                                 QStringLiteral("[PICTURE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("PICTURE"),
+        QCoreApplication::translate("CommandLine", "切り取る画像 (JPEG、BMP、PNG など)。"),
+        QStringLiteral("[PICTURE]"));
     return parser.helpText();
 }
 
@@ -134,13 +140,15 @@ int RunGrid(const TCommandLine& request)
     // A missing folder is made by the batch, parents and all.
     const QFileInfo folder(request.Out);
     if (folder.exists() && !folder.isDir()) {
-        PrintError(QStringLiteral("保存先 \"%1\" はフォルダーではありません。").arg(request.Out));
+        PrintError(
+            QCoreApplication::translate("CommandLine", "保存先 \"%1\" はフォルダーではありません。")
+                .arg(request.Out));
         return 1;
     }
     const QImage picture = LoadPictureFile(picturePath, request.Orientation);
     const TGridPlan plan = PlanGrid(picture.size(), request.Size, request.Columns, request.Rows);
     if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
-        PrintError(QString::fromUtf8(kPictureTooSmallMessage));
+        PrintError(kPictureTooSmallMessage);
         return 1;
     }
     // Repeated banners are written all the same: the user asked for them.
@@ -164,7 +172,7 @@ int RunGrid(const TCommandLine& request)
     PrintError(result.error.contains(result.failedFile)
                    ? result.error
                    : QStringLiteral("%1: %2").arg(result.failedFile, result.error));
-    PrintError(QStringLiteral("%1 個中 %2 個のファイルを保存しました。")
+    PrintError(QCoreApplication::translate("CommandLine", "%1 個中 %2 個のファイルを保存しました。")
                    .arg(saver.TargetPaths().size())
                    .arg(result.written));
     return 1;
@@ -238,7 +246,8 @@ int RunCommandLine(const TCommandLine& request)
             break;
         }
         PrintError(request.Error);
-        PrintTo(stderr, QStringLiteral("使い方は bannercut --help で表示されます。\n"));
+        PrintTo(stderr, QCoreApplication::translate(
+                            "CommandLine", "使い方は bannercut --help で表示されます。\n"));
         return 2;
     } catch (const std::exception& failure) {
         // Unreadable pictures, impossible cuts, files that cannot be written.

@@ -3,6 +3,7 @@
 #include "core/BannerError.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRegion>
 
@@ -25,9 +26,11 @@ namespace {
 QImage Allocated(QImage image, QSize size)
 {
     if (image.isNull())
-        throw EBannerError(QString::asprintf("バナーの画像を作成できません (幅 %d × 高さ %d)",
-                                             size.width(), size.height())
-                               .toStdString());
+        throw EBannerError(
+            QCoreApplication::translate("Banner", "バナーの画像を作成できません (幅 %1 × 高さ %2)")
+                .arg(size.width())
+                .arg(size.height())
+                .toStdString());
     return image;
 }
 

@@ -1,12 +1,18 @@
 #include "core/BannerError.h"
 
+#include <QCoreApplication>
 #include <QString>
 
-EDivisionByZero::EDivisionByZero() : EBannerError("ゼロによる除算") {}
+EDivisionByZero::EDivisionByZero()
+    : EBannerError(QCoreApplication::translate("BannerError", "ゼロによる除算").toStdString())
+{
+}
 
 EListIndexError::EListIndexError(int index)
-    : std::out_of_range(
-          QString::asprintf("リストのインデックスが範囲を超えています (%d)", index).toStdString()),
+    : std::out_of_range(QCoreApplication::translate("BannerError",
+                                                    "リストのインデックスが範囲を超えています (%1)")
+                            .arg(index)
+                            .toStdString()),
       FIndex(index)
 {
 }

@@ -2,6 +2,7 @@
 
 #include "core/BannerError.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <climits>
 #include <new>
@@ -10,9 +11,9 @@ namespace {
 
 [[noreturn]] void ThrowTooMany(qint64 count)
 {
-    throw EBannerError(
-        QString::asprintf("バナーの数が多すぎます (%lld 枚)", static_cast<long long>(count))
-            .toStdString());
+    throw EBannerError(QCoreApplication::translate("BannerStore", "バナーの数が多すぎます (%1 枚)")
+                           .arg(count)
+                           .toStdString());
 }
 
 } // namespace

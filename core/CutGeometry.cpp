@@ -2,6 +2,7 @@
 
 #include "core/BannerError.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <climits>
@@ -11,9 +12,11 @@ namespace {
 void CheckBannerSize(int width, int height)
 {
     if (width <= 0 || height <= 0)
-        throw EBannerError(
-            QString::asprintf("バナーのサイズが正しくありません (幅 %d × 高さ %d)", width, height)
-                .toStdString());
+        throw EBannerError(QCoreApplication::translate(
+                               "CutGeometry", "バナーのサイズが正しくありません (幅 %1 × 高さ %2)")
+                               .arg(width)
+                               .arg(height)
+                               .toStdString());
 }
 
 // Integer division truncating toward zero, in 64 bits so that no operand overflows.
@@ -38,8 +41,11 @@ TBanner CutBanner(const QImage& source, int X, int Y, int Width, int Height)
 {
     CheckBannerSize(Width, Height);
     if (qint64(X) + Width - 1 > INT_MAX || qint64(Y) + Height - 1 > INT_MAX)
-        throw EBannerError(
-            QString::asprintf("バナーの位置が正しくありません (X %d, Y %d)", X, Y).toStdString());
+        throw EBannerError(QCoreApplication::translate(
+                               "CutGeometry", "バナーの位置が正しくありません (X %1, Y %2)")
+                               .arg(X)
+                               .arg(Y)
+                               .toStdString());
     return TBanner(source, QRect(X, Y, Width, Height));
 }
 
@@ -85,12 +91,15 @@ QString RepeatedBannersNote(const TGridPlan& plan)
     if (plan.Count() == 0)
         return {};
     if (plan.StepX == 0 && plan.StepY == 0)
-        return QStringLiteral("バナーに対して画像が小さいため、すべてのバナーが同じ画像になります");
+        return QCoreApplication::translate(
+            "CutGeometry", "バナーに対して画像が小さいため、すべてのバナーが同じ画像になります");
     if (plan.StepX == 0)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "CutGeometry",
             "バナーの幅に対して画像の幅が足りないため、横に並ぶバナーは同じ画像になります");
     if (plan.StepY == 0)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "CutGeometry",
             "バナーの高さに対して画像の高さが足りないため、縦に並ぶバナーは同じ画像になります");
     return {};
 }

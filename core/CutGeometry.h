@@ -1,13 +1,15 @@
 #pragma once
 
 #include "core/Banner.h"
+#include "i18n/Text.h"
 
 #include <QPoint>
 #include <QSize>
 #include <QString>
 
 // The message shown (as a plain message box) when a grid's step comes out negative.
-inline constexpr char kPictureTooSmallMessage[] = "画像サイズが小さいです";
+inline constexpr TText kPictureTooSmallMessage{
+    "CutGeometry", QT_TRANSLATE_NOOP("CutGeometry", "画像サイズが小さいです")};
 
 // A banner of Width x Height with its top-left corner at (X, Y) of `source`. Any
 // position is allowed, negative ones too: the parts outside the picture are white,

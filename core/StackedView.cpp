@@ -2,6 +2,7 @@
 
 #include "core/BannerError.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
@@ -18,8 +19,10 @@ QSize StackedSize(const TBannerStore& banners)
         width = std::max(width, banner.Width());
     }
     if (height > INT_MAX)
-        throw EBannerError(QString::asprintf("積み重ねた画像が大きすぎます (幅 %d × 高さ %lld)",
-                                             width, static_cast<long long>(height))
+        throw EBannerError(QCoreApplication::translate(
+                               "StackedView", "積み重ねた画像が大きすぎます (幅 %1 × 高さ %2)")
+                               .arg(width)
+                               .arg(height)
                                .toStdString());
     return QSize(width, int(height));
 }
@@ -38,8 +41,10 @@ QImage BuildStackedView(const QImage& previous, const TBannerStore& banners)
         stack.detach();
     // QImage gives a null image when the memory cannot be had.
     if (stack.isNull())
-        throw EBannerError(QString::asprintf("積み重ねた画像を作成できません (幅 %d × 高さ %d)",
-                                             size.width(), size.height())
+        throw EBannerError(QCoreApplication::translate(
+                               "StackedView", "積み重ねた画像を作成できません (幅 %1 × 高さ %2)")
+                               .arg(size.width())
+                               .arg(size.height())
                                .toStdString());
 
     QPainter painter(&stack);

@@ -8,6 +8,7 @@
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureMemory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ TDiskSpaceSource& DiskSpaceSource()
 QString ByteSizeText(qint64 bytes, bool roundUp)
 {
     if (bytes < 1024)
-        return QStringLiteral("%1 バイト").arg(bytes);
+        return QCoreApplication::translate("BannerExport", "%1 バイト").arg(bytes);
     static const char* const units[] = {"KB", "MB", "GB", "TB", "PB"};
     double value = double(bytes) / 1024;
     std::size_t unit = 0;
@@ -87,7 +88,8 @@ QString MakeFolder(const QString& folder)
         std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (!error)
         return {};
-    return folder + QStringLiteral("\r\nフォルダーを作成できません。") +
+    return folder +
+           QCoreApplication::translate("BannerExport", "\r\nフォルダーを作成できません。") +
            QString::fromStdString(SystemErrorText(error.value()));
 }
 
@@ -118,7 +120,8 @@ std::optional<TDiskSpace> DiskSpaceOf(const QString& folder)
 
 QString NoRoomMessage(qint64 needed, qint64 available)
 {
-    return QStringLiteral("保存先の空き容量が足りません。必要: 約 %1、空き: %2")
+    return QCoreApplication::translate("BannerExport",
+                                       "保存先の空き容量が足りません。必要: 約 %1、空き: %2")
         .arg(ByteSizeText(needed, true), ByteSizeText(available, false));
 }
 
@@ -150,7 +153,9 @@ QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
 QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options)
 {
     if (banner.IsEmpty())
-        throw EImagingError("保存するバナーがありません。");
+        throw EImagingError(
+            QCoreApplication::translate("BannerExport", "保存するバナーがありません。")
+                .toStdString());
     const TBannerFormat format = options.Format;
     const QImage& source = banner.Source();
     const QRect rect = banner.Rect();

@@ -2,6 +2,7 @@
 
 #include "fileio/SafeFile.h"
 
+#include <QCoreApplication>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,7 +19,8 @@ namespace {
 [[noreturn]] void RaiseCannotSave(const QString& path, const QString& reason)
 {
     throw EFileWriteError(
-        (path + QStringLiteral("\r\nファイルを保存できません。") + reason).toStdString());
+        (path + QCoreApplication::translate("FileBatch", "\r\nファイルを保存できません。") + reason)
+            .toStdString());
 }
 
 [[noreturn]] void RaiseCannotSave(const ESafeFileError& error)

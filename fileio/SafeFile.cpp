@@ -1,5 +1,7 @@
 #include "fileio/SafeFile.h"
 
+#include "i18n/Language.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -24,8 +26,11 @@
 namespace {
 
 constexpr const char* kTempMarker = ".~save";
-constexpr const char* kNotRegularFile =
-    "フォルダ、デバイスなど通常のファイルでないものには保存できません。";
+const char* NotRegularFile()
+{
+    return InLanguage("フォルダ、デバイスなど通常のファイルでないものには保存できません。",
+                      "Only a regular file can be saved to, not a folder, a device or the like.");
+}
 
 std::string BaseName(const std::string& Path)
 {
@@ -285,10 +290,7 @@ std::string SystemErrorText(int Errno)
 {
     if (Errno == 0)
         Errno = EIO;
-    char Buffer[256];
-    // GNU strerror_r: the text in the locale's language, maybe not in Buffer.
-    const char* Text = ::strerror_r(Errno, Buffer, sizeof Buffer);
-    return Text != nullptr ? std::string(Text) : std::string("errno ") + std::to_string(Errno);
+    return SystemReason(Errno);
 }
 
 TPendingFile::TPendingFile(const std::string& Path, bool CleanFolder) : FPath(Path)
@@ -312,7 +314,7 @@ void TPendingFile::Open(bool CleanFolder)
     bool HadFile = false;
     if (::stat(FTarget.c_str(), &Old) == 0) {
         if (!S_ISREG(Old.st_mode))
-            throw ESafeFileError(Path, kNotRegularFile, EINVAL);
+            throw ESafeFileError(Path, NotRegularFile(), EINVAL);
         // A read-only file stays as it is, although its folder would let us
         // replace it.
         if (::faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0)

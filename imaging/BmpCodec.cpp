@@ -5,6 +5,7 @@
 #include "imaging/PictureFile.h"
 #include "imaging/PictureMemory.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
@@ -26,7 +27,7 @@ namespace {
 
 [[noreturn]] void RaiseInvalidBmp(const QString& path)
 {
-    RaiseBmpFailure(path, QStringLiteral("不正な BMP ファイルです。"));
+    RaiseBmpFailure(path, QCoreApplication::translate("BmpCodec", "不正な BMP ファイルです。"));
 }
 
 // The first bytes of a file: enough for every header, mask and palette.
@@ -69,9 +70,9 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
     const std::uint32_t headerSize = Word32(head, 14);
     if (headerSize != 12 && headerSize != 40 && headerSize != 64 && headerSize != 108 &&
         headerSize != 124)
-        RaiseBmpFailure(
-            path,
-            QStringLiteral("対応していない BMP ヘッダーです (ヘッダー長 %1)。").arg(headerSize));
+        RaiseBmpFailure(path, QCoreApplication::translate(
+                                  "BmpCodec", "対応していない BMP ヘッダーです (ヘッダー長 %1)。")
+                                  .arg(headerSize));
     if (head.size < 14 + qint64(headerSize))
         RaiseInvalidBmp(path);
 
@@ -101,7 +102,8 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
                                   ((bits == 16 || bits == 32) && compression == BITFIELDS);
     if (!knownDepth || planes != 1 || !knownCompression)
         RaiseBmpFailure(
-            path, QStringLiteral("対応していない形式の BMP ファイルです (%1 ビット, 圧縮 %2)。")
+            path, QCoreApplication::translate(
+                      "BmpCodec", "対応していない形式の BMP ファイルです (%1 ビット, 圧縮 %2)。")
                       .arg(bits)
                       .arg(compression));
     if (width <= 0 || height == 0 || height == INT32_MIN)
@@ -110,7 +112,8 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
     layout.height = height < 0 ? -qint64(height) : height;
     if (layout.width * layout.height > kMaxBmpPixels)
         RaiseBmpFailure(
-            path, QStringLiteral(
+            path, QCoreApplication::translate(
+                      "BmpCodec",
                       "画像が大きすぎます (%1 × %2 ピクセル)。BMP は %3 ピクセルまで読み込めます。")
                       .arg(layout.width)
                       .arg(layout.height)
@@ -141,7 +144,8 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
 
     if (layout.runLength) {
         if (layout.dataStart >= fileSize)
-            RaiseBmpFailure(path, QStringLiteral("BMP ファイルの画素データがありません。"));
+            RaiseBmpFailure(path, QCoreApplication::translate(
+                                      "BmpCodec", "BMP ファイルの画素データがありません。"));
         // Each two bytes of run-length data paint at most one run of 255 pixels, and
         // no run goes past the end of its row. Skips (an end of line, a delta, an end
         // of bitmap before the last row) are legal and leave colour 0, but a file is
@@ -150,15 +154,17 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
         // is taken.
         const qint64 runs = (fileSize - layout.dataStart) / 2;
         if (layout.width * layout.height > runs * std::min<qint64>(255, layout.width))
-            RaiseBmpFailure(
-                path, QStringLiteral("BMP ファイルの画素データが画像の大きさ (%1 × %2 "
-                                     "ピクセル) に足りません。")
-                          .arg(layout.width)
-                          .arg(layout.height));
+            RaiseBmpFailure(path, QCoreApplication::translate(
+                                      "BmpCodec", "BMP ファイルの画素データが画像の大きさ (%1 × %2 "
+                                                  "ピクセル) に足りません。")
+                                      .arg(layout.width)
+                                      .arg(layout.height));
     } else {
         const qint64 stride = (layout.width * bits + 31) / 32 * 4;
         if (layout.dataStart + stride * layout.height > fileSize)
-            RaiseBmpFailure(path, QStringLiteral("BMP ファイルの画素データが途中で切れています。"));
+            RaiseBmpFailure(path,
+                            QCoreApplication::translate(
+                                "BmpCodec", "BMP ファイルの画素データが途中で切れています。"));
     }
     return layout;
 }
@@ -189,7 +195,8 @@ QImage ReadDirectColourRows(const QFile& file, const BmpLayout& layout, const QS
     const int height = static_cast<int>(layout.height);
     QImage image = NewPictureImage(width, height);
     if (image.isNull())
-        RaiseBmpFailure(path, QStringLiteral("画像のメモリを確保できません (%1 × %2 ピクセル)。")
+        RaiseBmpFailure(path, QCoreApplication::translate(
+                                  "BmpCodec", "画像のメモリを確保できません (%1 × %2 ピクセル)。")
                                   .arg(width)
                                   .arg(height));
     const qint64 stride = (layout.width * layout.bitCount + 31) / 32 * 4;
@@ -209,7 +216,9 @@ QImage ReadDirectColourRows(const QFile& file, const BmpLayout& layout, const QS
             if (n < 0)
                 RaiseBmpFailure(path, QString::fromLocal8Bit(std::strerror(errno)));
             if (n == 0)
-                RaiseBmpFailure(path, QStringLiteral("BMP ファイルの画素データが途中で切れています。"));
+                RaiseBmpFailure(path,
+                                QCoreApplication::translate(
+                                    "BmpCodec", "BMP ファイルの画素データが途中で切れています。"));
             got += n;
         }
         for (qint64 i = 0; i < rows; ++i) {
@@ -276,9 +285,11 @@ QImage LoadBmpFile(const TPictureFile& picture)
     const uchar* prefilled = image.constBits();
     if (!reader.read(&image))
         RaiseBmpFailure(path,
-                        QStringLiteral("不正な BMP ファイルです。(%1)").arg(reader.errorString()));
+                        QCoreApplication::translate("BmpCodec", "不正な BMP ファイルです。(%1)")
+                            .arg(reader.errorString()));
     if (image.width() != layout.width || image.height() != layout.height ||
         (layout.runLength && image.constBits() != prefilled))
-        RaiseBmpFailure(path, QStringLiteral("BMP ファイルを正しく読み込めません。"));
+        RaiseBmpFailure(
+            path, QCoreApplication::translate("BmpCodec", "BMP ファイルを正しく読み込めません。"));
     return ToOpaqueRgb32(std::move(image), path);
 }

@@ -4,6 +4,7 @@
 #include "imaging/ImagingError.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageWriter>
 #include <QtEndian>
 
@@ -59,7 +60,7 @@ QByteArray EncodeImage(const QImage& image, const char* format)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(written))
-        throw EImagingError(QStringLiteral("%1 に変換できません。(%2)")
+        throw EImagingError(QCoreApplication::translate("ImageWriting", "%1 に変換できません。(%2)")
                                 .arg(QString::fromLatin1(format), writer.errorString())
                                 .toStdString());
     const QByteArray icc = EmbeddedProfile(written);

@@ -7,6 +7,7 @@
 #include "imaging/PictureMemory.h"
 #include "imaging/Upright.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstring>
@@ -23,34 +24,50 @@ namespace {
     const QString detail = QString::fromLocal8Bit(fault.Detail());
     switch (fault.Fault()) {
     case TJpegFault::Truncated:
-        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのデータが途中で切れています。"));
+        RaiseDecodeFailure(path, QCoreApplication::translate(
+                                     "JpegCodec", "JPEG ファイルのデータが途中で切れています。"));
     case TJpegFault::Corrupt:
-        RaiseDecodeFailure(path,
-                           QStringLiteral("JPEG ファイルのデータが壊れています。(%1)").arg(detail));
+        RaiseDecodeFailure(path, QCoreApplication::translate(
+                                     "JpegCodec", "JPEG ファイルのデータが壊れています。(%1)")
+                                     .arg(detail));
     case TJpegFault::TooMuchWork:
-        RaiseDecodeFailure(path, QStringLiteral("JPEG ファイルのスキャンが多すぎます "
-                                                "(画像全体の %1 回分を超える復号が必要です)。")
+        RaiseDecodeFailure(path, QCoreApplication::translate(
+                                     "JpegCodec", "JPEG ファイルのスキャンが多すぎます "
+                                                  "(画像全体の %1 回分を超える復号が必要です)。")
                                      .arg(kMaxJpegBlockPasses));
     case TJpegFault::TooLarge:
-        RaiseDecodeFailure(path, QStringLiteral("画像が大きすぎます (%1)。")
-                                     .arg(PixelSizeText(fault.Width(), fault.Height())));
-    case TJpegFault::TooMuchMemory:
-        RaiseDecodeFailure(path, QStringLiteral("画像が大きすぎます (%1)。この JPEG ファイルの復号には "
-                                                "%2 MB のメモリが必要です (上限 %3 MB)。")
-                                     .arg(PixelSizeText(fault.Width(), fault.Height()))
-                                     .arg((fault.Bytes() + (1 << 20) - 1) >> 20)
-                                     .arg(kMaxJpegCoefficientBytes >> 20));
-    case TJpegFault::ArithmeticCoding:
         RaiseDecodeFailure(path,
-                           QStringLiteral("算術符号化の JPEG ファイルには対応していません。"));
+                           QCoreApplication::translate("JpegCodec", "画像が大きすぎます (%1)。")
+                               .arg(PixelSizeText(fault.Width(), fault.Height())));
+    case TJpegFault::TooMuchMemory:
+        RaiseDecodeFailure(path,
+                           QCoreApplication::translate(
+                               "JpegCodec", "画像が大きすぎます (%1)。この JPEG ファイルの復号には "
+                                            "%2 MB のメモリが必要です (上限 %3 MB)。")
+                               .arg(PixelSizeText(fault.Width(), fault.Height()))
+                               .arg((fault.Bytes() + (1 << 20) - 1) >> 20)
+                               .arg(kMaxJpegCoefficientBytes >> 20));
+    case TJpegFault::ArithmeticCoding:
+        RaiseDecodeFailure(
+            path, QCoreApplication::translate("JpegCodec",
+                                              "算術符号化の JPEG ファイルには対応していません。"));
     case TJpegFault::UnsupportedColour:
-        RaiseDecodeFailure(path, QStringLiteral("対応していない色形式の JPEG ファイルです。"));
+        RaiseDecodeFailure(path, QCoreApplication::translate(
+                                     "JpegCodec", "対応していない色形式の JPEG ファイルです。"));
     case TJpegFault::OutOfMemory:
         RaiseOutOfPictureMemory(path, fault.Width(), fault.Height());
     case TJpegFault::Library:
         break;
     }
-    RaiseDecodeFailure(path, QStringLiteral("不正な JPEG ファイルです。(%1)").arg(detail));
+    RaiseDecodeFailure(
+        path,
+        QCoreApplication::translate("JpegCodec", "不正な JPEG ファイルです。(%1)").arg(detail));
+}
+
+std::string NothingToEncode()
+{
+    return QCoreApplication::translate("JpegCodec", "JPEG に変換する画像がありません。")
+        .toStdString();
 }
 
 // The picture's embedded colour profile travels with it as its colour space. Set on the
@@ -148,15 +165,16 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect, TOrientationRule
 QByteArray EncodeJpeg(const QImage& image, int quality, const QByteArray& iccProfile)
 {
     if (image.isNull())
-        throw EImagingError("JPEG に変換する画像がありません。");
+        throw EImagingError(NothingToEncode());
     const QImage source =
         image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
             ? image
             : ConvertedImage(image, QImage::Format_RGB32);
     if (source.isNull())
-        throw EImagingError(QStringLiteral("画像のメモリを確保できません (%1)。")
-                                .arg(PixelSizeText(image.width(), image.height()))
-                                .toStdString());
+        throw EImagingError(
+            QCoreApplication::translate("JpegCodec", "画像のメモリを確保できません (%1)。")
+                .arg(PixelSizeText(image.width(), image.height()))
+                .toStdString());
     return EncodeJpegRows(source.constBits(), source.bytesPerLine(), source.width(),
                           source.height(), quality, iccProfile);
 }
@@ -165,13 +183,15 @@ QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int wid
                           int quality, const QByteArray& iccProfile)
 {
     if (firstRow == nullptr || width <= 0 || height <= 0)
-        throw EImagingError("JPEG に変換する画像がありません。");
+        throw EImagingError(NothingToEncode());
     QByteArray output;
     try {
         EncodeJpegPixels(firstRow, bytesPerLine, width, height, quality, JpegOutputInto(output),
                          std::string_view(iccProfile.constData(), std::size_t(iccProfile.size())));
     } catch (const EJpegFault& fault) {
-        throw EImagingError("JPEG に変換できません。(" + fault.Detail() + ")");
+        throw EImagingError(QCoreApplication::translate("JpegCodec", "JPEG に変換できません。(%1)")
+                                .arg(QString::fromStdString(fault.Detail()))
+                                .toStdString());
     }
     return output;
 }

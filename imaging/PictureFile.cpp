@@ -1,5 +1,6 @@
 #include "imaging/PictureFile.h"
 
+#include "i18n/Language.h"
 #include "imaging/ImagingError.h"
 
 #include <cerrno>
@@ -13,14 +14,16 @@ TPictureFile::TPictureFile(std::string fileName) : FName(std::move(fileName))
 {
     FHandle = ::open(FName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (FHandle < 0)
-        throw EImagingError(CannotOpenFileText(FName, std::strerror(errno)));
+        throw EImagingError(CannotOpenFileText(FName, SystemReason(errno)));
     struct stat info {};
     const bool statFailed = ::fstat(FHandle, &info) != 0;
     if (statFailed || !S_ISREG(info.st_mode)) {
         const int reason = statFailed ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
         ::close(FHandle);
         throw EImagingError(CannotOpenFileText(
-            FName, reason ? std::strerror(reason) : "通常のファイルではありません"));
+            FName, reason
+                       ? SystemReason(reason)
+                       : InLanguage("通常のファイルではありません", "It is not a regular file.")));
     }
     FSize = info.st_size;
 }

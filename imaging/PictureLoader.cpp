@@ -9,6 +9,7 @@
 #include "imaging/PictureMemory.h"
 #include "imaging/PictureSize.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -64,7 +65,8 @@ QImage Rgb32OrArgb32(const QImage& image, const QString& path)
     QImage converted = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                                : image.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull())
-        RaiseLoadFailure(path, QStringLiteral("画像のメモリを確保できません (%1)。")
+        RaiseLoadFailure(path, QCoreApplication::translate("PictureLoader",
+                                                           "画像のメモリを確保できません (%1)。")
                                    .arg(PixelSizeText(image.width(), image.height())));
     // An alpha channel that is opaque everywhere is dropped: such a picture is cut
     // and saved exactly as one without it.
@@ -94,7 +96,8 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientat
     if (format == "bmp")
         return LoadBmpFile(picture);
     if (format.isEmpty())
-        RaiseLoadFailure(path, QStringLiteral("読み込めない形式の画像ファイルです。"));
+        RaiseLoadFailure(path, QCoreApplication::translate("PictureLoader",
+                                                           "読み込めない形式の画像ファイルです。"));
 
     // Qt refuses anything over its allocation limit (256 MB by default); the size
     // check below bounds what is asked for. The limit is global, so only raised.
@@ -109,12 +112,14 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientat
               reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > kMaxPictureBytes)
-        RaiseLoadFailure(path, QStringLiteral("画像が大きすぎます (%1)。")
-                                   .arg(PixelSizeText(claimed.width(), claimed.height())));
+        RaiseLoadFailure(path,
+                         QCoreApplication::translate("PictureLoader", "画像が大きすぎます (%1)。")
+                             .arg(PixelSizeText(claimed.width(), claimed.height())));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         RaiseLoadFailure(
-            path, QStringLiteral("画像ファイルを読み込めません。(%1)").arg(reader.errorString()));
+            path, QCoreApplication::translate("PictureLoader", "画像ファイルを読み込めません。(%1)")
+                      .arg(reader.errorString()));
     // Only a profile embedded in the file is kept. Qt also makes colour spaces of a
     // PNG's sRGB and gAMA chunks, which saved banners never carried, and drops a PNG's
     // profile it cannot read: a PNG's is read here.
@@ -146,7 +151,8 @@ QImage LoadPictureFile(const QString& path, TOrientationRule rule)
     const QImage picture =
         ext == QLatin1String(".bmp") ? LoadBmpFile(file) : ReadThroughQt(file, path, rule, swapped);
     if (picture.isNull())
-        RaiseLoadFailure(path, QStringLiteral("画像ファイルを読み込めません。"));
+        RaiseLoadFailure(
+            path, QCoreApplication::translate("PictureLoader", "画像ファイルを読み込めません。"));
     // The probe reads the stored size; a quarter turn upright swaps it.
     const QSize stored = swapped ? picture.size().transposed() : picture.size();
     if (probed && (stored.width() != probedWidth || stored.height() != probedHeight))

@@ -2,6 +2,7 @@
 
 #include "imaging/ImagingError.h"
 
+#include <QCoreApplication>
 #include <QPixelFormat>
 #include <QString>
 
@@ -83,7 +84,8 @@ QString PixelSizeText(qint64 width, qint64 height)
 void RaiseOutOfPictureMemory(const QString& path, qint64 width, qint64 height)
 {
     throw EImagingError(
-        (path + QStringLiteral("\r\n画像のメモリを確保できません (%1 × %2 ピクセル)。")
+        (path + QCoreApplication::translate("PictureMemory",
+                                            "\r\n画像のメモリを確保できません (%1 × %2 ピクセル)。")
                     .arg(width)
                     .arg(height))
             .toStdString());

@@ -1,5 +1,6 @@
 #include "imaging/PictureSize.h"
 
+#include "i18n/Language.h"
 #include "imaging/ImagingError.h"
 #include "imaging/PictureFile.h"
 
@@ -95,24 +96,30 @@ std::int16_t Signed16(std::uint16_t v)
 
 [[noreturn]] void RaiseInvalidPicture(const std::string& fileName, const char* kind)
 {
-    throw EImagingError(fileName + " " + "\r\n" + "不正な " + kind + " ファイルです。");
+    throw EImagingError(
+        Filled(InLanguage("%1 \r\n不正な %2 ファイルです。", "%1 \r\nNot a valid %2 file."),
+               {fileName, kind}));
 }
 
 [[noreturn]] void RaiseSizeReadFailure(const std::string& fileName)
 {
-    throw EImagingError(fileName + " " + "\r\n" + "サイズの取得に失敗しました。");
+    throw EImagingError(
+        fileName + " \r\n" +
+        InLanguage("サイズの取得に失敗しました。", "The picture's size could not be read."));
 }
 
 [[noreturn]] void RaiseUnsupportedFile(const std::string& fileName)
 {
-    throw EImagingError(
-        fileName + "\r\n" + "には対応していません。 " + "対応しているファイルは" + "\r\n" +
-        "*.bmp, *.jpg, *.jpeg, *.png, *.psd, *.wmf, *.emf, *.gif, *.tif, *.tiff" + " のみです。");
+    throw EImagingError(Filled(
+        InLanguage("%1\r\nには対応していません。 対応しているファイルは\r\n%2 のみです。",
+                   "%1\r\nis not supported. The supported files are\r\n%2 only."),
+        {fileName, "*.bmp, *.jpg, *.jpeg, *.png, *.psd, *.wmf, *.emf, *.gif, *.tif, *.tiff"}));
 }
 
 [[noreturn]] void RaiseZeroSize(const std::string& fileName)
 {
-    throw EImagingError(fileName + "\r\n" + "画像サイズがゼロです。");
+    throw EImagingError(fileName + "\r\n" +
+                        InLanguage("画像サイズがゼロです。", "The picture's size is zero."));
 }
 
 // XOR of the first ten little-endian words of the 22-byte placeable WMF header.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png: the main window with a picture loaded, on a virtual X
-# server (xvfb-run), with fresh settings. Run it again after the window changes.
+# server (xvfb-run), with fresh settings, in Japanese. Run it again after the window changes.
 #   scripts/screenshot.sh [OUT.png]
 # Builds the program first; needs xdotool and ImageMagick's import (installed when missing).
 set -euo pipefail
@@ -48,7 +48,7 @@ convert "$work/picture.png" -quality 92 "$work/picture.jpg"
 # left over the peak and the sun.
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -e
-  QT_QPA_PLATFORM=xcb "$1/app/bannercut" "$1/picture.jpg" &
+  LANGUAGE= LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 QT_QPA_PLATFORM=xcb "$1/app/bannercut" "$1/picture.jpg" &
   pid=$!
   win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
   xdotool windowmove --sync "$win" 0 0 windowsize --sync "$win" 1040 720

@@ -3,6 +3,7 @@
 #include "gui/support/DialogStacking.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -31,12 +32,13 @@ QString OpenFilter()
             others << QStringLiteral("*.") + f;
     }
     QStringList filters;
-    filters << QStringLiteral("JPEG・ビットマップ (*.jpg *.jpeg *.bmp)")
-            << QStringLiteral("JPEG イメージファイル (*.jpg *.jpeg)")
-            << QStringLiteral("ビットマップ (*.bmp)");
+    filters << QCoreApplication::translate("Dialogs", "JPEG・ビットマップ (*.jpg *.jpeg *.bmp)")
+            << QCoreApplication::translate("Dialogs", "JPEG イメージファイル (*.jpg *.jpeg)")
+            << QCoreApplication::translate("Dialogs", "ビットマップ (*.bmp)");
     if (!others.isEmpty())
-        filters << QStringLiteral("その他の画像 (%1)").arg(others.join(QLatin1Char(' ')));
-    filters << QStringLiteral("すべてのファイル (*)");
+        filters << QCoreApplication::translate("Dialogs", "その他の画像 (%1)")
+                       .arg(others.join(QLatin1Char(' ')));
+    filters << QCoreApplication::translate("Dialogs", "すべてのファイル (*)");
     return filters.join(QStringLiteral(";;"));
 }
 
@@ -78,9 +80,13 @@ QString FolderOf(const QString& lastName, const QString& initialDir)
     return lastName.isEmpty() ? initialDir : QFileInfo(lastName).absolutePath();
 }
 
-const QStringList kSaveFilters = {QStringLiteral("JPEG イメージファイル (*.jpg)"),
-                                 QStringLiteral("ビットマップ (*.bmp)"),
-                                 QStringLiteral("PNG イメージファイル (*.png)")};
+// In the order of the save dialog's filter index (from 1).
+QStringList SaveFilters()
+{
+    return {QCoreApplication::translate("Dialogs", "JPEG イメージファイル (*.jpg)"),
+            QCoreApplication::translate("Dialogs", "ビットマップ (*.bmp)"),
+            QCoreApplication::translate("Dialogs", "PNG イメージファイル (*.png)")};
+}
 
 } // namespace
 
@@ -98,7 +104,7 @@ bool TOpenPictureDialog::Execute(QWidget* parent)
 {
     if (HookOf<TOpenPictureDialog>())
         return HookOf<TOpenPictureDialog>()(*this);
-    QFileDialog dialog(parent, QStringLiteral("開く"), QString(), OpenFilter());
+    QFileDialog dialog(parent, tr("開く"), QString(), OpenFilter());
     KeepAboveProgramWindows(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -117,7 +123,7 @@ void TSavePictureDialog::SetHook(THook hook)
 
 int TSavePictureDialog::FilterCount()
 {
-    return int(kSaveFilters.size());
+    return int(SaveFilters().size());
 }
 
 QString TSavePictureDialog::InitialDir() const
@@ -129,21 +135,22 @@ bool TSavePictureDialog::Execute(QWidget* parent)
 {
     if (HookOf<TSavePictureDialog>())
         return HookOf<TSavePictureDialog>()(*this);
-    QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), QString(),
-                       kSaveFilters.join(QStringLiteral(";;")));
+    const QStringList filters = SaveFilters();
+    QFileDialog dialog(parent, tr("名前を付けて保存"), QString(),
+                       filters.join(QStringLiteral(";;")));
     KeepAboveProgramWindows(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The overwrite question is the program's own, asked after the extension is settled.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (FilterIndex >= 1 && FilterIndex <= kSaveFilters.size())
-        dialog.selectNameFilter(kSaveFilters.at(FilterIndex - 1));
+    if (FilterIndex >= 1 && FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(FilterIndex - 1));
     StartFrom(dialog, FileName, FInitialDir);
     ShowEveryColumn(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();
-    FilterIndex = int(kSaveFilters.indexOf(dialog.selectedNameFilter())) + 1;
+    FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return true;
 }
 
@@ -157,7 +164,7 @@ bool TColorDialog::Execute(QWidget* parent)
     if (HookOf<TColorDialog>())
         return HookOf<TColorDialog>()(*this);
     QColorDialog dialog(Color, parent);
-    dialog.setWindowTitle(QStringLiteral("色の設定"));
+    dialog.setWindowTitle(QCoreApplication::translate("Dialogs", "色の設定"));
     KeepAboveProgramWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return false;

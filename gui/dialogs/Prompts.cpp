@@ -50,11 +50,13 @@ TModalResult ShowRealBox(const TMessageRequest& request)
         return text.isEmpty() ? standard : text;
     };
     QPushButton* yes =
-        box.addButton(textOr(request.YesText, QStringLiteral("はい(&Y)")), QMessageBox::YesRole);
+        box.addButton(textOr(request.YesText, QCoreApplication::translate("Prompts", "はい(&Y)")),
+                      QMessageBox::YesRole);
     QPushButton* no =
-        box.addButton(textOr(request.NoText, QStringLiteral("いいえ(&N)")), QMessageBox::NoRole);
+        box.addButton(textOr(request.NoText, QCoreApplication::translate("Prompts", "いいえ(&N)")),
+                      QMessageBox::NoRole);
     if (request.WithCancel)
-        box.setEscapeButton(box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole));
+        box.setEscapeButton(box.addButton(kCancel, QMessageBox::RejectRole));
     box.setDefaultButton(request.DefaultNo ? no : yes);
     if (request.DefaultNo)
         no->setFocus();

@@ -38,37 +38,39 @@ struct TFormatChoice {
 };
 
 const std::array<TFormatChoice, 3> kFormatChoices{{
-    {TBannerFormat::Jpeg, "JPEG イメージファイル (品質 100)"},
-    {TBannerFormat::Bmp, "ビットマップ"},
-    {TBannerFormat::Png, "PNG イメージファイル"},
+    {TBannerFormat::Jpeg, QT_TRANSLATE_NOOP("TSaveAllForm", "JPEG イメージファイル (品質 100)")},
+    {TBannerFormat::Bmp, QT_TRANSLATE_NOOP("TSaveAllForm", "ビットマップ")},
+    {TBannerFormat::Png, QT_TRANSLATE_NOOP("TSaveAllForm", "PNG イメージファイル")},
 }};
 
 // The form: folder with a browse button, base name, format, and the first name it gives.
 class TSaveAllForm : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(TSaveAllForm)
+
 public:
     TSaveAllForm(QWidget* parent, const TSaveAllDialog& state) : QDialog(parent)
     {
         setWindowTitle(kSaveAllCaption);
         auto* form = new QFormLayout(this);
         FFolder = new QLineEdit(state.Folder, this);
-        auto* browse = new QPushButton(QStringLiteral("参照..."), this);
+        auto* browse = new QPushButton(tr("参照..."), this);
         auto* folderRow = new QHBoxLayout;
         folderRow->addWidget(FFolder, 1);
         folderRow->addWidget(browse);
         form->addRow(kSaveAllFolder, folderRow);
         FBaseName = new QLineEdit(state.BaseName, this);
-        form->addRow(QStringLiteral("ファイル名"), FBaseName);
+        form->addRow(tr("ファイル名"), FBaseName);
         FFormat = new QComboBox(this);
         for (const TFormatChoice& choice : kFormatChoices) {
-            FFormat->addItem(QString::fromUtf8(choice.label));
+            FFormat->addItem(tr(choice.label));
             if (choice.format == state.Format)
                 FFormat->setCurrentIndex(FFormat->count() - 1);
         }
-        form->addRow(QStringLiteral("形式"), FFormat);
+        form->addRow(tr("形式"), FFormat);
         FExample = new QLabel(this);
         form->addRow(QString(), FExample);
         auto* buttons = new QDialogButtonBox(this);
-        buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(tr("保存"), QDialogButtonBox::AcceptRole);
         buttons->addButton(kCancel, QDialogButtonBox::RejectRole);
         form->addRow(buttons);
         FFolder->setMinimumWidth(320);
@@ -103,7 +105,7 @@ private:
     {
         const TBannerFormat format =
             kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
-        FExample->setText(QStringLiteral("例: %1, %2 ...")
+        FExample->setText(tr("例: %1, %2 ...")
                               .arg(BatchFileName(FBaseName->text(), 1, 100, format),
                                    BatchFileName(FBaseName->text(), 2, 100, format)));
     }

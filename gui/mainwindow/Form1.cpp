@@ -90,72 +90,70 @@ void TForm1::CreateControls()
     // Every command of the bar is an action of this window, shown by its button.
     QToolBar* bar = ToolBar1;
     ToolButton1 = AddToolButton(bar, "ToolButton1", 0, 10,
-                                AddCommand(this, QStringLiteral("画像ファイルを開く"),
+                                AddCommand(this, tr("画像ファイルを開く"),
                                            [this] { ToolButton1Click(); }, {Qt::CTRL | Qt::Key_O}));
-    ToolButton12 =
-        AddToolButton(bar, "ToolButton12", 0, 15,
-                      AddCommand(this, QStringLiteral("画像を保存"),
-                                 [this] { ToolButton12Click(); }, {Qt::CTRL | Qt::Key_S}));
+    ToolButton12 = AddToolButton(bar, "ToolButton12", 0, 15,
+                                 AddCommand(this, tr("画像を保存"), [this] { ToolButton12Click(); },
+                                            {Qt::CTRL | Qt::Key_S}));
     ToolButton16 = AddToolButton(bar, "ToolButton16", 0, 22,
                                  AddCommand(this, kSaveAllCaption, [this] { ToolButton16Click(); },
                                             {Qt::CTRL | Qt::SHIFT | Qt::Key_S}));
     AddSeparator(bar, true);
-    Label3 = AddToolLabel(bar, "Label3", 70, QStringLiteral("バナーサイズ"));
+    Label3 = AddToolLabel(bar, "Label3", 70, tr("バナーサイズ"));
     SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", TDigits{5}, 600, 0, 0);
     SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", TDigits{5}, 200, 0, 0);
     ToolButton2 = AddToolButton(bar, "ToolButton2", 0, 12,
-                                AddCommand(this, QStringLiteral("バナー倉庫に登録しないで切り取り"),
+                                AddCommand(this, tr("バナー倉庫に登録しないで切り取り"),
                                            [this] { ToolButton2Click(ToolButton2); }));
     ToolButton3 = AddToolButton(bar, "ToolButton3", 1, 11,
-                                AddCommand(this, QStringLiteral("切り取ってバナー倉庫に登録する"),
+                                AddCommand(this, tr("切り取ってバナー倉庫に登録する"),
                                            [this] { ToolButton2Click(ToolButton3); }));
     AddSeparator(bar, true);
-    Label2 = AddToolLabel(bar, "Label2", 85, QStringLiteral("切り取りブロック"));
+    Label2 = AddToolLabel(bar, "Label2", 85, tr("切り取りブロック"));
     SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
     SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
-    ToolButton6 =
-        AddToolButton(bar, "ToolButton6", 0, 13,
-                      AddCommand(this, QStringLiteral("格子状に切り取ってバナー倉庫に登録"),
-                                 [this] { ToolButton6Click(); }));
+    ToolButton6 = AddToolButton(
+        bar, "ToolButton6", 0, 13,
+        AddCommand(this, tr("格子状に切り取ってバナー倉庫に登録"), [this] { ToolButton6Click(); }));
     ToolButton14 = AddToolButton(
         bar, "ToolButton14", 0, 20,
-        AddCommand(this, QStringLiteral("登録画像をクリアする"), [this] { ToolButton14Click(); }));
+        AddCommand(this, tr("登録画像をクリアする"), [this] { ToolButton14Click(); }));
     AddSeparator(bar, true);
-    tbDecPhotoNo = AddToolButton(bar, "tbDecPhotoNo", -1, 17,
-                                 AddCommand(this, QStringLiteral("前の登録画像を表示"),
-                                            [this] { tbIncPhotoNoClick(tbDecPhotoNo); }));
+    tbDecPhotoNo = AddToolButton(
+        bar, "tbDecPhotoNo", -1, 17,
+        AddCommand(this, tr("前の登録画像を表示"), [this] { tbIncPhotoNoClick(tbDecPhotoNo); }));
     SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", TDigits{7}, 1, 1, 1);
     SpinEdit5->setEnabled(false);
-    tbIncPhotoNo = AddToolButton(bar, "tbIncPhotoNo", 1, 16,
-                                 AddCommand(this, QStringLiteral("次の登録画像を表示"),
-                                            [this] { tbIncPhotoNoClick(tbIncPhotoNo); }));
+    tbIncPhotoNo = AddToolButton(
+        bar, "tbIncPhotoNo", 1, 16,
+        AddCommand(this, tr("次の登録画像を表示"), [this] { tbIncPhotoNoClick(tbIncPhotoNo); }));
     tbIncPhotoNo->defaultAction()->setEnabled(false);
-    ToolButton15 = AddToolButton(
-        bar, "ToolButton15", 0, 21,
-        AddCommand(this, QStringLiteral("ランダムセレクト"), [this] { ToolButton15Click(); }));
+    ToolButton15 =
+        AddToolButton(bar, "ToolButton15", 0, 21,
+                      AddCommand(this, tr("ランダムセレクト"), [this] { ToolButton15Click(); }));
     AddSeparator(bar, false);
     ToolButton9 = AddToolButton(
         bar, "ToolButton9", 0, 18,
-        AddCommand(this, QStringLiteral("登録画像フォームを表示"), [this] { ToolButton9Click(); }));
+        AddCommand(this, tr("登録画像フォームを表示"), [this] { ToolButton9Click(); }));
     tbOverview = AddToolButton(bar, "tbOverview", 0, 30,
                                AddCommand(this, kOverviewCaption, [this] { tbOverviewClick(); }));
-    tbFindFrame = AddToolButton(
-        bar, "tbFindFrame", 0, 31,
-        AddCommand(this, QStringLiteral("選択枠を表示"), [this] { tbFindFrameClick(); }));
+    tbFindFrame =
+        AddToolButton(bar, "tbFindFrame", 0, 31,
+                      AddCommand(this, tr("選択枠を表示"), [this] { tbFindFrameClick(); }));
     // Home finds the frame too, unnamed in the hint; a focused spin edit keeps it for its text.
     tbFindFrame->defaultAction()->setShortcut(Qt::Key_Home);
-    ToolButton13 = AddToolButton(
-        bar, "ToolButton13", 0, 19,
-        AddCommand(this, QStringLiteral("選択枠の色を変更"), [this] { ToolButton13Click(); }));
+    ToolButton13 =
+        AddToolButton(bar, "ToolButton13", 0, 19,
+                      AddCommand(this, tr("選択枠の色を変更"), [this] { ToolButton13Click(); }));
     tbFollowOrientation = AddToolButton(
         bar, "tbFollowOrientation", 0, 32,
         AddCommand(this, tr("Exif の向きに従う"), [this] { tbFollowOrientationClick(); }));
     tbFollowOrientation->defaultAction()->setCheckable(true);
     tbFollowOrientation->defaultAction()->setChecked(true);
     AddSeparator(bar, false);
-    ToolButton8 = AddToolButton(
-        bar, "ToolButton8", 0, 14,
-        AddCommand(this, QStringLiteral("このツールについて"), [this] { ToolButton8Click(); }));
+    ToolButton8 =
+        AddToolButton(bar, "ToolButton8", 0, 14,
+                      AddCommand(this, tr("このツールについて"), [this] { ToolButton8Click(); }));
 
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -262,8 +260,8 @@ void TForm1::FormCloseQuery(bool& CanClose)
         const TSettingsProblem& problem = FIniFile->SaveProblem();
         const bool folder = problem.Name != FIniFile->FileName();
         ShowErrorUnless(QFile::decodeName(QByteArray::fromStdString(problem.Name)) +
-                            (folder ? QStringLiteral("\r\n設定ファイルのフォルダを作成できません。")
-                                    : QStringLiteral("\r\n設定ファイルを保存できません。")) +
+                            (folder ? tr("\r\n設定ファイルのフォルダを作成できません。")
+                                    : tr("\r\n設定ファイルを保存できません。")) +
                             QString::fromStdString(problem.Reason),
                         false);
     }
@@ -284,11 +282,11 @@ bool TForm1::AllowCloseWithBanners()
     BringToFront();
     TMessageRequest question;
     question.Kind = TMessageKind::Confirmation;
-    question.Title = QStringLiteral("確認");
-    question.Text = QStringLiteral("保存していないバナーが %1 枚あります。終了しますか？").arg(unsaved);
+    question.Title = kConfirmCaption;
+    question.Text = tr("保存していないバナーが %1 枚あります。終了しますか？").arg(unsaved);
     question.YesNo = true;
-    question.YesText = QStringLiteral("すべて保存");
-    question.NoText = QStringLiteral("終了");
+    question.YesText = tr("すべて保存");
+    question.NoText = tr("終了");
     question.WithCancel = true;
     switch (ShowMessageBox(question)) {
     case TModalResult::Yes:
@@ -349,9 +347,8 @@ void TForm1::Image1DblClick()
 
 void TForm1::ToolButton8Click()
 {
-    // The second line is indented by six ideographic spaces.
-    ShowPlainMessage(kApplicationTitle + kAboutVersion + QStringLiteral("\r\n") +
-                     QString(6, QChar(0x3000)) + kAboutAuthor.arg(QT_VERSION_MAJOR));
+    ShowPlainMessage(kAboutText.arg(kApplicationTitle.Text(), QLatin1String(kReleaseName))
+                         .arg(QT_VERSION_MAJOR));
 }
 
 void TForm1::SpinEdit2Change()
@@ -445,7 +442,7 @@ void TForm1::WMDropFiles(const QStringList& FileNames)
 {
     BringToFront();
     if (FileNames.size() != 1) {
-        ShowErrorUnless(QString::fromUtf8(kOneFileMessage), false);
+        ShowErrorUnless(QString::fromUtf8(OneFileMessage()), false);
         return;
     }
     const QString& fileName = FileNames.constFirst();

@@ -166,14 +166,14 @@ void TForm1::CutGrid(bool ClearFirst)
     try {
         plan = PlanGridOfBoxes(*this);
     } catch (const EDivisionByZero& e) {
-        throw EBannerError(std::string(e.what()) + "\r\n" + kGridCountHint);
+        throw EBannerError(std::string(e.what()) + "\r\n" + kGridCountHint.Text().toStdString());
     }
     if (ClearFirst) {
         FBanners.Clear();
         UpdateBannerNavigation();
     }
     if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
-        ShowPlainMessage(QString::fromUtf8(kPictureTooSmallMessage));
+        ShowPlainMessage(kPictureTooSmallMessage);
         return;
     }
     TBusyCursor busy;

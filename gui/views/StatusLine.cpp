@@ -37,7 +37,7 @@ TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent)
 void TStatusLine::SetPicture(const QString& fileName, QSize size)
 {
     if (fileName.isEmpty()) {
-        FPicture->setText(QStringLiteral("画像なし"));
+        FPicture->setText(tr("画像なし"));
         FPicture->setToolTip({});
         return;
     }
@@ -51,22 +51,18 @@ void TStatusLine::SetPicture(const QString& fileName, QSize size)
 
 void TStatusLine::SetFrame(qint64 left, qint64 top, int width, int height)
 {
-    FFrame->setText(QStringLiteral("位置 (%1, %2)  サイズ %3 %4 %5")
-                        .arg(left)
-                        .arg(top)
-                        .arg(width)
-                        .arg(kTimes)
-                        .arg(height));
+    FFrame->setText(
+        tr("位置 (%1, %2)  サイズ %3 %4 %5").arg(left).arg(top).arg(width).arg(kTimes).arg(height));
 }
 
 void TStatusLine::SetBannerCount(int count)
 {
-    FCount->setText(QStringLiteral("登録画像 %1").arg(count));
+    FCount->setText(tr("登録画像 %1").arg(count));
 }
 
 void TStatusLine::ShowSaved(const QString& path)
 {
-    showMessage(QStringLiteral("保存しました: ") + QDir::toNativeSeparators(path), MessageTimeout);
+    showMessage(tr("保存しました: ") + QDir::toNativeSeparators(path), MessageTimeout);
 }
 
 QString TStatusLine::PictureText() const

@@ -38,7 +38,7 @@ void TForm3::ShowBanner(const TBanner& banner)
                          : std::min({1.0, double(room.width()) / banner.Width(),
                                      double(room.height()) / banner.Height()});
     Image1->SetScale(scale);
-    setWindowTitle(scale < 1.0 ? kDisplayCaption + QStringLiteral(" - 縮小表示 %1%").arg(int(scale * 100))
+    setWindowTitle(scale < 1.0 ? kDisplayCaption + tr(" - 縮小表示 %1%").arg(int(scale * 100))
                                : kDisplayCaption);
     // Resizing a top-level window goes through the window system, so a size that is
     // already right is left alone: a grid of equal banners would otherwise pay for it at

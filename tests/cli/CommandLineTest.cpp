@@ -1,19 +1,21 @@
 // The program run from the command line, as a process without any display: argument
 // lists with their exit status, messages and the files they write.
-#include "imaging/BmpCodec.h"
 #include "cli/CommandLine.h"
 #include "core/CutGeometry.h"
+#include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
 #include "tests/core/PixelHelpers.h"
 #include "tests/imaging/ProfileFixtures.h"
 #include "tests/support/ExifBlocks.h"
+#include "tests/support/GoldenFiles.h"
 
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,14 +37,21 @@ struct TRun {
 };
 
 // Runs the program as users start it (or the given executable) with no display at
-// all: no X or Wayland display, no Qt platform.
+// all: no X or Wayland display, no Qt platform. With a locale, that is the only
+// language setting the program sees (LANG).
 TRun RunProgram(const QStringList& arguments, const QStringList& prefix = {},
-                const QString& program = QStringLiteral(BANNERCUT_BINARY))
+                const QString& program = QStringLiteral(BANNERCUT_BINARY),
+                const QString& locale = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    if (!locale.isEmpty()) {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), locale);
+    }
     process.setProcessEnvironment(environment);
     if (prefix.isEmpty())
         process.start(program, arguments);
@@ -349,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"--grid", "2x2", "--size", "200x40", "--out", "{dir}", "{pics}/pic.jpg"},
               1,
               "",
-              kPictureTooSmallMessage,
+              kPictureTooSmallMessage.Source,
               {}},
         TCase{"MissingPicture",
               {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/none.jpg"},
@@ -808,3 +817,63 @@ TEST(QuickCut, TheLauncherTheGridAndTheWindowAgreeOnAPicture)
 }
 
 } // namespace
+
+// --help in each language, as users start the program (its path shown as "bannercut"):
+// the Japanese text is the program's classic one, byte for byte.
+TEST(CommandLineHelp, FollowsTheLanguageOfTheDesktop)
+{
+    const struct {
+        const char* Locale;
+        const char* Golden;
+    } cases[] = {
+        {"ja_JP.UTF-8", "help-ja.txt"},
+        {"C", "help-ja.txt"},
+        {"en_US.UTF-8", "help-en.txt"},
+        {"de_DE.UTF-8", "help-en.txt"},
+    };
+    for (const auto& c : cases) {
+        const TRun run =
+            RunProgram({QStringLiteral("--help")}, {}, QStringLiteral(BANNERCUT_BINARY),
+                       QString::fromLatin1(c.Locale));
+        QString shown = run.Out;
+        shown.replace(QStringLiteral(BANNERCUT_BINARY), QStringLiteral("bannercut"));
+        const QByteArray golden = GoldenFileBytes(QStringLiteral(HELP_DATA "/") + c.Golden);
+        ASSERT_FALSE(golden.isEmpty()) << c.Golden;
+        EXPECT_EQ(run.ExitCode, 0) << c.Locale;
+        EXPECT_EQ(shown.toUtf8().toStdString(), golden.toStdString()) << c.Locale;
+    }
+}
+
+// In an English run every message is English, the C library's reasons and Qt's refusals
+// included: no Japanese word around them.
+TEST(CommandLineMessages, EnglishThroughout)
+{
+    QTemporaryDir pictures;
+    WritePictures(pictures.path());
+    const QString pic = pictures.filePath(QStringLiteral("pic.jpg"));
+    const QString out = pictures.filePath(QStringLiteral("out"));
+    const QStringList lines[] = {
+        {QStringLiteral("--bogus")},
+        {QStringLiteral("--grid"), QStringLiteral("1x1"), QStringLiteral("--size"),
+         QStringLiteral("60x40"), QStringLiteral("--out"), out, pic},
+        {QStringLiteral("--grid"), QStringLiteral("2x2"), QStringLiteral("--size"),
+         QStringLiteral("200x40"), QStringLiteral("--out"), out, pic},
+        {QStringLiteral("--cut"), QStringLiteral("0,0"), QStringLiteral("--size"),
+         QStringLiteral("60x40"), QStringLiteral("--out"), out + QStringLiteral(".jpg"),
+         pictures.filePath(QStringLiteral("none.jpg"))},
+        {QStringLiteral("--cut"), QStringLiteral("0,0"), QStringLiteral("--size"),
+         QStringLiteral("60x40"), QStringLiteral("--out"), out + QStringLiteral(".png"),
+         pictures.filePath(QStringLiteral("broken.jpg"))},
+        {pic, pic, QStringLiteral("--cut"), QStringLiteral("0,0"), QStringLiteral("--size"),
+         QStringLiteral("60x40"), QStringLiteral("--out"), out + QStringLiteral(".jpg")},
+    };
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3001}-\\x{30ff}\\x{3400}-\\x{9fff}\\x{ff01}-\\x{ffef}]"));
+    for (const QStringList& line : lines) {
+        const TRun run =
+            RunProgram(line, {}, QStringLiteral(BANNERCUT_BINARY), QStringLiteral("de_DE.UTF-8"));
+        EXPECT_NE(run.ExitCode, 0) << line.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.Err.isEmpty()) << line.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(run.Err.contains(japanese)) << run.Err.toStdString();
+    }
+}

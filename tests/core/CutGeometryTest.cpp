@@ -102,7 +102,7 @@ TEST(GridPlan, NegativeStepMeansPictureTooSmall)
             << c.Picture.width() << "x" << c.Picture.height() << " " << c.Columns << "x" << c.Rows;
         EXPECT_EQ(plan.Count(), 0);
     }
-    EXPECT_STREQ(kPictureTooSmallMessage, "画像サイズが小さいです");
+    EXPECT_STREQ(kPictureTooSmallMessage.Source, "画像サイズが小さいです");
 }
 
 TEST(GridPlan, CountOfOneIsADivisionByZeroBeforeAnyOtherCheck)

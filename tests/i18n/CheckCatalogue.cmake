@@ -1,0 +1,36 @@
+# Fails when a catalogue is not complete: lupdate, run over the sources into a copy of
+# it, would add a text (a new or changed one), drop one (no longer in the sources), or
+# the catalogue still has an unfinished translation.
+#   cmake -DLUPDATE=... -DSOURCES_LIST=... -DOPTIONS=... -DCATALOGUES=... -DWORK=... -P CheckCatalogue.cmake
+string(REPLACE "," ";" OPTIONS "${OPTIONS}")
+string(REPLACE "," ";" CATALOGUES "${CATALOGUES}")
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(failures "")
+foreach(catalogue ${CATALOGUES})
+  get_filename_component(name "${catalogue}" NAME)
+  set(copy "${WORK}/${name}")
+  file(COPY_FILE "${catalogue}" "${copy}")
+  execute_process(COMMAND "${LUPDATE}" "@${SOURCES_LIST}" -ts "${copy}" ${OPTIONS}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    string(APPEND failures "lupdate failed for ${name}:\n${output}\n")
+    continue()
+  endif()
+  file(READ "${catalogue}" before)
+  file(READ "${copy}" after)
+  string(REGEX MATCHALL "type=\"(unfinished|vanished|obsolete)\"" open "${before}")
+  list(LENGTH open open_count)
+  if(NOT before STREQUAL after)
+    string(APPEND failures "${name} is not up to date with the sources (${output}); "
+      "run: cmake --build build --target update_translations, then translate what is unfinished\n")
+    execute_process(COMMAND diff -u "${catalogue}" "${copy}" OUTPUT_VARIABLE difference)
+    string(APPEND failures "${difference}\n")
+  elseif(open_count GREATER 0)
+    string(APPEND failures "${name} has ${open_count} unfinished or vanished entries\n")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "Catalogues complete: ${CATALOGUES}")

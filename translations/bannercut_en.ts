@@ -1,0 +1,642 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja">
+<context>
+    <name>Banner</name>
+    <message>
+        <source>バナーの画像を作成できません (幅 %1 × 高さ %2)</source>
+        <translation>Cannot create the banner picture (width %1 × height %2)</translation>
+    </message>
+</context>
+<context>
+    <name>BannerError</name>
+    <message>
+        <source>ゼロによる除算</source>
+        <translation>Division by zero</translation>
+    </message>
+    <message>
+        <source>リストのインデックスが範囲を超えています (%1)</source>
+        <translation>List index out of range (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>BannerExport</name>
+    <message>
+        <source>%1 バイト</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+フォルダーを作成できません。</source>
+        <translation><byte value="xd"/>
+Cannot create the folder. </translation>
+    </message>
+    <message>
+        <source>保存先の空き容量が足りません。必要: 約 %1、空き: %2</source>
+        <translation>Not enough free space where the files go. Needed: about %1, free: %2</translation>
+    </message>
+    <message>
+        <source>保存するバナーがありません。</source>
+        <translation>There is no banner to save.</translation>
+    </message>
+</context>
+<context>
+    <name>BannerStore</name>
+    <message>
+        <source>バナーの数が多すぎます (%1 枚)</source>
+        <translation>Too many banners (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>BmpCodec</name>
+    <message>
+        <source>不正な BMP ファイルです。</source>
+        <translation>Not a valid BMP file.</translation>
+    </message>
+    <message>
+        <source>対応していない BMP ヘッダーです (ヘッダー長 %1)。</source>
+        <translation>Unsupported BMP header (header length %1).</translation>
+    </message>
+    <message>
+        <source>対応していない形式の BMP ファイルです (%1 ビット, 圧縮 %2)。</source>
+        <translation>Unsupported kind of BMP file (%1 bits, compression %2).</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます (%1 × %2 ピクセル)。BMP は %3 ピクセルまで読み込めます。</source>
+        <translation>The picture is too large (%1 × %2 pixels). BMP files open up to %3 pixels.</translation>
+    </message>
+    <message>
+        <source>BMP ファイルの画素データがありません。</source>
+        <translation>The BMP file has no pixel data.</translation>
+    </message>
+    <message>
+        <source>BMP ファイルの画素データが画像の大きさ (%1 × %2 ピクセル) に足りません。</source>
+        <translation>The BMP file has less pixel data than its size (%1 × %2 pixels) needs.</translation>
+    </message>
+    <message>
+        <source>BMP ファイルの画素データが途中で切れています。</source>
+        <translation>The BMP file&apos;s pixel data is cut short.</translation>
+    </message>
+    <message>
+        <source>画像のメモリを確保できません (%1 × %2 ピクセル)。</source>
+        <translation>Not enough memory for the picture (%1 × %2 pixels).</translation>
+    </message>
+    <message>
+        <source>不正な BMP ファイルです。(%1)</source>
+        <translation>Not a valid BMP file. (%1)</translation>
+    </message>
+    <message>
+        <source>BMP ファイルを正しく読み込めません。</source>
+        <translation>The BMP file cannot be read correctly.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>格子状に COLS 列 × ROWS 行 (各 %1〜%2) のバナーを切り取り、--out のフォルダーにすべて保存します。</source>
+        <translation>Cuts a grid of COLS columns × ROWS rows of banners (each %1 to %2) and saves them all into the --out folder.</translation>
+    </message>
+    <message>
+        <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。</source>
+        <translation>Cuts one banner whose top-left corner is (X, Y) and saves it as the --out file. The file&apos;s extension (.jpg .jpeg .bmp .png) gives the format.</translation>
+    </message>
+    <message>
+        <source>バナーの幅と高さ (ピクセル)。</source>
+        <translation>The banner&apos;s width and height (pixels).</translation>
+    </message>
+    <message>
+        <source>--grid の保存形式: jpg (品質 100)、bmp、png。既定は jpg。</source>
+        <translation>The format of --grid: jpg (quality 100), bmp or png. jpg by default.</translation>
+    </message>
+    <message>
+        <source>保存先: --grid ではフォルダー、--cut ではファイル。同じ名前のファイルは置き換えます。</source>
+        <translation>Where to save: a folder for --grid, a file for --cut. Files of the same name are replaced.</translation>
+    </message>
+    <message>
+        <source>この説明を表示します。</source>
+        <translation>Shows this help.</translation>
+    </message>
+    <message>
+        <source>バージョンを表示します。</source>
+        <translation>Shows the version.</translation>
+    </message>
+    <message>
+        <source>大きな画像からバナー画像を切り取ります。
+  bannercut [PICTURE]
+      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。
+  bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
+      画面の「格子状に切り取り」と同じ位置で切り取り、
+      FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として保存します。
+  bannercut --cut X,Y --size WxH --out FILE PICTURE
+      バナーを 1 枚切り取って FILE に保存します。
+画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。</source>
+        <translation>Cuts banner pictures out of a larger picture.
+  bannercut [PICTURE]
+      Opens the window (and the picture, when one is given).
+  bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
+      Cuts at the places of the window&apos;s grid cut and saves
+      the banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;.
+  bannercut --cut X,Y --size WxH --out FILE PICTURE
+      Cuts one banner and saves it as FILE.
+Parts beyond the picture are white. Neither a window nor a display is used.</translation>
+    </message>
+    <message>
+        <source>切り取る画像 (JPEG、BMP、PNG など)。</source>
+        <translation>The picture to cut (JPEG, BMP, PNG and others).</translation>
+    </message>
+    <message>
+        <source>保存先 &quot;%1&quot; はフォルダーではありません。</source>
+        <translation>The place to save &quot;%1&quot; is not a folder.</translation>
+    </message>
+    <message>
+        <source>%1 個中 %2 個のファイルを保存しました。</source>
+        <translation>Saved %2 of %1 files.</translation>
+    </message>
+    <message>
+        <source>使い方は bannercut --help で表示されます。
+</source>
+        <translation>bannercut --help shows how to use it.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CutGeometry</name>
+    <message>
+        <source>バナーのサイズが正しくありません (幅 %1 × 高さ %2)</source>
+        <translation>The banner size is not valid (width %1 × height %2)</translation>
+    </message>
+    <message>
+        <source>バナーの位置が正しくありません (X %1, Y %2)</source>
+        <translation>The banner position is not valid (X %1, Y %2)</translation>
+    </message>
+    <message>
+        <source>バナーに対して画像が小さいため、すべてのバナーが同じ画像になります</source>
+        <translation>The picture is smaller than the banner, so all banners will be the same picture</translation>
+    </message>
+    <message>
+        <source>バナーの幅に対して画像の幅が足りないため、横に並ぶバナーは同じ画像になります</source>
+        <translation>The picture is not wide enough for the banners, so the banners side by side will be the same picture</translation>
+    </message>
+    <message>
+        <source>バナーの高さに対して画像の高さが足りないため、縦に並ぶバナーは同じ画像になります</source>
+        <translation>The picture is not tall enough for the banners, so the banners one above another will be the same picture</translation>
+    </message>
+    <message>
+        <source>画像サイズが小さいです</source>
+        <translation>The picture is too small</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>JPEG・ビットマップ (*.jpg *.jpeg *.bmp)</source>
+        <translation>JPEG and bitmap (*.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>JPEG イメージファイル (*.jpg *.jpeg)</source>
+        <translation>JPEG image file (*.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>ビットマップ (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>その他の画像 (%1)</source>
+        <translation>Other pictures (%1)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>JPEG イメージファイル (*.jpg)</source>
+        <translation>JPEG image file (*.jpg)</translation>
+    </message>
+    <message>
+        <source>PNG イメージファイル (*.png)</source>
+        <translation>PNG image file (*.png)</translation>
+    </message>
+    <message>
+        <source>色の設定</source>
+        <translation>Frame colour</translation>
+    </message>
+</context>
+<context>
+    <name>FileBatch</name>
+    <message>
+        <source><byte value="xd"/>
+ファイルを保存できません。</source>
+        <translation><byte value="xd"/>
+Cannot save the file. </translation>
+    </message>
+</context>
+<context>
+    <name>ImageWriting</name>
+    <message>
+        <source>%1 に変換できません。(%2)</source>
+        <translation>Cannot convert to %1. (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>JpegCodec</name>
+    <message>
+        <source>JPEG ファイルのデータが途中で切れています。</source>
+        <translation>The JPEG file&apos;s data is cut short.</translation>
+    </message>
+    <message>
+        <source>JPEG ファイルのデータが壊れています。(%1)</source>
+        <translation>The JPEG file&apos;s data is damaged. (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG ファイルのスキャンが多すぎます (画像全体の %1 回分を超える復号が必要です)。</source>
+        <translation>The JPEG file has too many scans (decoding it would take more than %1 passes over the whole picture).</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます (%1)。</source>
+        <translation>The picture is too large (%1).</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます (%1)。この JPEG ファイルの復号には %2 MB のメモリが必要です (上限 %3 MB)。</source>
+        <translation>The picture is too large (%1). Decoding this JPEG file needs %2 MB of memory (the limit is %3 MB).</translation>
+    </message>
+    <message>
+        <source>算術符号化の JPEG ファイルには対応していません。</source>
+        <translation>JPEG files with arithmetic coding are not supported.</translation>
+    </message>
+    <message>
+        <source>対応していない色形式の JPEG ファイルです。</source>
+        <translation>The JPEG file&apos;s colour format is not supported.</translation>
+    </message>
+    <message>
+        <source>不正な JPEG ファイルです。(%1)</source>
+        <translation>Not a valid JPEG file. (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG に変換する画像がありません。</source>
+        <translation>There is no picture to convert to JPEG.</translation>
+    </message>
+    <message>
+        <source>画像のメモリを確保できません (%1)。</source>
+        <translation>Not enough memory for the picture (%1).</translation>
+    </message>
+    <message>
+        <source>JPEG に変換できません。(%1)</source>
+        <translation>Cannot convert to JPEG. (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>PictureLoader</name>
+    <message>
+        <source>画像のメモリを確保できません (%1)。</source>
+        <translation>Not enough memory for the picture (%1).</translation>
+    </message>
+    <message>
+        <source>読み込めない形式の画像ファイルです。</source>
+        <translation>The picture file&apos;s format cannot be read.</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます (%1)。</source>
+        <translation>The picture is too large (%1).</translation>
+    </message>
+    <message>
+        <source>画像ファイルを読み込めません。(%1)</source>
+        <translation>Cannot read the picture file. (%1)</translation>
+    </message>
+    <message>
+        <source>画像ファイルを読み込めません。</source>
+        <translation>Cannot read the picture file.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureMemory</name>
+    <message>
+        <source><byte value="xd"/>
+画像のメモリを確保できません (%1 × %2 ピクセル)。</source>
+        <translation><byte value="xd"/>
+Not enough memory for the picture (%1 × %2 pixels).</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>StackedView</name>
+    <message>
+        <source>積み重ねた画像が大きすぎます (幅 %1 × 高さ %2)</source>
+        <translation>The stacked picture is too large (width %1 × height %2)</translation>
+    </message>
+    <message>
+        <source>積み重ねた画像を作成できません (幅 %1 × 高さ %2)</source>
+        <translation>Cannot create the stacked picture (width %1 × height %2)</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>画像ファイルを開く</source>
+        <translation>Open a picture file</translation>
+    </message>
+    <message>
+        <source>画像を保存</source>
+        <translation>Save the banner</translation>
+    </message>
+    <message>
+        <source>バナーサイズ</source>
+        <translation>Banner size</translation>
+    </message>
+    <message>
+        <source>バナー倉庫に登録しないで切り取り</source>
+        <translation>Cut without storing</translation>
+    </message>
+    <message>
+        <source>切り取ってバナー倉庫に登録する</source>
+        <translation>Cut and store the banner</translation>
+    </message>
+    <message>
+        <source>切り取りブロック</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>格子状に切り取ってバナー倉庫に登録</source>
+        <translation>Cut a grid and store the banners</translation>
+    </message>
+    <message>
+        <source>登録画像をクリアする</source>
+        <translation>Clear the stored banners</translation>
+    </message>
+    <message>
+        <source>前の登録画像を表示</source>
+        <translation>Show the previous stored banner</translation>
+    </message>
+    <message>
+        <source>次の登録画像を表示</source>
+        <translation>Show the next stored banner</translation>
+    </message>
+    <message>
+        <source>ランダムセレクト</source>
+        <translation>Random pick</translation>
+    </message>
+    <message>
+        <source>登録画像フォームを表示</source>
+        <translation>Show the stored banners window</translation>
+    </message>
+    <message>
+        <source>選択枠を表示</source>
+        <translation>Show the selection frame</translation>
+    </message>
+    <message>
+        <source>選択枠の色を変更</source>
+        <translation>Change the frame colour</translation>
+    </message>
+    <message>
+        <source>このツールについて</source>
+        <translation>About this tool</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+設定ファイルのフォルダを作成できません。</source>
+        <translation><byte value="xd"/>
+Cannot create the settings file&apos;s folder. </translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+設定ファイルを保存できません。</source>
+        <translation><byte value="xd"/>
+Cannot save the settings file. </translation>
+    </message>
+    <message>
+        <source>保存していないバナーが %1 枚あります。終了しますか？</source>
+        <translation>%1 banners have not been saved. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>すべて保存</source>
+        <translation>Save all</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source> - 縮小表示 %1%</source>
+        <translation> - reduced to %1%</translation>
+    </message>
+</context>
+<context>
+    <name>TOpenPictureDialog</name>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>TSaveAllForm</name>
+    <message>
+        <source>JPEG イメージファイル (品質 100)</source>
+        <translation>JPEG image file (quality 100)</translation>
+    </message>
+    <message>
+        <source>ビットマップ</source>
+        <translation>Bitmap</translation>
+    </message>
+    <message>
+        <source>PNG イメージファイル</source>
+        <translation>PNG image file</translation>
+    </message>
+    <message>
+        <source>参照...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>形式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>例: %1, %2 ...</source>
+        <translation>For example: %1, %2 ...</translation>
+    </message>
+</context>
+<context>
+    <name>TSavePictureDialog</name>
+    <message>
+        <source>名前を付けて保存</source>
+        <translation>Save as</translation>
+    </message>
+</context>
+<context>
+    <name>TStatusLine</name>
+    <message>
+        <source>画像なし</source>
+        <translation>No picture</translation>
+    </message>
+    <message>
+        <source>位置 (%1, %2)  サイズ %3 %4 %5</source>
+        <translation>Position (%1, %2)  size %3 %4 %5</translation>
+    </message>
+    <message>
+        <source>登録画像 %1</source>
+        <translation>Stored banners %1</translation>
+    </message>
+    <message>
+        <source>保存しました: </source>
+        <translation>Saved: </translation>
+    </message>
+</context>
+<context>
+    <name>Texts</name>
+    <message>
+        <source>ヘッダー画像切取補助ツール Sorakumo 6号</source>
+        <translation>Header image cutting tool Sorakumo No. 6</translation>
+    </message>
+    <message>
+        <source>ヘッダー画像切取補助ツール - Sorakumo 6号</source>
+        <translation>Header image cutting tool - Sorakumo No. 6</translation>
+    </message>
+    <message>
+        <source>%1 %2<byte value="xd"/>
+&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;&#x3000;By Sorakumo with Qt %3.</source>
+        <translation>%1 %2<byte value="xd"/>
+By Sorakumo with Qt %3.</translation>
+    </message>
+    <message>
+        <source>不明なエラーが発生しました</source>
+        <translation>An unknown error occurred</translation>
+    </message>
+    <message>
+        <source>画像表示</source>
+        <translation>Banner</translation>
+    </message>
+    <message>
+        <source>全体表示</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>登録画像をすべて保存</source>
+        <translation>Save all stored banners</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>登録した画像をクリアしますか？</source>
+        <translation>Clear the stored banners?</translation>
+    </message>
+    <message>
+        <source>読み込みファイルの拡張子は、.jpgか.bmpですが継続しますか？<byte value="xd"/>
+<byte value="xd"/>
+[</source>
+        <translation>Pictures to open end in .jpg or .bmp. Open this one anyway?<byte value="xd"/>
+<byte value="xd"/>
+[</translation>
+    </message>
+    <message>
+        <source>格子状に区切って画像登録をします</source>
+        <translation>Cut the picture into a grid and store the banners?</translation>
+    </message>
+    <message>
+        <source>列数と行数は 2 以上にしてください</source>
+        <translation>Make the columns and rows 2 or more</translation>
+    </message>
+    <message>
+        <source>すでに同じファイル名が存在しますが保存しますか？</source>
+        <translation>A file of this name already exists. Save over it?</translation>
+    </message>
+    <message>
+        <source>保存するバナーがありません</source>
+        <translation>There is no banner to save</translation>
+    </message>
+    <message>
+        <source>コピーするバナーがありません</source>
+        <translation>There is no banner to copy</translation>
+    </message>
+    <message>
+        <source>画像を読み込んでいます: %1</source>
+        <translation>Loading the picture: %1</translation>
+    </message>
+    <message>
+        <source>登録画像を保存しています: %1 / %2</source>
+        <translation>Saving the stored banners: %1 / %2</translation>
+    </message>
+    <message>
+        <source>保存先に同じ名前のファイルが %1 個あります。<byte value="xd"/>
+すべて置き換えますか？<byte value="xd"/>
+<byte value="xd"/>
+[%2]</source>
+        <translation>The folder already holds %1 files of the same names.<byte value="xd"/>
+Replace them all?<byte value="xd"/>
+<byte value="xd"/>
+[%2]</translation>
+    </message>
+    <message>
+        <source>保存したファイル: %1 / %2</source>
+        <translation>Files saved: %1 / %2</translation>
+    </message>
+    <message>
+        <source>ファイルを保存できませんでした<byte value="xd"/>
+<byte value="xd"/>
+[%1]<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+%3</source>
+        <translation>A file could not be saved<byte value="xd"/>
+<byte value="xd"/>
+[%1]<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+%3</translation>
+    </message>
+    <message>
+        <source>保存を中止しました<byte value="xd"/>
+</source>
+        <translation>Saving was cancelled<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>保存先フォルダー</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>保存先のフォルダーがありません<byte value="xd"/>
+<byte value="xd"/>
+[</source>
+        <translation>The folder does not exist<byte value="xd"/>
+<byte value="xd"/>
+[</translation>
+    </message>
+    <message>
+        <source>ファイル名に使えない名前です<byte value="xd"/>
+<byte value="xd"/>
+[</source>
+        <translation>This cannot be used as a file name<byte value="xd"/>
+<byte value="xd"/>
+[</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+</TS>

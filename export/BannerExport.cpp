@@ -1,10 +1,12 @@
 #include "export/BannerExport.h"
 
+#include "export/EncoderSettings.h"
 #include "fileio/FileBatch.h"
 #include "fileio/SafeFile.h"
 #include "imaging/ImageWriting.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/WebpCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +129,8 @@ QString BannerFormatExtension(TBannerFormat format)
         return QStringLiteral("bmp");
     case TBannerFormat::Png:
         return QStringLiteral("png");
+    case TBannerFormat::Webp:
+        return QStringLiteral("webp");
     case TBannerFormat::Jpeg:
         break;
     }
@@ -135,37 +139,58 @@ QString BannerFormatExtension(TBannerFormat format)
 
 QImage BannerPixels(const TBanner& banner, TBannerFormat format)
 {
-    return format == TBannerFormat::Png ? banner.ToImageWithAlpha() : banner.ToImage();
+    return format == TBannerFormat::Png || format == TBannerFormat::Webp
+               ? banner.ToImageWithAlpha()
+               : banner.ToImage();
+}
+
+namespace {
+
+QByteArray EncodeJpegBanner(const TBanner& banner, const TJpegEncoding& encoding)
+{
+    const QImage& source = banner.Source();
+    const QRect rect = banner.Rect();
+    if (source.format() == QImage::Format_RGB32 && source.rect().contains(rect)) {
+        // The common case: the encoder reads the banner's rows in the picture itself.
+        const uchar* first = source.constBits() + qsizetype(rect.y()) * source.bytesPerLine() +
+                             qsizetype(rect.x()) * 4;
+        return EncodeJpegRows(first, source.bytesPerLine(), rect.width(), rect.height(), encoding);
+    }
+    return EncodeJpeg(BannerPixels(banner, TBannerFormat::Jpeg), encoding);
+}
+
+} // namespace
+
+QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options)
+{
+    if (banner.IsEmpty())
+        throw EImagingError("保存するバナーがありません。");
+    switch (options.Format) {
+    case TBannerFormat::Bmp:
+        return EncodeImage(BannerPixels(banner, options.Format), "BMP");
+    case TBannerFormat::Png:
+        return EncodeImage(BannerPixels(banner, options.Format), "PNG");
+    case TBannerFormat::Webp:
+        return EncodeWebp(BannerPixels(banner, options.Format), WebpEncodingOf(options));
+    case TBannerFormat::Jpeg:
+        break;
+    }
+    return EncodeJpegBanner(banner, JpegEncodingOf(options));
 }
 
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
 {
-    if (banner.IsEmpty())
-        throw EImagingError("保存するバナーがありません。");
-    const QImage& source = banner.Source();
-    const QRect rect = banner.Rect();
-    if (format == TBannerFormat::Jpeg && source.format() == QImage::Format_RGB32 &&
-        source.rect().contains(rect)) {
-        // The common case: the encoder reads the banner's rows in the picture itself.
-        const uchar* first = source.constBits() + qsizetype(rect.y()) * source.bytesPerLine() +
-                             qsizetype(rect.x()) * 4;
-        return EncodeJpegRows(first, source.bytesPerLine(), rect.width(), rect.height(), 100);
-    }
-    const QImage image = BannerPixels(banner, format);
-    switch (format) {
-    case TBannerFormat::Bmp:
-        return EncodeImage(image, "BMP");
-    case TBannerFormat::Png:
-        return EncodeImage(image, "PNG");
-    case TBannerFormat::Jpeg:
-        break;
-    }
-    return EncodeJpeg(image, 100);
+    return EncodeBanner(banner, TExportOptions{.Format = format});
+}
+
+void SaveBanner(const TBanner& banner, const TExportOptions& options, const QString& path)
+{
+    SaveBytesToFile(EncodeBanner(banner, options), path);
 }
 
 void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path)
 {
-    SaveBytesToFile(EncodeBanner(banner, format), path);
+    SaveBanner(banner, TExportOptions{.Format = format}, path);
 }
 
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,
@@ -208,10 +233,17 @@ QStringList BatchPaths(const QString& folder, const QString& baseName, qsizetype
 } // namespace
 
 TBatchSaver::TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
-                         TBannerFormat format, QObject* parent)
-    : QObject(parent), FBanners(std::move(banners)), FFolder(std::move(folder)), FFormat(format),
-      FPaths(BatchPaths(FFolder, baseName, qsizetype(FBanners.size()), format)),
+                         const TExportOptions& options, QObject* parent)
+    : QObject(parent), FBanners(std::move(banners)), FFolder(std::move(folder)), FOptions(options),
+      FPaths(BatchPaths(FFolder, baseName, qsizetype(FBanners.size()), options.Format)),
       FState(std::make_unique<TState>())
+{
+}
+
+TBatchSaver::TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
+                         TBannerFormat format, QObject* parent)
+    : TBatchSaver(std::move(banners), std::move(folder), std::move(baseName),
+                  TExportOptions{.Format = format}, parent)
 {
 }
 
@@ -235,7 +267,7 @@ qint64 TBatchSaver::EstimatedBytes(qint64 blockSize) const
     constexpr std::size_t kSamples = 4;
     qint64 largest = 0;
     for (std::size_t i = 0; i < std::min(kSamples, FBanners.size()); ++i)
-        largest = std::max<qint64>(largest, EncodeBanner(FBanners[i], FFormat).size());
+        largest = std::max<qint64>(largest, EncodeBanner(FBanners[i], FOptions).size());
     blockSize = std::max<qint64>(blockSize, 1);
     const qint64 perFile = (largest + blockSize - 1) / blockSize * blockSize;
     return perFile * qint64(FBanners.size());
@@ -318,7 +350,7 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
             if (index >= total)
                 break;
             try {
-                batch.Add(FPaths[index], EncodeBanner(FBanners[std::size_t(index)], FFormat));
+                batch.Add(FPaths[index], EncodeBanner(FBanners[std::size_t(index)], FOptions));
                 if (batch.Count() >= pendingLimit) {
                     QMutexLocker committing(&commitLock);
                     if (batch.Count() >= pendingLimit)

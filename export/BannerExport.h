@@ -2,6 +2,7 @@
 
 #include "core/Banner.h"
 #include "core/BannerFormat.h"
+#include "export/ExportOptions.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -17,21 +18,26 @@
 // Writing banners to files: one banner encoded in memory and saved, and a whole set of
 // banners written into a folder by a worker pool.
 
-// "jpg", "bmp", "png".
+// "jpg", "bmp", "png", "webp".
 QString BannerFormatExtension(TBannerFormat format);
 
-// The banner's pixels as `format` stores them: PNG keeps a picture's transparency,
-// JPEG and BMP get transparent pixels composed over white.
+// The banner's pixels as `format` stores them: PNG and WebP keep a picture's
+// transparency, JPEG and BMP get transparent pixels composed over white.
 QImage BannerPixels(const TBanner& banner, TBannerFormat format);
 
-// JPEG at quality 100, BMP and PNG (lossless): the banner's pixels encoded in memory.
-// Throws EImagingError for an empty banner or when the encoder fails, EBannerError
-// when the pixels cannot be allocated.
+// The banner's pixels encoded in memory as the options say: JPEG (quality, progressive
+// scans, optimised Huffman tables, 4:2:0 or 4:4:4 chroma), lossy or lossless WebP, PNG
+// or BMP. The default options give the program's classic JPEG at quality 100. Throws
+// EImagingError for an empty banner or when the encoder fails, EBannerError when the
+// pixels cannot be allocated.
+QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options);
+// The format with its default choices (JPEG at quality 100, BMP, PNG, WebP at 85).
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format);
 
 // EncodeBanner, then the file replaced safely (SaveBytesToFile): a failing encoder
 // touches no file. Throws as EncodeBanner does, and EFileWriteError when the file
 // cannot be written.
+void SaveBanner(const TBanner& banner, const TExportOptions& options, const QString& path);
 void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path);
 
 // "<base>_<number>.<ext>", number zero-padded to the width of `count` (_001 .. _400).
@@ -66,9 +72,9 @@ struct TBatchSaveResult {
 };
 Q_DECLARE_METATYPE(TBatchSaveResult)
 
-// Writes banners[i] as folder/BatchFileName(baseName, i + 1, n, format), encoding on a
-// worker pool: each worker makes the pixels of one banner at a time, so memory stays
-// flat whatever the number of banners. Each file is written whole beside its target,
+// Writes banners[i] as folder/BatchFileName(baseName, i + 1, n, format), encoded as the
+// options say (`format` is theirs), on a worker pool: each worker makes the pixels of one
+// banner at a time, so memory stays flat whatever the number of banners. Each file is written whole beside its target,
 // then all are synced once and renamed over their targets (a very large batch does so
 // in parts), so a file on disk is always either the old one or the complete new one.
 //
@@ -80,6 +86,8 @@ Q_DECLARE_METATYPE(TBatchSaveResult)
 class TBatchSaver : public QObject {
     Q_OBJECT
 public:
+    TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
+                const TExportOptions& options, QObject* parent = nullptr);
     TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
                 TBannerFormat format, QObject* parent = nullptr);
     // Cancels a batch still running and waits for its files in flight.
@@ -108,7 +116,7 @@ private:
 
     const std::vector<TBanner> FBanners;
     const QString FFolder;
-    const TBannerFormat FFormat;
+    const TExportOptions FOptions;
     // Const, as the workers read it: a list shared with TargetPaths()'s copies must
     // never be detached by several threads at once.
     const QStringList FPaths;

@@ -104,6 +104,11 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect)
 
 QByteArray EncodeJpeg(const QImage& image, int quality)
 {
+    return EncodeJpeg(image, TJpegEncoding{.Quality = quality});
+}
+
+QByteArray EncodeJpeg(const QImage& image, const TJpegEncoding& encoding)
+{
     if (image.isNull())
         throw EImagingError("JPEG に変換する画像がありません。");
     const QImage source =
@@ -115,17 +120,17 @@ QByteArray EncodeJpeg(const QImage& image, int quality)
                                 .arg(PixelSizeText(image.width(), image.height()))
                                 .toStdString());
     return EncodeJpegRows(source.constBits(), source.bytesPerLine(), source.width(),
-                          source.height(), quality);
+                          source.height(), encoding);
 }
 
 QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int width, int height,
-                          int quality)
+                          const TJpegEncoding& encoding)
 {
     if (firstRow == nullptr || width <= 0 || height <= 0)
         throw EImagingError("JPEG に変換する画像がありません。");
     QByteArray output;
     try {
-        EncodeJpegPixels(firstRow, bytesPerLine, width, height, quality, JpegOutputInto(output));
+        EncodeJpegPixels(firstRow, bytesPerLine, width, height, encoding, JpegOutputInto(output));
     } catch (const EJpegFault& fault) {
         throw EImagingError("JPEG に変換できません。(" + fault.Detail() + ")");
     }

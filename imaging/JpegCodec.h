@@ -38,13 +38,15 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work);
 // DecodeJpegFile does; an empty rectangle gives a null image.
 QImage DecodeJpegRegion(const QString& path, const QRect& rect);
 
-// Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT)
-// at the given quality, 1 to 100. Any alpha channel is ignored. Throws
+// Encodes a colour JPEG (YCbCr, integer DCT) with the given choices; by default
+// libjpeg's baseline, 4:2:0 at quality 100. Any alpha channel is ignored. Throws
 // EImagingError for a null image.
-QByteArray EncodeJpeg(const QImage& image, int quality = 100);
+QByteArray EncodeJpeg(const QImage& image, const TJpegEncoding& encoding = {});
+// The same at the given quality, 1 to 100, and libjpeg's defaults otherwise.
+QByteArray EncodeJpeg(const QImage& image, int quality);
 
 // EncodeJpeg for rows of QImage::Format_RGB32 pixels that stay where they are (e.g. a
 // rectangle of a larger picture): `height` rows of `width` pixels, the first at
 // `firstRow`, each `bytesPerLine` after the one before. Nothing is copied.
 QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int width, int height,
-                          int quality = 100);
+                          const TJpegEncoding& encoding = {});

@@ -120,9 +120,20 @@ TJpegOutput JpegOutputInto(Bytes& bytes)
             }};
 }
 
-// Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT) of
-// `height` rows of `width` 4-byte pixels, the first at firstRow, each `stride` bytes
-// after the one before, at the given quality (1 to 100); the fourth byte is ignored.
-// The bytes replace what the output held. Throws EJpegFault (Library).
+// The JPEG encoder's choices. The defaults are libjpeg's own (baseline, 4:2:0 chroma,
+// standard Huffman tables) at quality 100.
+struct TJpegEncoding {
+    int Quality = 100;           // 1 .. 100; clamped
+    bool Progressive = false;    // jpeg_simple_progression's scans
+    bool OptimizeCoding = false; // Huffman tables made for the picture
+    bool FullChroma = false;     // 4:4:4: the colour kept at full resolution
+
+    friend bool operator==(const TJpegEncoding&, const TJpegEncoding&) = default;
+};
+
+// Encodes a colour JPEG (YCbCr, integer DCT) of `height` rows of `width` 4-byte pixels,
+// the first at firstRow, each `stride` bytes after the one before, with the given
+// choices; the fourth byte is ignored. The bytes replace what the output held. Throws
+// EJpegFault (Library).
 void EncodeJpegPixels(const unsigned char* firstRow, std::ptrdiff_t stride, int width, int height,
-                      int quality, TJpegOutput output);
+                      const TJpegEncoding& encoding, TJpegOutput output);

@@ -7,15 +7,15 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   qt6-image-formats-plugins qt6-svg-dev
-  libjpeg62-turbo-dev libjpeg-turbo-progs
+  libjpeg62-turbo-dev libjpeg-turbo-progs libwebp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file librsvg2-bin
   fonts-noto-cjk
   xvfb xauth
 )
-if [ "${1:-}" = "--bench" ]; then  # the benchmarks compare with ImageMagick
-  packages+=(imagemagick libmagick++-6.q16-dev)
+if [ "${1:-}" = "--bench" ]; then  # the benchmarks compare with ImageMagick and cwebp
+  packages+=(imagemagick libmagick++-6.q16-dev webp)
 fi
 
 missing=()

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <ranges>
 #include <utility>
 
 namespace {
@@ -17,15 +18,34 @@ constexpr std::array kOptions{
     TOptionName{TOption::Grid, "", "grid", "COLSxROWS"},
     TOptionName{TOption::Cut, "", "cut", "X,Y"},
     TOptionName{TOption::Size, "", "size", "WxH"},
-    TOptionName{TOption::Format, "", "format", "jpg|bmp|png"},
+    TOptionName{TOption::Format, "", "format", "jpg|png|webp|bmp"},
+    TOptionName{TOption::Quality, "", "quality", "N"},
+    TOptionName{TOption::Progressive, "", "progressive", ""},
+    TOptionName{TOption::Optimize, "", "optimize", ""},
+    TOptionName{TOption::Chroma, "", "chroma", "444|420"},
+    TOptionName{TOption::WebpLossless, "", "webp-lossless", ""},
+    TOptionName{TOption::Srgb, "", "srgb", ""},
     TOptionName{TOption::Out, "", "out", "PATH"},
     TOptionName{TOption::Help, "h", "help", ""},
     TOptionName{TOption::Version, "v", "version", ""},
 };
+// The options that choose how banners are encoded.
+constexpr std::array kEncodingOptions{TOption::Quality,      TOption::Progressive,
+                                      TOption::Optimize,     TOption::Chroma,
+                                      TOption::WebpLossless, TOption::Srgb};
+
+// In the order of TOption, which indexes it.
+static_assert(std::ranges::all_of(std::views::iota(std::size_t(0), kOptions.size()),
+                                  [](std::size_t i) { return std::size_t(kOptions[i].Option) == i; }));
 // Joined one-letter options ("-hv") are read as flags only.
 static_assert(std::ranges::all_of(kOptions, [](const TOptionName& option) {
     return option.Letter.empty() || option.ValueName.empty();
 }));
+
+std::string_view OptionName(TOption option)
+{
+    return kOptions[std::size_t(option)].Name;
+}
 
 // Either name of an option: "h" and "help" alike, after "-" or "--".
 const TOptionName* OptionNamed(std::string_view name)
@@ -131,6 +151,39 @@ std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArgume
     return std::nullopt;
 }
 
+// The encoder's choices, once the format is known: each must suit it.
+std::optional<std::string> ReadEncoding(const TFoundOptions& found, TExportOptions& options)
+{
+    const bool jpeg = options.Format == TBannerFormat::Jpeg;
+    const bool webp = options.Format == TBannerFormat::Webp;
+    for (const TOption option : {TOption::Progressive, TOption::Optimize, TOption::Chroma})
+        if (found.IsSet(option) && !jpeg)
+            return "--" + std::string(OptionName(option)) + " は JPEG の保存にだけ指定できます。";
+    if (found.IsSet(TOption::WebpLossless) && !webp)
+        return "--webp-lossless は WebP の保存にだけ指定できます。";
+    options.Progressive = found.IsSet(TOption::Progressive);
+    options.OptimizeCoding = found.IsSet(TOption::Optimize);
+    options.WebpLossless = found.IsSet(TOption::WebpLossless);
+    options.ConvertToSrgb = found.IsSet(TOption::Srgb);
+    if (found.IsSet(TOption::Chroma)) {
+        const std::string_view chroma = found.Value(TOption::Chroma);
+        if (chroma != "444" && chroma != "420")
+            return "--chroma の値 " + Quoted(chroma) + " が正しくありません (444 か 420)。";
+        options.Chroma = chroma == "444" ? TChroma::Full444 : TChroma::Subsampled420;
+    }
+    if (found.IsSet(TOption::Quality)) {
+        const std::string_view qualityText = found.Value(TOption::Quality);
+        const auto quality = ReadNumber(qualityText, false);
+        if (!quality || *quality < 1 || *quality > 100)
+            return "--quality の値 " + Quoted(qualityText) +
+                   " が正しくありません (1〜100 の整数)。";
+        if (!jpeg && !(webp && !options.WebpLossless))
+            return std::string("--quality は JPEG か非可逆の WebP の保存にだけ指定できます。");
+        (jpeg ? options.JpegQuality : options.WebpQuality) = int(*quality);
+    }
+    return std::nullopt;
+}
+
 TArguments ReadGrid(const TFoundOptions& found, TArguments request)
 {
     const std::string_view gridText = found.Value(TOption::Grid);
@@ -146,9 +199,11 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
         const auto format = BannerFormatNamed(found.Value(TOption::Format));
         if (!format)
             return Refused("--format の値 " + Quoted(found.Value(TOption::Format)) +
-                           " が正しくありません (jpg、bmp、png のいずれか)。");
-        request.Format = *format;
+                           " が正しくありません (jpg、png、webp、bmp のいずれか)。");
+        request.Export.Format = *format;
     }
+    if (auto error = ReadEncoding(found, request.Export))
+        return Refused(std::move(*error));
     request.Mode = TArguments::TMode::Grid;
     return request;
 }
@@ -157,7 +212,7 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
 {
     if (found.IsSet(TOption::Format))
         return Refused(
-            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。"
+            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。"
             "--format は指定できません。");
     const std::string_view originText = found.Value(TOption::Cut);
     const auto origin = ReadPair(originText, ",", true);
@@ -169,8 +224,10 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
     const auto format = FileFormatOfPath(request.Out);
     if (!format)
         return Refused("--out のファイル " + Quoted(request.Out) +
-                       " の拡張子は .jpg、.jpeg、.bmp、.png のいずれかにしてください。");
-    request.Format = *format;
+                       " の拡張子は .jpg、.jpeg、.bmp、.png、.webp のいずれかにしてください。");
+    request.Export.Format = *format;
+    if (auto error = ReadEncoding(found, request.Export))
+        return Refused(std::move(*error));
     request.Mode = TArguments::TMode::Cut;
     return request;
 }
@@ -290,6 +347,10 @@ TArguments ReadArguments(std::span<const std::string_view> arguments)
     if (!grid && !cut) {
         if (found.IsSet(TOption::Size) || found.IsSet(TOption::Format) || found.IsSet(TOption::Out))
             return Refused("--size、--format、--out は --grid か --cut と一緒に指定してください。");
+        for (const TOption option : kEncodingOptions)
+            if (found.IsSet(option))
+                return Refused("--" + std::string(OptionName(option)) +
+                               " は --grid か --cut と一緒に指定してください。");
         return request; // the window, with the files given
     }
     if (auto error = ReadBannerRequest(found, request))

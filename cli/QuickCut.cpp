@@ -67,7 +67,8 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
     if (!std::all_of(arguments.begin() + std::min(argc, 1), arguments.end(), IsUtf8))
         return std::nullopt;
     const TArguments request = ReadArguments(arguments);
-    if (request.Mode != TArguments::TMode::Cut || request.Format != TBannerFormat::Jpeg ||
+    // Only the classic JPEG is written here, byte for byte as the program writes it.
+    if (request.Mode != TArguments::TMode::Cut || request.Export != TExportOptions{} ||
         FileFormatOfPath(request.Pictures.front()) != TBannerFormat::Jpeg)
         return std::nullopt;
     // A banner whose last pixel lies beyond the largest position is the program's to refuse.
@@ -96,8 +97,8 @@ bool RunQuickCut(const TQuickCut& cut)
         reader.DecodeRegion(cut.X, cut.Y, cut.Width, cut.Height, pixels.get(),
                             std::ptrdiff_t(stride));
         std::string encoded;
-        EncodeJpegPixels(pixels.get(), std::ptrdiff_t(stride), cut.Width, cut.Height, 100,
-                         JpegOutputInto(encoded));
+        EncodeJpegPixels(pixels.get(), std::ptrdiff_t(stride), cut.Width, cut.Height,
+                         TJpegEncoding{}, JpegOutputInto(encoded));
         ReplaceFileSafely(cut.Out, encoded);
         return true;
     } catch (const std::exception&) {

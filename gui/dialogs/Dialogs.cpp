@@ -1,8 +1,13 @@
 #include "gui/dialogs/Dialogs.h"
 
+#include "export/SaveTarget.h"
+#include "gui/dialogs/ExportOptionsBox.h"
 #include "gui/support/DialogStacking.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -78,9 +83,36 @@ QString FolderOf(const QString& lastName, const QString& initialDir)
     return lastName.isEmpty() ? initialDir : QFileInfo(lastName).absolutePath();
 }
 
-const QStringList kSaveFilters = {QStringLiteral("JPEG イメージファイル (*.jpg)"),
-                                 QStringLiteral("ビットマップ (*.bmp)"),
-                                 QStringLiteral("PNG イメージファイル (*.png)")};
+// In the order of the filter indexes (export/SaveTarget.h).
+QStringList SaveFilters()
+{
+    return {QStringLiteral("JPEG イメージファイル (*.jpg)"), QStringLiteral("ビットマップ (*.bmp)"),
+            QStringLiteral("PNG イメージファイル (*.png)"),
+            QCoreApplication::translate("TSavePictureDialog", "WebP イメージファイル (*.webp)")};
+}
+
+// Qt's own file dialog with the encoder's choices below its file list; they follow the
+// filter chosen and the extension of the name typed, as ResolveSaveTarget will.
+TExportOptionsBox* AddOptionsArea(QFileDialog& dialog, const TExportOptions& options)
+{
+    auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!layout)
+        return nullptr;
+    auto* box = new TExportOptionsBox(&dialog);
+    box->SetOptions(options);
+    layout->addWidget(box, layout->rowCount(), 0, 1, layout->columnCount());
+    auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const auto follow = [&dialog, box, nameEdit] {
+        const QStringList filters = SaveFilters();
+        const int filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        box->SetFormat(ResolveSaveTarget(nameEdit ? nameEdit->text() : QString(), filterIndex).Format);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, box, follow);
+    if (nameEdit)
+        QObject::connect(nameEdit, &QLineEdit::textChanged, box, follow);
+    follow();
+    return box;
+}
 
 } // namespace
 
@@ -117,7 +149,7 @@ void TSavePictureDialog::SetHook(THook hook)
 
 int TSavePictureDialog::FilterCount()
 {
-    return int(kSaveFilters.size());
+    return int(SaveFilters().size());
 }
 
 QString TSavePictureDialog::InitialDir() const
@@ -129,21 +161,27 @@ bool TSavePictureDialog::Execute(QWidget* parent)
 {
     if (HookOf<TSavePictureDialog>())
         return HookOf<TSavePictureDialog>()(*this);
+    const QStringList filters = SaveFilters();
     QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"), QString(),
-                       kSaveFilters.join(QStringLiteral(";;")));
+                       filters.join(QStringLiteral(";;")));
     KeepAboveProgramWindows(&dialog);
+    // Qt's own dialog, which has room for the encoder's choices.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The overwrite question is the program's own, asked after the extension is settled.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (FilterIndex >= 1 && FilterIndex <= kSaveFilters.size())
-        dialog.selectNameFilter(kSaveFilters.at(FilterIndex - 1));
+    if (FilterIndex >= 1 && FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(FilterIndex - 1));
     StartFrom(dialog, FileName, FInitialDir);
+    const TExportOptionsBox* options = AddOptionsArea(dialog, Options);
     ShowEveryColumn(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();
-    FilterIndex = int(kSaveFilters.indexOf(dialog.selectedNameFilter())) + 1;
+    FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (options)
+        Options = options->Options();
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "gui/dialogs/SaveAllDialog.h"
 
+#include "gui/dialogs/ExportOptionsBox.h"
 #include "gui/dialogs/Prompts.h"
 #include "gui/support/Texts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -37,10 +39,11 @@ struct TFormatChoice {
     const char* label;
 };
 
-const std::array<TFormatChoice, 3> kFormatChoices{{
-    {TBannerFormat::Jpeg, "JPEG イメージファイル (品質 100)"},
+const std::array<TFormatChoice, 4> kFormatChoices{{
+    {TBannerFormat::Jpeg, QT_TRANSLATE_NOOP("TSaveAllDialog", "JPEG イメージファイル")},
     {TBannerFormat::Bmp, "ビットマップ"},
     {TBannerFormat::Png, "PNG イメージファイル"},
+    {TBannerFormat::Webp, QT_TRANSLATE_NOOP("TSaveAllDialog", "WebP イメージファイル")},
 }};
 
 // The form: folder with a browse button, base name, format, and the first name it gives.
@@ -60,11 +63,14 @@ public:
         form->addRow(QStringLiteral("ファイル名"), FBaseName);
         FFormat = new QComboBox(this);
         for (const TFormatChoice& choice : kFormatChoices) {
-            FFormat->addItem(QString::fromUtf8(choice.label));
+            FFormat->addItem(QCoreApplication::translate("TSaveAllDialog", choice.label));
             if (choice.format == state.Format)
                 FFormat->setCurrentIndex(FFormat->count() - 1);
         }
         form->addRow(QStringLiteral("形式"), FFormat);
+        FOptions = new TExportOptionsBox(this);
+        FOptions->SetOptions(state.ChosenOptions());
+        form->addRow(FOptions);
         FExample = new QLabel(this);
         form->addRow(QString(), FExample);
         auto* buttons = new QDialogButtonBox(this);
@@ -80,7 +86,10 @@ public:
                 FFolder->setText(chosen);
         });
         connect(FBaseName, &QLineEdit::textChanged, this, [this] { UpdateExample(); });
-        connect(FFormat, &QComboBox::currentIndexChanged, this, [this] { UpdateExample(); });
+        connect(FFormat, &QComboBox::currentIndexChanged, this, [this] {
+            FOptions->SetFormat(ChosenFormat());
+            UpdateExample();
+        });
         connect(buttons, &QDialogButtonBox::accepted, this, [this] {
             // A problem keeps the dialog open, with the user's entries.
             const QString problem = SaveAllProblem(FFolder->text(), FBaseName->text());
@@ -95,14 +104,19 @@ public:
     {
         state.Folder = FFolder->text();
         state.BaseName = FBaseName->text();
-        state.Format = kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
+        state.Format = ChosenFormat();
+        state.Options = FOptions->Options();
     }
 
 private:
+    TBannerFormat ChosenFormat() const
+    {
+        return kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
+    }
+
     void UpdateExample()
     {
-        const TBannerFormat format =
-            kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
+        const TBannerFormat format = ChosenFormat();
         FExample->setText(QStringLiteral("例: %1, %2 ...")
                               .arg(BatchFileName(FBaseName->text(), 1, 100, format),
                                    BatchFileName(FBaseName->text(), 2, 100, format)));
@@ -111,6 +125,7 @@ private:
     QLineEdit* FFolder = nullptr;
     QLineEdit* FBaseName = nullptr;
     QComboBox* FFormat = nullptr;
+    TExportOptionsBox* FOptions = nullptr;
     QLabel* FExample = nullptr;
 };
 
@@ -130,6 +145,13 @@ bool TSaveAllDialog::Execute(QWidget* parent)
         return false;
     form.Store(*this);
     return true;
+}
+
+TExportOptions TSaveAllDialog::ChosenOptions() const
+{
+    TExportOptions options = Options;
+    options.Format = Format;
+    return options;
 }
 
 QString TSaveAllDialog::FormatName() const

@@ -52,9 +52,19 @@ QString OutRoot()
     return root;
 }
 
+// ImageMagick's own program where Debian puts it: another convert earlier on PATH may be
+// a wrapper, whose own start would count in the figures.
+QString ConvertProgram()
+{
+    const QString installed = QStringLiteral("/usr/bin/convert");
+    return QFileInfo(installed).isExecutable() ? installed : QStringLiteral("convert");
+}
+
 QStringList Filled(QStringList command, const QString& in, const QString& out)
 {
     for (QString& part : command) {
+        if (part == QLatin1String("convert"))
+            part = ConvertProgram();
         part.replace(QStringLiteral("{in}"), in);
         part.replace(QStringLiteral("{out}"), out);
     }
@@ -114,7 +124,8 @@ int main()
         qsizetype encoded = 0;
         const std::vector<bench::SideTimes> times = bench::Alternate({
             {"bannercut", [&] { bench::RunProcess(bannercut); }},
-            {c.Reference.first().toStdString(), [&] { bench::RunProcess(reference); }},
+            {QFileInfo(c.Reference.first()).fileName().toStdString(),
+             [&] { bench::RunProcess(reference); }},
             {"encode", [&] { encoded = EncodeBanner(banner, c.Options).size(); }},
         });
         const qint64 ourSize = QFileInfo(ours).size();

@@ -7,6 +7,7 @@
 #include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
 #include "gui/dialogs/SaveAllDialog.h"
+#include "tests/gui/ModalDialog.h"
 #include "tests/support/JpegFrame.h"
 
 #include <QApplication>
@@ -330,13 +331,8 @@ TEST_F(Saving, TheOptionsAreaOfTheRealDialogFollowsTheFormatAndReachesTheFile)
     TSavePictureDialog::SetHook({});
     bool answered = false;
     QTimer::singleShot(0, [&] {
-        QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                return dialog != nullptr;
-            },
-            30000));
+        QFileDialog* dialog = WaitForModalDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         auto* jpegQuality = dialog->findChild<QSpinBox*>(QStringLiteral("JpegQuality"));
         auto* webpQuality = dialog->findChild<QSpinBox*>(QStringLiteral("WebpQuality"));

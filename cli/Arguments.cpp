@@ -9,7 +9,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <ranges>
 #include <utility>
 
 namespace {
@@ -30,13 +29,18 @@ constexpr std::array kOptions{
     TOptionName{TOption::Version, "v", "version", ""},
 };
 // The options that choose how banners are encoded.
-constexpr std::array kEncodingOptions{TOption::Quality,      TOption::Progressive,
-                                      TOption::Optimize,     TOption::Chroma,
-                                      TOption::WebpLossless, TOption::Srgb};
+constexpr std::array kEncodingOptions{TOption::Quality, TOption::Progressive,  TOption::Optimize,
+                                      TOption::Chroma,  TOption::WebpLossless, TOption::Srgb};
 
 // In the order of TOption, which indexes it.
-static_assert(std::ranges::all_of(std::views::iota(std::size_t(0), kOptions.size()),
-                                  [](std::size_t i) { return std::size_t(kOptions[i].Option) == i; }));
+constexpr bool IndexedByOption()
+{
+    for (std::size_t i = 0; i < kOptions.size(); ++i)
+        if (std::size_t(kOptions[i].Option) != i)
+            return false;
+    return true;
+}
+static_assert(IndexedByOption());
 // Joined one-letter options ("-hv") are read as flags only.
 static_assert(std::ranges::all_of(kOptions, [](const TOptionName& option) {
     return option.Letter.empty() || option.ValueName.empty();
@@ -211,9 +215,9 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
 TArguments ReadCut(const TFoundOptions& found, TArguments request)
 {
     if (found.IsSet(TOption::Format))
-        return Refused(
-            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。"
-            "--format は指定できません。");
+        return Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) "
+                       "で決まります。"
+                       "--format は指定できません。");
     const std::string_view originText = found.Value(TOption::Cut);
     const auto origin = ReadPair(originText, ",", true);
     if (!origin || origin->first < INT_MIN || origin->first > INT_MAX || origin->second < INT_MIN ||

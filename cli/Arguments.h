@@ -3,7 +3,8 @@
 // library of the program is loaded, and the program reads it with the same code, so
 // the two can never take one command line in two ways.
 //   bannercut [PICTURE...]                                  the window
-//   bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] [ENCODING] --out FOLDER PICTURE
+//   bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] [ENCODING]
+//             --out FOLDER PICTURE
 //   bannercut --cut X,Y --size WxH [ENCODING] --out FILE PICTURE
 // ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
 // (JPEG), --webp-lossless (WebP), --srgb.

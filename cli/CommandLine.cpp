@@ -35,8 +35,9 @@ QString Described(TOption option)
             .arg(kMinGridCount)
             .arg(kMaxGridCount);
     case TOption::Cut:
-        return QStringLiteral("左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
-                              "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。");
+        return QStringLiteral(
+            "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
+            "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。");
     case TOption::Size:
         return QStringLiteral("バナーの幅と高さ (ピクセル)。");
     case TOption::Format:
@@ -48,10 +49,11 @@ QString Described(TOption option)
         return QCoreApplication::translate("TCommandLine", "JPEG をプログレッシブで保存します。");
     case TOption::Optimize:
         return QCoreApplication::translate(
-            "TCommandLine", "JPEG のハフマン符号を画像ごとに最適化します (画質は同じで小さくなります)。");
+            "TCommandLine",
+            "JPEG のハフマン符号を画像ごとに最適化します (画質は同じで小さくなります)。");
     case TOption::Chroma:
-        return QCoreApplication::translate(
-            "TCommandLine", "JPEG の色差: 420 (間引き、既定) か 444 (間引きなし)。");
+        return QCoreApplication::translate("TCommandLine",
+                                           "JPEG の色差: 420 (間引き、既定) か 444 (間引きなし)。");
     case TOption::WebpLossless:
         return QCoreApplication::translate("TCommandLine", "WebP を可逆圧縮で保存します。");
     case TOption::Srgb:

@@ -10,7 +10,8 @@
 
 // The program's command line. Without options it opens the window (with the picture
 // files given, if any); --grid and --cut write banners without any window or display:
-//   bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] [ENCODING] --out FOLDER PICTURE
+//   bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] [ENCODING]
+//             --out FOLDER PICTURE
 //   bannercut --cut X,Y --size WxH [ENCODING] --out FILE PICTURE
 // (ENCODING: see cli/Arguments.h).
 struct TCommandLine {

@@ -139,9 +139,8 @@ QString BannerFormatExtension(TBannerFormat format)
 
 QImage BannerPixels(const TBanner& banner, TBannerFormat format)
 {
-    return format == TBannerFormat::Png || format == TBannerFormat::Webp
-               ? banner.ToImageWithAlpha()
-               : banner.ToImage();
+    return format == TBannerFormat::Png || format == TBannerFormat::Webp ? banner.ToImageWithAlpha()
+                                                                         : banner.ToImage();
 }
 
 namespace {

@@ -74,9 +74,9 @@ Q_DECLARE_METATYPE(TBatchSaveResult)
 
 // Writes banners[i] as folder/BatchFileName(baseName, i + 1, n, format), encoded as the
 // options say (`format` is theirs), on a worker pool: each worker makes the pixels of one
-// banner at a time, so memory stays flat whatever the number of banners. Each file is written whole beside its target,
-// then all are synced once and renamed over their targets (a very large batch does so
-// in parts), so a file on disk is always either the old one or the complete new one.
+// banner at a time, so memory stays flat whatever the number of banners. Each file is written whole
+// beside its target, then all are synced once and renamed over their targets (a very large batch
+// does so in parts), so a file on disk is always either the old one or the complete new one.
 //
 // A missing folder is made first, with its missing parents.
 //

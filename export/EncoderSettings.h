@@ -7,4 +7,3 @@
 // The export choices as each encoder takes them. Qualities out of 1 .. 100 are clamped.
 TJpegEncoding JpegEncodingOf(const TExportOptions& options);
 TWebpEncoding WebpEncodingOf(const TExportOptions& options);
-

@@ -3,6 +3,8 @@
 #include "imaging/ImagingError.h"
 #include "imaging/PictureMemory.h"
 
+#include <QCoreApplication>
+
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -12,7 +14,9 @@ namespace {
 
 [[noreturn]] void Refuse(const QString& reason)
 {
-    throw EImagingError(QStringLiteral("WebP に変換できません。(%1)").arg(reason).toStdString());
+    throw EImagingError(QCoreApplication::translate("WebpCodec", "WebP に変換できません。(%1)")
+                            .arg(reason)
+                            .toStdString());
 }
 
 QString EncoderErrorText(WebPEncodingError error)
@@ -20,11 +24,12 @@ QString EncoderErrorText(WebPEncodingError error)
     switch (error) {
     case VP8_ENC_ERROR_OUT_OF_MEMORY:
     case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY:
-        return QStringLiteral("メモリが足りません");
+        return QCoreApplication::translate("WebpCodec", "メモリが足りません");
     case VP8_ENC_ERROR_BAD_DIMENSION:
-        return QStringLiteral("幅と高さは %1 ピクセルまでです").arg(kMaxWebpSide);
+        return QCoreApplication::translate("WebpCodec", "幅と高さは %1 ピクセルまでです")
+            .arg(kMaxWebpSide);
     default:
-        return QStringLiteral("libwebp のエラー %1").arg(int(error));
+        return QCoreApplication::translate("WebpCodec", "libwebp のエラー %1").arg(int(error));
     }
 }
 
@@ -37,13 +42,15 @@ struct TPictureFree {
 QByteArray EncodeWebp(const QImage& image, const TWebpEncoding& encoding)
 {
     if (image.isNull())
-        throw EImagingError("WebP に変換する画像がありません。");
+        throw EImagingError(
+            QCoreApplication::translate("WebpCodec", "WebP に変換する画像がありません。")
+                .toStdString());
     if (image.width() > kMaxWebpSide || image.height() > kMaxWebpSide)
         Refuse(EncoderErrorText(VP8_ENC_ERROR_BAD_DIMENSION));
 
     WebPConfig config;
     if (!WebPConfigInit(&config))
-        Refuse(QStringLiteral("libwebp の版が合いません"));
+        Refuse(QCoreApplication::translate("WebpCodec", "libwebp の版が合いません"));
     if (encoding.Lossless) {
         config.lossless = 1;
         config.exact = 1;
@@ -60,7 +67,7 @@ QByteArray EncodeWebp(const QImage& image, const TWebpEncoding& encoding)
         Refuse(EncoderErrorText(VP8_ENC_ERROR_OUT_OF_MEMORY));
     WebPPicture picture;
     if (!WebPPictureInit(&picture))
-        Refuse(QStringLiteral("libwebp の版が合いません"));
+        Refuse(QCoreApplication::translate("WebpCodec", "libwebp の版が合いません"));
     std::unique_ptr<WebPPicture, TPictureFree> owned(&picture);
     picture.use_argb = config.lossless;
     picture.width = pixels.width();

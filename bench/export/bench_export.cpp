@@ -24,8 +24,8 @@
 #include "bench/support/Alternating.h"
 #include "bench/support/BenchPhoto.h"
 #include "bench/support/Processes.h"
-#include "export/BannerExport.h"
 #include "core/CutGeometry.h"
+#include "export/BannerExport.h"
 #include "fileio/FileBatch.h"
 #include "imaging/JpegCodec.h"
 
@@ -91,7 +91,6 @@ QString CleanFolder(const QString& name)
     QDir().mkpath(dir.path());
     return dir.path();
 }
-
 
 // A child's peak memory as the kernel counts it starts from that of the process it was
 // started from, this large one; so the small peak_of program starts the command and

@@ -48,7 +48,7 @@ QString OutRoot()
     QString root = qEnvironmentVariable("BANNERCUT_BENCH_OUT");
     if (root.isEmpty())
         root = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                 : QDir::currentPath();
+                                                                  : QDir::currentPath();
     return root;
 }
 
@@ -91,16 +91,26 @@ int main()
 
     const QStringList jpegBase{"convert", "{in}", "-strip", "-sampling-factor", "2x2"};
     const std::vector<TFormatCase> cases{
-        {"JPEG q100", {}, {}, jpegBase + QStringList{"-define", "jpeg:optimize-coding=false",
-                                                   "-quality", "100", "{out}"}},
-        {"JPEG q90", {.JpegQuality = 90}, {"--quality", "90"},
-         jpegBase + QStringList{"-define", "jpeg:optimize-coding=false", "-quality", "90", "{out}"}},
-        {"JPEG q85 progressive", {.JpegQuality = 85, .Progressive = true},
+        {"JPEG q100",
+         {},
+         {},
+         jpegBase +
+             QStringList{"-define", "jpeg:optimize-coding=false", "-quality", "100", "{out}"}},
+        {"JPEG q90",
+         {.JpegQuality = 90},
+         {"--quality", "90"},
+         jpegBase +
+             QStringList{"-define", "jpeg:optimize-coding=false", "-quality", "90", "{out}"}},
+        {"JPEG q85 progressive",
+         {.JpegQuality = 85, .Progressive = true},
          {"--quality", "85", "--progressive"},
          jpegBase + QStringList{"-interlace", "JPEG", "-quality", "85", "{out}"}},
-        {"WebP q85", {.Format = TBannerFormat::Webp, .WebpQuality = 85}, {"--quality", "85"},
+        {"WebP q85",
+         {.Format = TBannerFormat::Webp, .WebpQuality = 85},
+         {"--quality", "85"},
          {"cwebp", "-quiet", "-q", "85", "{in}", "-o", "{out}"}},
-        {"WebP lossless", {.Format = TBannerFormat::Webp, .WebpLossless = true},
+        {"WebP lossless",
+         {.Format = TBannerFormat::Webp, .WebpLossless = true},
          {"--webp-lossless"},
          {"cwebp", "-quiet", "-lossless", "-exact", "{in}", "-o", "{out}"}},
         {"PNG", {.Format = TBannerFormat::Png}, {}, {"convert", "{in}", "-strip", "{out}"}},

@@ -6,12 +6,12 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QGridLayout>
-#include <QLineEdit>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStringList>
 #include <QTreeView>
@@ -105,7 +105,8 @@ TExportOptionsBox* AddOptionsArea(QFileDialog& dialog, const TExportOptions& opt
     const auto follow = [&dialog, box, nameEdit] {
         const QStringList filters = SaveFilters();
         const int filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
-        box->SetFormat(ResolveSaveTarget(nameEdit ? nameEdit->text() : QString(), filterIndex).Format);
+        box->SetFormat(
+            ResolveSaveTarget(nameEdit ? nameEdit->text() : QString(), filterIndex).Format);
     };
     QObject::connect(&dialog, &QFileDialog::filterSelected, box, follow);
     if (nameEdit)

@@ -84,8 +84,9 @@ void TExportOptionsBox::UpdateEnabled()
 {
     const bool jpeg = FFormat == TBannerFormat::Jpeg;
     const bool webp = FFormat == TBannerFormat::Webp;
-    for (QWidget* control : {static_cast<QWidget*>(FJpegQuality), static_cast<QWidget*>(FProgressive),
-                             static_cast<QWidget*>(FOptimizeCoding), static_cast<QWidget*>(FChroma)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(FJpegQuality), static_cast<QWidget*>(FProgressive),
+          static_cast<QWidget*>(FOptimizeCoding), static_cast<QWidget*>(FChroma)})
         control->setEnabled(jpeg);
     FWebpLossless->setEnabled(webp);
     FWebpQuality->setEnabled(webp && !FWebpLossless->isChecked());

@@ -177,11 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
                   Refused(BadCut("+1,2"))},
         TLineCase{{"--cut", "1.5,2", "--size", "5x5", "--out", "a.jpg", "p"},
                   Refused(BadCut("1.5,2"))},
-        TLineCase{{"--grid", "2x2", "--size", "5x5", "--format", "gif", "--out", "d", "p"},
-                  Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、bmp のいずれか)。")},
-        TLineCase{{"--cut", "0,0", "--size", "5x5", "--format", "png", "--out", "a.png", "p"},
-                  Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で"
-                          "決まります。--format は指定できません。")},
+        TLineCase{
+            {"--grid", "2x2", "--size", "5x5", "--format", "gif", "--out", "d", "p"},
+            Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、bmp のいずれか)。")},
+        TLineCase{
+            {"--cut", "0,0", "--size", "5x5", "--format", "png", "--out", "a.png", "p"},
+            Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で"
+                    "決まります。--format は指定できません。")},
         TLineCase{{"--cut", "0,0", "--size", "5x5", "--out", "d.jpg/", "p"},
                   Refused("--out のファイル \"d.jpg/\" の拡張子は .jpg、.jpeg、.bmp、.png、.webp の"
                           "いずれかにしてください。")}));
@@ -231,12 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
                    .Y = 2,
                    .Export = {.Format = TBannerFormat::Webp, .WebpQuality = 80},
                    .Out = "a.WEBP"}},
-        Grid({"--quality", "0"}, Refused("--quality の値 \"0\" が正しくありません (1〜100 の整数)。")),
+        Grid({"--quality", "0"},
+             Refused("--quality の値 \"0\" が正しくありません (1〜100 の整数)。")),
         Grid({"--quality", "101"},
              Refused("--quality の値 \"101\" が正しくありません (1〜100 の整数)。")),
-        Grid({"--quality", "9x"}, Refused("--quality の値 \"9x\" が正しくありません (1〜100 の整数)。")),
+        Grid({"--quality", "9x"},
+             Refused("--quality の値 \"9x\" が正しくありません (1〜100 の整数)。")),
         Grid({"--quality="}, Refused("--quality の値 \"\" が正しくありません (1〜100 の整数)。")),
-        Grid({"--chroma", "422"}, Refused("--chroma の値 \"422\" が正しくありません (444 か 420)。")),
+        Grid({"--chroma", "422"},
+             Refused("--chroma の値 \"422\" が正しくありません (444 か 420)。")),
         Grid({"--format", "png", "--quality", "90"},
              Refused("--quality は JPEG か非可逆の WebP の保存にだけ指定できます。")),
         Grid({"--format", "webp", "--webp-lossless", "--quality", "90"},

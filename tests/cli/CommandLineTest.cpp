@@ -483,12 +483,11 @@ TEST(QuickCut, CutsWithoutTheProgramAndSaysWhenItIsMissing)
     EXPECT_EQ(written.readAll(),
               EncodeJpeg(CutBanner(DecodeJpegFile(jpeg), 3, 4, 20, 10).ToImage(), 100));
 
-    for (const QStringList& line :
-         {QStringList{"--version"},
-          QStringList{"--cut", "0,0", "--size", "5x5", "--out", dir.filePath("x.jpg"),
-                      dir.filePath("none.jpg")},
-          QStringList{"--cut", "0,0", "--size", "5x5", "--quality", "90", "--out",
-                      dir.filePath("x.jpg"), jpeg}}) {
+    for (const QStringList& line : {QStringList{"--version"},
+                                    QStringList{"--cut", "0,0", "--size", "5x5", "--out",
+                                                dir.filePath("x.jpg"), dir.filePath("none.jpg")},
+                                    QStringList{"--cut", "0,0", "--size", "5x5", "--quality", "90",
+                                                "--out", dir.filePath("x.jpg"), jpeg}}) {
         const TRun run = RunProgram(line, {}, launcher);
         EXPECT_EQ(run.ExitCode, 127);
         EXPECT_TRUE(run.Err.contains(QStringLiteral("起動できません"))) << run.Err.toStdString();
@@ -514,15 +513,17 @@ TEST(CommandLineEncoding, TheChoicesReachEveryFile)
           "--chroma", "444", "--out", dir.filePath("g"), jpeg},
          "g/pic_1.jpg",
          {0, 0},
-         {.JpegQuality = 55, .Progressive = true, .OptimizeCoding = true,
+         {.JpegQuality = 55,
+          .Progressive = true,
+          .OptimizeCoding = true,
           .Chroma = TChroma::Full444}},
         {{"--grid", "2x2", "--size", "60x40", "--format", "webp", "--webp-lossless", "--out",
           dir.filePath("w"), jpeg},
          "w/pic_1.webp",
          {0, 0},
          {.Format = TBannerFormat::Webp, .WebpLossless = true}},
-        {{"--cut", "70,50", "--size", "60x40", "--quality", "60", "--out",
-          dir.filePath("c.webp"), jpeg},
+        {{"--cut", "70,50", "--size", "60x40", "--quality", "60", "--out", dir.filePath("c.webp"),
+          jpeg},
          "c.webp",
          {70, 50},
          {.Format = TBannerFormat::Webp, .WebpQuality = 60}},

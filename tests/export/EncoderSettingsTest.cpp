@@ -1,8 +1,8 @@
 // Each export choice as the written file shows it: JPEG's frame and sampling, sizes
 // against the default, WebP's coding and pixels; and that the default choices give the
 // classic bytes.
-#include "export/BannerExport.h"
 #include "export/EncoderSettings.h"
+#include "export/BannerExport.h"
 #include "imaging/JpegCodec.h"
 #include "tests/support/JpegFrame.h"
 
@@ -27,8 +27,9 @@ TBanner NoisyBanner()
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const int noise = int(random.bounded(48));
-            picture.setPixel(x, y, qRgb((x * 3 + noise) & 0xFF, (y * 2 + noise) & 0xFF,
-                                        (x + y + noise / 2) & 0xFF));
+            picture.setPixel(
+                x, y,
+                qRgb((x * 3 + noise) & 0xFF, (y * 2 + noise) & 0xFF, (x + y + noise / 2) & 0xFF));
         }
     return TBanner(picture, QRect(8, 4, 128, 80));
 }
@@ -62,7 +63,7 @@ struct TJpegCase {
     const char* Name;
     TExportOptions Options;
     int Marker;
-    int LumaSampling;     // horizontal and vertical alike
+    int LumaSampling;      // horizontal and vertical alike
     double MeanDifference; // at most, decoded against the banner
 };
 
@@ -97,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TJpegCase{"Optimized", {.OptimizeCoding = true}, 0xC0, 2, 7.0},
                     TJpegCase{"Q85Progressive444",
                               {.JpegQuality = 85, .Progressive = true, .Chroma = TChroma::Full444},
-                              0xC2, 1, 8.0}),
+                              0xC2,
+                              1,
+                              8.0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(JpegChoices, SizesFollowQualityAndCoding)
@@ -147,8 +150,11 @@ TEST(WebpChoices, LosslessKeepsEveryPixelAndLossyStaysClose)
     QRandomGenerator random(3);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgba(int(random.bounded(256)), x * 4, y * 6,
-                                         x < 8 ? 0 : x < 16 ? 128 : 255));
+            picture.setPixel(x, y,
+                             qRgba(int(random.bounded(256)), x * 4, y * 6,
+                                   x < 8    ? 0
+                                   : x < 16 ? 128
+                                            : 255));
     const TBanner banner(picture, picture.rect());
 
     const QByteArray lossless =

@@ -1,13 +1,13 @@
-#include "tests/gui/AppFixture.h"
-#include "tests/gui/SavedPictures.h"
-#include "imaging/BmpCodec.h"
-#include "gui/dialogs/Dialogs.h"
-#include "gui/views/ImageView.h"
-#include "imaging/JpegCodec.h"
-#include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
+#include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/SaveAllDialog.h"
+#include "gui/toolbar/ToolButton.h"
+#include "gui/views/ImageView.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/JpegCodec.h"
+#include "tests/gui/AppFixture.h"
 #include "tests/gui/ModalDialog.h"
+#include "tests/gui/SavedPictures.h"
 #include "tests/support/JpegFrame.h"
 
 #include <QApplication>
@@ -292,8 +292,11 @@ namespace {
 TEST_F(Saving, TheDialogsChoicesReachTheFileAndAreOfferedAgain)
 {
     ShowABanner();
-    Chosen = TExportOptions{.JpegQuality = 40, .Progressive = true, .Chroma = TChroma::Full444,
-                            .WebpLossless = true, .ConvertToSrgb = true};
+    Chosen = TExportOptions{.JpegQuality = 40,
+                            .Progressive = true,
+                            .Chroma = TChroma::Full444,
+                            .WebpLossless = true,
+                            .ConvertToSrgb = true};
     Save(Dir.filePath(QStringLiteral("small")), 1);
     const QByteArray jpeg = Contents(Dir.filePath(QStringLiteral("small.jpg")));
     const std::optional<TJpegFrame> frame = JpegFrameOf(jpeg);

@@ -18,15 +18,39 @@ constexpr std::array kOptions{
     TOptionName{TOption::Grid, "", "grid", "COLSxROWS"},
     TOptionName{TOption::Cut, "", "cut", "X,Y"},
     TOptionName{TOption::Size, "", "size", "WxH"},
-    TOptionName{TOption::Format, "", "format", "jpg|bmp|png"},
+    TOptionName{TOption::Format, "", "format", "jpg|png|webp|bmp"},
+    TOptionName{TOption::Quality, "", "quality", "N"},
+    TOptionName{TOption::Progressive, "", "progressive", ""},
+    TOptionName{TOption::Optimize, "", "optimize", ""},
+    TOptionName{TOption::Chroma, "", "chroma", "444|420"},
+    TOptionName{TOption::WebpLossless, "", "webp-lossless", ""},
+    TOptionName{TOption::Srgb, "", "srgb", ""},
     TOptionName{TOption::Out, "", "out", "PATH"},
     TOptionName{TOption::Help, "h", "help", ""},
     TOptionName{TOption::Version, "v", "version", ""},
 };
+// The options that choose how banners are encoded.
+constexpr std::array kEncodingOptions{TOption::Quality, TOption::Progressive,  TOption::Optimize,
+                                      TOption::Chroma,  TOption::WebpLossless, TOption::Srgb};
+
+// In the order of TOption, which indexes it.
+constexpr bool IndexedByOption()
+{
+    for (std::size_t i = 0; i < kOptions.size(); ++i)
+        if (std::size_t(kOptions[i].Option) != i)
+            return false;
+    return true;
+}
+static_assert(IndexedByOption());
 // Joined one-letter options ("-hv") are read as flags only.
 static_assert(std::ranges::all_of(kOptions, [](const TOptionName& option) {
     return option.Letter.empty() || option.ValueName.empty();
 }));
+
+std::string_view OptionName(TOption option)
+{
+    return kOptions[std::size_t(option)].Name;
+}
 
 // Either name of an option: "h" and "help" alike, after "-" or "--".
 const TOptionName* OptionNamed(std::string_view name)
@@ -136,6 +160,47 @@ std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArgume
     return std::nullopt;
 }
 
+// The encoder's choices, once the format is known: each must suit it.
+std::optional<std::string> ReadEncoding(const TFoundOptions& found, TExportOptions& options)
+{
+    const bool jpeg = options.Format == TBannerFormat::Jpeg;
+    const bool webp = options.Format == TBannerFormat::Webp;
+    for (const TOption option : {TOption::Progressive, TOption::Optimize, TOption::Chroma})
+        if (found.IsSet(option) && !jpeg)
+            return Filled(InLanguage("%1 は JPEG の保存にだけ指定できます。",
+                                     "%1 can only be given when saving JPEG."),
+                          {"--" + std::string(OptionName(option))});
+    if (found.IsSet(TOption::WebpLossless) && !webp)
+        return InLanguage("--webp-lossless は WebP の保存にだけ指定できます。",
+                          "--webp-lossless can only be given when saving WebP.");
+    options.Progressive = found.IsSet(TOption::Progressive);
+    options.OptimizeCoding = found.IsSet(TOption::Optimize);
+    options.WebpLossless = found.IsSet(TOption::WebpLossless);
+    options.ConvertToSrgb = found.IsSet(TOption::Srgb);
+    if (found.IsSet(TOption::Chroma)) {
+        const std::string_view chroma = found.Value(TOption::Chroma);
+        if (chroma != "444" && chroma != "420")
+            return Filled(InLanguage("--chroma の値 %1 が正しくありません (444 か 420)。",
+                                     "The value %1 of --chroma is not valid (444 or 420)."),
+                          {Quoted(chroma)});
+        options.Chroma = chroma == "444" ? TChroma::Full444 : TChroma::Subsampled420;
+    }
+    if (found.IsSet(TOption::Quality)) {
+        const std::string_view qualityText = found.Value(TOption::Quality);
+        const auto quality = ReadNumber(qualityText, false);
+        if (!quality || *quality < 1 || *quality > 100)
+            return Filled(InLanguage("--quality の値 %1 が正しくありません (1〜100 の整数)。",
+                                     "The value %1 of --quality is not valid (a whole number "
+                                     "from 1 to 100)."),
+                          {Quoted(qualityText)});
+        if (!jpeg && !(webp && !options.WebpLossless))
+            return InLanguage("--quality は JPEG か非可逆の WebP の保存にだけ指定できます。",
+                              "--quality can only be given when saving JPEG or lossy WebP.");
+        (jpeg ? options.JpegQuality : options.WebpQuality) = int(*quality);
+    }
+    return std::nullopt;
+}
+
 TArguments ReadGrid(const TFoundOptions& found, TArguments request)
 {
     const std::string_view gridText = found.Value(TOption::Grid);
@@ -152,11 +217,13 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
         const auto format = BannerFormatNamed(found.Value(TOption::Format));
         if (!format)
             return Refused(Filled(
-                InLanguage("--format の値 %1 が正しくありません (jpg、bmp、png のいずれか)。",
-                           "The value %1 of --format is not valid (one of jpg, bmp, png)."),
+                InLanguage("--format の値 %1 が正しくありません (jpg、png、webp、bmp のいずれか)。",
+                           "The value %1 of --format is not valid (one of jpg, png, webp, bmp)."),
                 {Quoted(found.Value(TOption::Format))}));
-        request.Format = *format;
+        request.Export.Format = *format;
     }
+    if (auto error = ReadEncoding(found, request.Export))
+        return Refused(std::move(*error));
     request.Mode = TArguments::TMode::Grid;
     return request;
 }
@@ -165,10 +232,10 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
 {
     if (found.IsSet(TOption::Format))
         return Refused(InLanguage(
-            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。"
+            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。"
             "--format は指定できません。",
             "With --cut the format follows the extension of the --out file (.jpg .jpeg .bmp "
-            ".png); --format cannot be given."));
+            ".png .webp); --format cannot be given."));
     const std::string_view originText = found.Value(TOption::Cut);
     const auto origin = ReadPair(originText, ",", true);
     if (!origin || origin->first < INT_MIN || origin->first > INT_MAX || origin->second < INT_MIN ||
@@ -182,11 +249,12 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
     const auto format = FileFormatOfPath(request.Out);
     if (!format)
         return Refused(Filled(
-            InLanguage(
-                "--out のファイル %1 の拡張子は .jpg、.jpeg、.bmp、.png のいずれかにしてください。",
-                "The --out file %1 must end in .jpg, .jpeg, .bmp or .png."),
+            InLanguage("--out のファイル %1 の拡張子は .jpg、.jpeg、.bmp、.png、.webp のいずれかにしてください。",
+                       "The --out file %1 must end in .jpg, .jpeg, .bmp, .png or .webp."),
             {Quoted(request.Out)}));
-    request.Format = *format;
+    request.Export.Format = *format;
+    if (auto error = ReadEncoding(found, request.Export))
+        return Refused(std::move(*error));
     request.Mode = TArguments::TMode::Cut;
     return request;
 }
@@ -310,6 +378,11 @@ TArguments ReadArguments(std::span<const std::string_view> arguments)
             return Refused(
                 InLanguage("--size、--format、--out は --grid か --cut と一緒に指定してください。",
                            "Give --size, --format and --out with --grid or --cut."));
+        for (const TOption option : kEncodingOptions)
+            if (found.IsSet(option))
+                return Refused(Filled(InLanguage("%1 は --grid か --cut と一緒に指定してください。",
+                                                 "Give %1 with --grid or --cut."),
+                                      {"--" + std::string(OptionName(option))}));
         return request; // the window, with the files given
     }
     if (auto error = ReadBannerRequest(found, request))

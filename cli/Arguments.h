@@ -3,13 +3,17 @@
 // library of the program is loaded, and the program reads it with the same code, so
 // the two can never take one command line in two ways.
 //   bannercut [PICTURE...]                                  the window
-//   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
-//   bannercut --cut X,Y --size WxH --out FILE PICTURE
+//   bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] [ENCODING]
+//             --out FOLDER PICTURE
+//   bannercut --cut X,Y --size WxH [ENCODING] --out FILE PICTURE
+// ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
+// (JPEG), --webp-lossless (WebP), --srgb.
 //   bannercut -h | --help,  bannercut -v | --version
 // An option is "--name value" or "--name=value"; one-letter ones may be joined ("-hv");
 // "--" ends the options; a lone "-" is a file name. Each option may be given once.
 
 #include "core/BannerFormat.h"
+#include "export/ExportOptions.h"
 
 #include <optional>
 #include <span>
@@ -17,7 +21,21 @@
 #include <string_view>
 #include <vector>
 
-enum class TOption { Grid, Cut, Size, Format, Out, Help, Version };
+enum class TOption {
+    Grid,
+    Cut,
+    Size,
+    Format,
+    Quality,
+    Progressive,
+    Optimize,
+    Chroma,
+    WebpLossless,
+    Srgb,
+    Out,
+    Help,
+    Version
+};
 
 struct TOptionName {
     TOption Option;
@@ -57,7 +75,7 @@ struct TArguments {
     int Columns = 0, Rows = 0;           // Grid
     int Width = 0, Height = 0;           // Grid and Cut
     int X = 0, Y = 0;                    // Cut: the banner's top left corner
-    TBannerFormat Format = TBannerFormat::Jpeg;
+    TExportOptions Export{};             // Grid and Cut: the format and the encoder's choices
     std::string Out{};
     TSyntaxError Syntax = TSyntaxError::None;
     std::string Error{}; // Error: the message (UTF-8), or for a syntax error what it names

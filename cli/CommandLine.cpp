@@ -38,12 +38,28 @@ QString Described(TOption option)
     case TOption::Cut:
         return QCoreApplication::translate(
             "CommandLine", "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
-                           "形式はファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。");
+                           "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。");
     case TOption::Size:
         return QCoreApplication::translate("CommandLine", "バナーの幅と高さ (ピクセル)。");
     case TOption::Format:
         return QCoreApplication::translate(
-            "CommandLine", "--grid の保存形式: jpg (品質 100)、bmp、png。既定は jpg。");
+            "CommandLine", "--grid の保存形式: jpg、png、webp、bmp。既定は jpg (品質 100)。");
+    case TOption::Quality:
+        return QCoreApplication::translate(
+            "CommandLine", "JPEG と非可逆の WebP の品質 (1〜100)。既定は JPEG 100、WebP 85。");
+    case TOption::Progressive:
+        return QCoreApplication::translate("CommandLine", "JPEG をプログレッシブで保存します。");
+    case TOption::Optimize:
+        return QCoreApplication::translate(
+            "CommandLine",
+            "JPEG のハフマン符号を画像ごとに最適化します (画質は同じで小さくなります)。");
+    case TOption::Chroma:
+        return QCoreApplication::translate("CommandLine",
+                                           "JPEG の色差: 420 (間引き、既定) か 444 (間引きなし)。");
+    case TOption::WebpLossless:
+        return QCoreApplication::translate("CommandLine", "WebP を可逆圧縮で保存します。");
+    case TOption::Srgb:
+        return QCoreApplication::translate("CommandLine", "色を sRGB に変換して保存します。");
     case TOption::Out:
         return QCoreApplication::translate("CommandLine",
                                            "保存先: --grid ではフォルダー、--cut ではファイル。"
@@ -64,7 +80,7 @@ QString HelpText()
         "大きな画像からバナー画像を切り取ります。\n"
         "  bannercut [PICTURE]\n"
         "      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。\n"
-        "  bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE\n"
+        "  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE\n"
         "      画面の「格子状に切り取り」と同じ位置で切り取り、\n"
         "      FOLDER に <画像の名前>_<番号>.<拡張子> として保存します。\n"
         "  bannercut --cut X,Y --size WxH --out FILE PICTURE\n"
@@ -161,7 +177,7 @@ int RunGrid(const TCommandLine& request)
                                     request.Size.height()));
     });
     TBatchSaver saver(std::move(banners), request.Out, QFileInfo(picturePath).completeBaseName(),
-                      request.Format);
+                      request.Export);
     if (const QString problem = saver.RoomProblem(); !problem.isEmpty()) {
         PrintError(problem);
         return 1;
@@ -191,7 +207,7 @@ int RunCut(const TCommandLine& request)
                                          QRect(QPoint(0, 0), rect.size()))
                                : CutBanner(LoadPictureFile(picturePath, request.Orientation),
                                            rect.x(), rect.y(), rect.width(), rect.height());
-    SaveBanner(banner, request.Format, request.Out);
+    SaveBanner(banner, request.Export, request.Out);
     return 0;
 }
 
@@ -218,7 +234,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     request.Rows = read.Rows;
     request.Size = QSize(read.Width, read.Height);
     request.Origin = QPoint(read.X, read.Y);
-    request.Format = read.Format;
+    request.Export = read.Export;
     request.Out = QString::fromStdString(read.Out);
     request.Mode = read.Mode;
     if (read.Mode == TCommandLine::TMode::Error)

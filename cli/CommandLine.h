@@ -11,8 +11,10 @@
 
 // The program's command line. Without options it opens the window (with the picture
 // files given, if any); --grid and --cut write banners without any window or display:
-//   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
-//   bannercut --cut X,Y --size WxH --out FILE PICTURE
+//   bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] [ENCODING]
+//             --out FOLDER PICTURE
+//   bannercut --cut X,Y --size WxH [ENCODING] --out FILE PICTURE
+// (ENCODING: see cli/Arguments.h).
 struct TCommandLine {
     // Error: print Error and the hint to --help; nothing is done.
     using TMode = TArguments::TMode;
@@ -23,7 +25,7 @@ struct TCommandLine {
     int Rows = 0;
     QSize Size;
     QPoint Origin;
-    TBannerFormat Format = TBannerFormat::Jpeg;
+    TExportOptions Export;
     QString Out;
     QString Error;
     // Not on the command line: the window's setting, which the program entry reads.

@@ -67,7 +67,8 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
     if (!std::all_of(arguments.begin() + std::min(argc, 1), arguments.end(), IsUtf8))
         return std::nullopt;
     const TArguments request = ReadArguments(arguments);
-    if (request.Mode != TArguments::TMode::Cut || request.Format != TBannerFormat::Jpeg ||
+    // Only the classic JPEG is written here, byte for byte as the program writes it.
+    if (request.Mode != TArguments::TMode::Cut || request.Export != TExportOptions{} ||
         FileFormatOfPath(request.Pictures.front()) != TBannerFormat::Jpeg)
         return std::nullopt;
     // A banner whose last pixel lies beyond the largest position is the program's to refuse.
@@ -102,8 +103,8 @@ bool RunQuickCut(const TQuickCut& cut)
         std::string encoded;
         // The picture's colour profile goes with the banner, as the program saves it.
         const std::vector<unsigned char>& icc = reader.IccProfile();
-        EncodeJpegPixels(pixels.get(), std::ptrdiff_t(stride), cut.Width, cut.Height, 100,
-                         JpegOutputInto(encoded),
+        EncodeJpegPixels(pixels.get(), std::ptrdiff_t(stride), cut.Width, cut.Height,
+                         TJpegEncoding{}, JpegOutputInto(encoded),
                          std::string_view(reinterpret_cast<const char*>(icc.data()), icc.size()));
         ReplaceFileSafely(cut.Out, encoded);
         return true;

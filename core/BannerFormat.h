@@ -7,9 +7,9 @@
 // The formats a banner is saved in, and how they are named. Plain C++ (header only), so
 // that the launcher's quick cut, which links no Qt, reads names as the program does.
 
-enum class TBannerFormat { Jpeg, Bmp, Png };
+enum class TBannerFormat { Jpeg, Bmp, Png, Webp };
 
-// The format a name or file extension stands for: "jpg", "jpeg", "bmp" or "png", in any
+// The format a name or file extension stands for: "jpg", "jpeg", "bmp", "png" or "webp", in any
 // case, with or without a leading dot; nothing for any other name.
 inline std::optional<TBannerFormat> BannerFormatNamed(std::string_view name)
 {
@@ -25,5 +25,7 @@ inline std::optional<TBannerFormat> BannerFormatNamed(std::string_view name)
         return TBannerFormat::Bmp;
     if (lower == "png")
         return TBannerFormat::Png;
+    if (lower == "webp")
+        return TBannerFormat::Webp;
     return std::nullopt;
 }

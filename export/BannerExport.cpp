@@ -1,5 +1,6 @@
 #include "export/BannerExport.h"
 
+#include "export/EncoderSettings.h"
 #include "fileio/FileBatch.h"
 #include "fileio/SafeFile.h"
 #include "imaging/ColourProfile.h"
@@ -7,6 +8,8 @@
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureMemory.h"
+#include "imaging/WebpCodec.h"
+#include "imaging/WebpProfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,6 +135,8 @@ QString BannerFormatExtension(TBannerFormat format)
         return QStringLiteral("bmp");
     case TBannerFormat::Png:
         return QStringLiteral("png");
+    case TBannerFormat::Webp:
+        return QStringLiteral("webp");
     case TBannerFormat::Jpeg:
         break;
     }
@@ -140,14 +145,8 @@ QString BannerFormatExtension(TBannerFormat format)
 
 QImage BannerPixels(const TBanner& banner, TBannerFormat format)
 {
-    return format == TBannerFormat::Png ? banner.ToImageWithAlpha() : banner.ToImage();
-}
-
-QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
-{
-    TExportOptions options;
-    options.Format = format;
-    return EncodeBanner(banner, options);
+    return format == TBannerFormat::Png || format == TBannerFormat::Webp ? banner.ToImageWithAlpha()
+                                                                         : banner.ToImage();
 }
 
 QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options)
@@ -168,36 +167,46 @@ QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options)
         const uchar* first = source.constBits() + qsizetype(rect.y()) * source.bytesPerLine() +
                              qsizetype(rect.x()) * 4;
         return EncodeJpegRows(first, source.bytesPerLine(), rect.width(), rect.height(),
-                              options.JpegQuality, EmbeddedProfile(source));
+                              JpegEncodingOf(options), EmbeddedProfile(source));
     }
     QImage image = BannerPixels(banner, format);
     if (toSrgb) {
         image = ConvertedToSrgb(image);
         if (image.isNull())
-            throw EImagingError(QStringLiteral("画像のメモリを確保できません (%1)。")
-                                    .arg(PixelSizeText(rect.width(), rect.height()))
-                                    .toStdString());
+            throw EImagingError(
+                QCoreApplication::translate("BannerExport", "画像のメモリを確保できません (%1)。")
+                    .arg(PixelSizeText(rect.width(), rect.height()))
+                    .toStdString());
     }
     switch (format) {
     case TBannerFormat::Bmp:
         return EncodeImage(image, "BMP"); // Qt's BMP writer saves no profile
     case TBannerFormat::Png:
         return EncodeImage(image, "PNG");
+    case TBannerFormat::Webp:
+        return WebpWithIccProfile(EncodeWebp(image, WebpEncodingOf(options)),
+                                  EmbeddedProfile(image));
     case TBannerFormat::Jpeg:
         break;
     }
-    return EncodeJpeg(image, options.JpegQuality, EmbeddedProfile(image));
+    return EncodeJpeg(image, JpegEncodingOf(options), EmbeddedProfile(image));
 }
 
-void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path)
+QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format)
 {
-    SaveBytesToFile(EncodeBanner(banner, format), path);
+    return EncodeBanner(banner, TExportOptions{.Format = format});
 }
 
 void SaveBanner(const TBanner& banner, const TExportOptions& options, const QString& path)
 {
     SaveBytesToFile(EncodeBanner(banner, options), path);
 }
+
+void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path)
+{
+    SaveBanner(banner, TExportOptions{.Format = format}, path);
+}
+
 
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,
                       TBannerFormat format)
@@ -239,10 +248,17 @@ QStringList BatchPaths(const QString& folder, const QString& baseName, qsizetype
 } // namespace
 
 TBatchSaver::TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
-                         TBannerFormat format, QObject* parent)
-    : QObject(parent), FBanners(std::move(banners)), FFolder(std::move(folder)), FFormat(format),
-      FPaths(BatchPaths(FFolder, baseName, qsizetype(FBanners.size()), format)),
+                         const TExportOptions& options, QObject* parent)
+    : QObject(parent), FBanners(std::move(banners)), FFolder(std::move(folder)), FOptions(options),
+      FPaths(BatchPaths(FFolder, baseName, qsizetype(FBanners.size()), options.Format)),
       FState(std::make_unique<TState>())
+{
+}
+
+TBatchSaver::TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
+                         TBannerFormat format, QObject* parent)
+    : TBatchSaver(std::move(banners), std::move(folder), std::move(baseName),
+                  TExportOptions{.Format = format}, parent)
 {
 }
 
@@ -266,7 +282,7 @@ qint64 TBatchSaver::EstimatedBytes(qint64 blockSize) const
     constexpr std::size_t kSamples = 4;
     qint64 largest = 0;
     for (std::size_t i = 0; i < std::min(kSamples, FBanners.size()); ++i)
-        largest = std::max<qint64>(largest, EncodeBanner(FBanners[i], FFormat).size());
+        largest = std::max<qint64>(largest, EncodeBanner(FBanners[i], FOptions).size());
     blockSize = std::max<qint64>(blockSize, 1);
     const qint64 perFile = (largest + blockSize - 1) / blockSize * blockSize;
     return perFile * qint64(FBanners.size());
@@ -349,7 +365,7 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
             if (index >= total)
                 break;
             try {
-                batch.Add(FPaths[index], EncodeBanner(FBanners[std::size_t(index)], FFormat));
+                batch.Add(FPaths[index], EncodeBanner(FBanners[std::size_t(index)], FOptions));
                 if (batch.Count() >= pendingLimit) {
                     QMutexLocker committing(&commitLock);
                     if (batch.Count() >= pendingLimit)

@@ -18,31 +18,33 @@
 // Writing banners to files: one banner encoded in memory and saved, and a whole set of
 // banners written into a folder by a worker pool.
 
-// "jpg", "bmp", "png".
+// "jpg", "bmp", "png", "webp".
 QString BannerFormatExtension(TBannerFormat format);
 
-// The banner's pixels as `format` stores them: PNG keeps a picture's transparency,
-// JPEG and BMP get transparent pixels composed over white.
+// The banner's pixels as `format` stores them: PNG and WebP keep a picture's
+// transparency, JPEG and BMP get transparent pixels composed over white.
 QImage BannerPixels(const TBanner& banner, TBannerFormat format);
 
-// JPEG at quality 100, BMP and PNG (lossless): the banner's pixels encoded in memory,
-// with the picture's colour profile (EncodeBanner with the default options).
-// Throws EImagingError for an empty banner or when the encoder fails, EBannerError
-// when the pixels cannot be allocated.
+// The format with its default choices (JPEG at quality 100, BMP, PNG, WebP at 85):
+// EncodeBanner below with the default options.
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format);
 
-// The banner encoded as `options` say. JPEG and PNG embed the picture's colour profile
-// (its bytes as read) with the pixels unchanged, or, with ConvertToSrgb, carry the
-// pixels converted to sRGB and no profile. Nothing else of the picture's file is ever
-// written (no Exif, text or thumbnail); a picture without a profile gives the bytes it
-// always gave. BMP carries no profile. Throws as EncodeBanner above.
+// The banner's pixels encoded in memory as the options say: JPEG (quality, progressive
+// scans, optimised Huffman tables, 4:2:0 or 4:4:4 chroma), lossy or lossless WebP, PNG
+// or BMP; the default options give the program's classic JPEG at quality 100. JPEG, PNG
+// and WebP embed the picture's colour profile (its bytes as read) with the pixels
+// unchanged, or, with ConvertToSrgb, carry the pixels converted to sRGB and no profile.
+// Nothing else of the picture's file is ever written (no Exif, text or thumbnail); a
+// picture without a profile gives the bytes it always gave. BMP carries no profile.
+// Throws EImagingError for an empty banner or when the encoder fails, EBannerError when
+// the pixels cannot be allocated.
 QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options);
 
 // EncodeBanner, then the file replaced safely (SaveBytesToFile): a failing encoder
 // touches no file. Throws as EncodeBanner does, and EFileWriteError when the file
 // cannot be written.
-void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path);
 void SaveBanner(const TBanner& banner, const TExportOptions& options, const QString& path);
+void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path);
 
 // "<base>_<number>.<ext>", number zero-padded to the width of `count` (_001 .. _400).
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,
@@ -76,11 +78,11 @@ struct TBatchSaveResult {
 };
 Q_DECLARE_METATYPE(TBatchSaveResult)
 
-// Writes banners[i] as folder/BatchFileName(baseName, i + 1, n, format), encoding on a
-// worker pool: each worker makes the pixels of one banner at a time, so memory stays
-// flat whatever the number of banners. Each file is written whole beside its target,
-// then all are synced once and renamed over their targets (a very large batch does so
-// in parts), so a file on disk is always either the old one or the complete new one.
+// Writes banners[i] as folder/BatchFileName(baseName, i + 1, n, format), encoded as the
+// options say (`format` is theirs), on a worker pool: each worker makes the pixels of one
+// banner at a time, so memory stays flat whatever the number of banners. Each file is written whole
+// beside its target, then all are synced once and renamed over their targets (a very large batch
+// does so in parts), so a file on disk is always either the old one or the complete new one.
 //
 // A missing folder is made first, with its missing parents.
 //
@@ -90,6 +92,8 @@ Q_DECLARE_METATYPE(TBatchSaveResult)
 class TBatchSaver : public QObject {
     Q_OBJECT
 public:
+    TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
+                const TExportOptions& options, QObject* parent = nullptr);
     TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
                 TBannerFormat format, QObject* parent = nullptr);
     // Cancels a batch still running and waits for its files in flight.
@@ -118,7 +122,7 @@ private:
 
     const std::vector<TBanner> FBanners;
     const QString FFolder;
-    const TBannerFormat FFormat;
+    const TExportOptions FOptions;
     // Const, as the workers read it: a list shared with TargetPaths()'s copies must
     // never be detached by several threads at once.
     const QStringList FPaths;

@@ -18,6 +18,8 @@ std::optional<TBannerFormat> FormatOfFilter(int filterIndex)
         return TBannerFormat::Bmp;
     case 3:
         return TBannerFormat::Png;
+    case 4:
+        return TBannerFormat::Webp;
     default:
         return std::nullopt;
     }

@@ -164,6 +164,12 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect, TOrientationRule
 
 QByteArray EncodeJpeg(const QImage& image, int quality, const QByteArray& iccProfile)
 {
+    return EncodeJpeg(image, TJpegEncoding{.Quality = quality}, iccProfile);
+}
+
+QByteArray EncodeJpeg(const QImage& image, const TJpegEncoding& encoding,
+                      const QByteArray& iccProfile)
+{
     if (image.isNull())
         throw EImagingError(NothingToEncode());
     const QImage source =
@@ -176,17 +182,17 @@ QByteArray EncodeJpeg(const QImage& image, int quality, const QByteArray& iccPro
                 .arg(PixelSizeText(image.width(), image.height()))
                 .toStdString());
     return EncodeJpegRows(source.constBits(), source.bytesPerLine(), source.width(),
-                          source.height(), quality, iccProfile);
+                          source.height(), encoding, iccProfile);
 }
 
 QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int width, int height,
-                          int quality, const QByteArray& iccProfile)
+                          const TJpegEncoding& encoding, const QByteArray& iccProfile)
 {
     if (firstRow == nullptr || width <= 0 || height <= 0)
         throw EImagingError(NothingToEncode());
     QByteArray output;
     try {
-        EncodeJpegPixels(firstRow, bytesPerLine, width, height, quality, JpegOutputInto(output),
+        EncodeJpegPixels(firstRow, bytesPerLine, width, height, encoding, JpegOutputInto(output),
                          std::string_view(iccProfile.constData(), std::size_t(iccProfile.size())));
     } catch (const EJpegFault& fault) {
         throw EImagingError(QCoreApplication::translate("JpegCodec", "JPEG に変換できません。(%1)")

@@ -50,14 +50,17 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work,
 QImage DecodeJpegRegion(const QString& path, const QRect& rect,
                         TOrientationRule rule = TOrientationRule::Upright);
 
-// Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT)
-// at the given quality, 1 to 100. Any alpha channel is ignored. A non-empty iccProfile
-// is embedded (APP2 markers); the image's own colour space is not looked at. Throws
-// EImagingError for a null image.
-QByteArray EncodeJpeg(const QImage& image, int quality = 100, const QByteArray& iccProfile = {});
+// Encodes a colour JPEG (YCbCr, integer DCT) with the given choices; by default
+// libjpeg's baseline, 4:2:0 at quality 100. Any alpha channel is ignored. A non-empty
+// iccProfile is embedded (APP2 markers); the image's own colour space is not looked at.
+// Throws EImagingError for a null image.
+QByteArray EncodeJpeg(const QImage& image, const TJpegEncoding& encoding = {},
+                      const QByteArray& iccProfile = {});
+// The same at the given quality, 1 to 100, and libjpeg's defaults otherwise.
+QByteArray EncodeJpeg(const QImage& image, int quality, const QByteArray& iccProfile = {});
 
 // EncodeJpeg for rows of QImage::Format_RGB32 pixels that stay where they are (e.g. a
 // rectangle of a larger picture): `height` rows of `width` pixels, the first at
 // `firstRow`, each `bytesPerLine` after the one before. Nothing is copied.
 QByteArray EncodeJpegRows(const uchar* firstRow, qsizetype bytesPerLine, int width, int height,
-                          int quality = 100, const QByteArray& iccProfile = {});
+                          const TJpegEncoding& encoding = {}, const QByteArray& iccProfile = {});

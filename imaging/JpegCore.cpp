@@ -509,8 +509,8 @@ struct JpegEncoderDeleter {
 };
 
 bool EncodeStage(JpegEncoder& encoder, TJpegOutput output, const unsigned char* pixels,
-                 std::ptrdiff_t stride, JDIMENSION width, JDIMENSION height, int quality,
-                 std::string_view iccProfile)
+                 std::ptrdiff_t stride, JDIMENSION width, JDIMENSION height,
+                 const TJpegEncoding& encoding, std::string_view iccProfile)
 {
     encoder.info.err = InstallErrorManager(encoder.error, OnEncodeMessage);
     if (setjmp(encoder.error.jump))
@@ -530,7 +530,16 @@ bool EncodeStage(JpegEncoder& encoder, TJpegOutput output, const unsigned char* 
     encoder.info.input_components = 4;
     encoder.info.in_color_space = kRgb32InputColorSpace;
     jpeg_set_defaults(&encoder.info);
-    jpeg_set_quality(&encoder.info, quality, TRUE);
+    jpeg_set_quality(&encoder.info, std::clamp(encoding.Quality, 1, 100), TRUE);
+    if (encoding.FullChroma) {
+        // jpeg_set_defaults samples luma 2x2 against the chroma's 1x1.
+        encoder.info.comp_info[0].h_samp_factor = 1;
+        encoder.info.comp_info[0].v_samp_factor = 1;
+    }
+    if (encoding.OptimizeCoding)
+        encoder.info.optimize_coding = TRUE;
+    if (encoding.Progressive)
+        jpeg_simple_progression(&encoder.info);
     jpeg_start_compress(&encoder.info, TRUE);
     if (!iccProfile.empty())
         jpeg_write_icc_profile(&encoder.info,
@@ -740,13 +749,13 @@ void TJpegReader::DecodeRegion(int x, int y, int width, int height, unsigned cha
 }
 
 void EncodeJpegPixels(const unsigned char* firstRow, std::ptrdiff_t stride, int width, int height,
-                      int quality, TJpegOutput output, std::string_view iccProfile)
+                      const TJpegEncoding& encoding, TJpegOutput output, std::string_view iccProfile)
 {
     // libjpeg splits a profile into at most 255 APP2 markers.
     if (iccProfile.size() > kMaxJpegIccProfileBytes)
         throw EJpegFault(TJpegFault::Library, "ICC profile too large");
     std::unique_ptr<JpegEncoder, JpegEncoderDeleter> encoder(new JpegEncoder{});
     if (!EncodeStage(*encoder, output, firstRow, stride, static_cast<JDIMENSION>(width),
-                     static_cast<JDIMENSION>(height), std::clamp(quality, 1, 100), iccProfile))
+                     static_cast<JDIMENSION>(height), encoding, iccProfile))
         throw EJpegFault(TJpegFault::Library, encoder->error.text);
 }

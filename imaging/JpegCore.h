@@ -131,13 +131,25 @@ TJpegOutput JpegOutputInto(Bytes& bytes)
             }};
 }
 
-// Encodes a baseline colour JPEG (libjpeg's defaults: YCbCr, 4:2:0, integer DCT) of
-// `height` rows of `width` 4-byte pixels, the first at firstRow, each `stride` bytes
-// after the one before, at the given quality (1 to 100); the fourth byte is ignored. A
-// non-empty iccProfile is embedded in APP2 markers. The bytes replace what the output
-// held. Throws EJpegFault (Library), also for a profile over kMaxJpegIccProfileBytes.
+// The JPEG encoder's choices. The defaults are libjpeg's own (baseline, 4:2:0 chroma,
+// standard Huffman tables) at quality 100.
+struct TJpegEncoding {
+    int Quality = 100;           // 1 .. 100; clamped
+    bool Progressive = false;    // jpeg_simple_progression's scans
+    bool OptimizeCoding = false; // Huffman tables made for the picture
+    bool FullChroma = false;     // 4:4:4: the colour kept at full resolution
+
+    friend bool operator==(const TJpegEncoding&, const TJpegEncoding&) = default;
+};
+
+// Encodes a colour JPEG (YCbCr, integer DCT) of `height` rows of `width` 4-byte pixels,
+// the first at firstRow, each `stride` bytes after the one before, with the given
+// choices; the fourth byte is ignored. A non-empty iccProfile is embedded in APP2
+// markers. The bytes replace what the output held. Throws EJpegFault (Library), also
+// for a profile over kMaxJpegIccProfileBytes.
 void EncodeJpegPixels(const unsigned char* firstRow, std::ptrdiff_t stride, int width, int height,
-                      int quality, TJpegOutput output, std::string_view iccProfile = {});
+                      const TJpegEncoding& encoding, TJpegOutput output,
+                      std::string_view iccProfile = {});
 
 // The most a JPEG's APP2 markers carry: 255 chunks of 65519 bytes.
 inline constexpr std::size_t kMaxJpegIccProfileBytes = 255 * std::size_t(65519);

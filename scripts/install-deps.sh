@@ -15,8 +15,8 @@ packages=(
   fonts-noto-cjk
   xvfb xauth
 )
-if [ "${1:-}" = "--bench" ]; then  # the benchmarks compare with ImageMagick
-  packages+=(imagemagick libmagick++-6.q16-dev)
+if [ "${1:-}" = "--bench" ]; then  # the benchmarks compare with ImageMagick and cwebp
+  packages+=(imagemagick libmagick++-6.q16-dev webp)
 fi
 
 missing=()

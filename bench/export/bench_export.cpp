@@ -23,8 +23,9 @@
 // sync costs what it costs the user), or under BANNERCUT_BENCH_OUT.
 #include "bench/support/Alternating.h"
 #include "bench/support/BenchPhoto.h"
-#include "export/BannerExport.h"
+#include "bench/support/Processes.h"
 #include "core/CutGeometry.h"
+#include "export/BannerExport.h"
 #include "fileio/FileBatch.h"
 #include "imaging/JpegCodec.h"
 
@@ -53,9 +54,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using bench::RunProcess;
+using bench::Spawn;
+using bench::Wait;
 
 constexpr int kColumns = 20, kRows = 20;
 const QSize kBanner(600, 200);
@@ -87,51 +90,6 @@ QString CleanFolder(const QString& name)
     dir.removeRecursively();
     QDir().mkpath(dir.path());
     return dir.path();
-}
-
-std::vector<std::string> Strings(const QStringList& list)
-{
-    std::vector<std::string> strings;
-    for (const QString& s : list)
-        strings.push_back(s.toStdString());
-    return strings;
-}
-
-// Starts a program (found on PATH) with stdin and stdout taken from the given
-// descriptors when not -1.
-pid_t Spawn(const QStringList& command, int in = -1, int out = -1)
-{
-    const std::vector<std::string> strings = Strings(command);
-    std::vector<char*> argv;
-    for (const std::string& s : strings)
-        argv.push_back(const_cast<char*>(s.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (in != -1)
-        posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
-    if (out != -1)
-        posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// Waits for a child; any failure ends the benchmark, since its figures would lie.
-void Wait(pid_t pid, const QStringList& command)
-{
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "failed: %s\n", command.join(' ').toLocal8Bit().constData());
-        std::abort();
-    }
-}
-
-void RunProcess(const QStringList& command)
-{
-    Wait(Spawn(command), command);
 }
 
 // A child's peak memory as the kernel counts it starts from that of the process it was

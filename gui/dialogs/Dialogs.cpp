@@ -1,13 +1,17 @@
 #include "gui/dialogs/Dialogs.h"
 
+#include "export/SaveTarget.h"
+#include "gui/dialogs/ExportOptionsBox.h"
 #include "gui/support/DialogStacking.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStringList>
 #include <QTreeView>
@@ -80,12 +84,37 @@ QString FolderOf(const QString& lastName, const QString& initialDir)
     return lastName.isEmpty() ? initialDir : QFileInfo(lastName).absolutePath();
 }
 
-// In the order of the save dialog's filter index (from 1).
+// In the order of the filter indexes (export/SaveTarget.h).
 QStringList SaveFilters()
 {
     return {QCoreApplication::translate("Dialogs", "JPEG イメージファイル (*.jpg)"),
             QCoreApplication::translate("Dialogs", "ビットマップ (*.bmp)"),
-            QCoreApplication::translate("Dialogs", "PNG イメージファイル (*.png)")};
+            QCoreApplication::translate("Dialogs", "PNG イメージファイル (*.png)"),
+            QCoreApplication::translate("Dialogs", "WebP イメージファイル (*.webp)")};
+}
+
+// Qt's own file dialog with the encoder's choices below its file list; they follow the
+// filter chosen and the extension of the name typed, as ResolveSaveTarget will.
+TExportOptionsBox* AddOptionsArea(QFileDialog& dialog, const TExportOptions& options)
+{
+    auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!layout)
+        return nullptr;
+    auto* box = new TExportOptionsBox(&dialog);
+    box->SetOptions(options);
+    layout->addWidget(box, layout->rowCount(), 0, 1, layout->columnCount());
+    auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const auto follow = [&dialog, box, nameEdit] {
+        const QStringList filters = SaveFilters();
+        const int filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        box->SetFormat(
+            ResolveSaveTarget(nameEdit ? nameEdit->text() : QString(), filterIndex).Format);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, box, follow);
+    if (nameEdit)
+        QObject::connect(nameEdit, &QLineEdit::textChanged, box, follow);
+    follow();
+    return box;
 }
 
 } // namespace
@@ -139,6 +168,8 @@ bool TSavePictureDialog::Execute(QWidget* parent)
     QFileDialog dialog(parent, tr("名前を付けて保存"), QString(),
                        filters.join(QStringLiteral(";;")));
     KeepAboveProgramWindows(&dialog);
+    // Qt's own dialog, which has room for the encoder's choices.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The overwrite question is the program's own, asked after the extension is settled.
@@ -146,11 +177,14 @@ bool TSavePictureDialog::Execute(QWidget* parent)
     if (FilterIndex >= 1 && FilterIndex <= filters.size())
         dialog.selectNameFilter(filters.at(FilterIndex - 1));
     StartFrom(dialog, FileName, FInitialDir);
+    const TExportOptionsBox* options = AddOptionsArea(dialog, Options);
     ShowEveryColumn(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();
     FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (options)
+        Options = options->Options();
     return true;
 }
 

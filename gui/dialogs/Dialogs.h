@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/ExportOptions.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -37,8 +39,13 @@ class TSavePictureDialog : public QObject {
     Q_PROPERTY(int FilterIndex MEMBER FilterIndex)
 public:
     QString FileName;
-    // "JPEG イメージファイル (*.jpg)|*.jpg|ビットマップ (*.bmp)|*.bmp": entries counted from 1.
+    // "JPEG イメージファイル (*.jpg)|*.jpg|ビットマップ (*.bmp)|*.bmp": entries counted from 1
+    // (JPEG, BMP, PNG, WebP).
     int FilterIndex = 1;
+    // The encoder's choices, shown in the dialog's options area for the format of the
+    // chosen filter or of the extension typed; their Format is not the dialog's to say
+    // (ResolveSaveTarget settles it).
+    TExportOptions Options;
     bool Execute(QWidget* parent);
     // How many entries the filter has.
     static int FilterCount();

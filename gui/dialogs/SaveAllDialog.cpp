@@ -1,9 +1,11 @@
 #include "gui/dialogs/SaveAllDialog.h"
 
+#include "gui/dialogs/ExportOptionsBox.h"
 #include "gui/dialogs/Prompts.h"
 #include "gui/support/Texts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -37,10 +39,11 @@ struct TFormatChoice {
     const char* label;
 };
 
-const std::array<TFormatChoice, 3> kFormatChoices{{
-    {TBannerFormat::Jpeg, QT_TRANSLATE_NOOP("TSaveAllForm", "JPEG イメージファイル (品質 100)")},
+const std::array<TFormatChoice, 4> kFormatChoices{{
+    {TBannerFormat::Jpeg, QT_TRANSLATE_NOOP("TSaveAllForm", "JPEG イメージファイル")},
     {TBannerFormat::Bmp, QT_TRANSLATE_NOOP("TSaveAllForm", "ビットマップ")},
     {TBannerFormat::Png, QT_TRANSLATE_NOOP("TSaveAllForm", "PNG イメージファイル")},
+    {TBannerFormat::Webp, QT_TRANSLATE_NOOP("TSaveAllForm", "WebP イメージファイル")},
 }};
 
 // The form: folder with a browse button, base name, format, and the first name it gives.
@@ -67,6 +70,9 @@ public:
                 FFormat->setCurrentIndex(FFormat->count() - 1);
         }
         form->addRow(tr("形式"), FFormat);
+        FOptions = new TExportOptionsBox(this);
+        FOptions->SetOptions(state.ChosenOptions());
+        form->addRow(FOptions);
         FExample = new QLabel(this);
         form->addRow(QString(), FExample);
         auto* buttons = new QDialogButtonBox(this);
@@ -82,7 +88,10 @@ public:
                 FFolder->setText(chosen);
         });
         connect(FBaseName, &QLineEdit::textChanged, this, [this] { UpdateExample(); });
-        connect(FFormat, &QComboBox::currentIndexChanged, this, [this] { UpdateExample(); });
+        connect(FFormat, &QComboBox::currentIndexChanged, this, [this] {
+            FOptions->SetFormat(ChosenFormat());
+            UpdateExample();
+        });
         connect(buttons, &QDialogButtonBox::accepted, this, [this] {
             // A problem keeps the dialog open, with the user's entries.
             const QString problem = SaveAllProblem(FFolder->text(), FBaseName->text());
@@ -97,14 +106,19 @@ public:
     {
         state.Folder = FFolder->text();
         state.BaseName = FBaseName->text();
-        state.Format = kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
+        state.Format = ChosenFormat();
+        state.Options = FOptions->Options();
     }
 
 private:
+    TBannerFormat ChosenFormat() const
+    {
+        return kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
+    }
+
     void UpdateExample()
     {
-        const TBannerFormat format =
-            kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
+        const TBannerFormat format = ChosenFormat();
         FExample->setText(tr("例: %1, %2 ...")
                               .arg(BatchFileName(FBaseName->text(), 1, 100, format),
                                    BatchFileName(FBaseName->text(), 2, 100, format)));
@@ -113,6 +127,7 @@ private:
     QLineEdit* FFolder = nullptr;
     QLineEdit* FBaseName = nullptr;
     QComboBox* FFormat = nullptr;
+    TExportOptionsBox* FOptions = nullptr;
     QLabel* FExample = nullptr;
 };
 
@@ -132,6 +147,13 @@ bool TSaveAllDialog::Execute(QWidget* parent)
         return false;
     form.Store(*this);
     return true;
+}
+
+TExportOptions TSaveAllDialog::ChosenOptions() const
+{
+    TExportOptions options = Options;
+    options.Format = Format;
+    return options;
 }
 
 QString TSaveAllDialog::FormatName() const

@@ -21,10 +21,14 @@ public:
     QString Folder;
     QString BaseName;
     TBannerFormat Format = TBannerFormat::Jpeg;
+    // The encoder's choices, shown below the format (their own Format is not used).
+    TExportOptions Options;
 
     bool Execute(QWidget* parent);
+    // The choices the banners are written with: Options in the chosen format.
+    TExportOptions ChosenOptions() const;
 
-    // The format as its extension ("jpg", "bmp", "png"); an unknown name is ignored.
+    // The format as its extension ("jpg", "bmp", "png", "webp"); an unknown name is ignored.
     QString FormatName() const;
     void SetFormatName(const QString& name);
 

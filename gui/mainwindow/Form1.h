@@ -2,6 +2,7 @@
 
 #include "core/BannerStore.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/ExportSettings.h"
 #include "gui/dialogs/SaveAllDialog.h"
 #include "imaging/ExifOrientation.h"
 
@@ -135,6 +136,8 @@ public:
     TSavePictureDialog SavePictureDialog1;
     TColorDialog ColorDialog1;
     TSaveAllDialog SaveAllDialog1;
+    // The encoder's choices of the last save or save all, which both dialogs start from.
+    TExportSettings ExportOptions1;
 
 signals:
     // The window has closed; the program entry ends the event loop on it.

@@ -210,6 +210,7 @@ void TForm1::ToolButton12Click()
     // The dialog offers a name made of the picture's and the banner's place, in the
     // folder last saved to; a cancel leaves the last name as it was.
     const QString lastName = SavePictureDialog1.FileName;
+    SavePictureDialog1.Options = ExportOptions1.Options(TBannerFormat::Jpeg);
     SavePictureDialog1.FileName =
         QDir(SaveStartFolder(SavePictureDialog1.InitialDir(), FPictureFileName))
             .filePath(ProposedSaveName(FPictureFileName, shown.Rect().topLeft(),
@@ -218,6 +219,7 @@ void TForm1::ToolButton12Click()
         SavePictureDialog1.FileName = lastName;
         return;
     }
+    ExportOptions1.SetOptions(SavePictureDialog1.Options);
     const TSaveTarget target =
         ResolveSaveTarget(SavePictureDialog1.FileName, SavePictureDialog1.FilterIndex);
     // The dialog offers the extended name next time.
@@ -226,6 +228,6 @@ void TForm1::ToolButton12Click()
         return;
     // The file is replaced only once it is written whole.
     TBusyCursor busy;
-    SaveBanner(shown, target.Format, target.FileName);
+    SaveBanner(shown, ExportOptions1.Options(target.Format), target.FileName);
     StatusLine1->ShowSaved(target.FileName);
 }

@@ -118,6 +118,10 @@ void TForm1::RegisterRememberedSettings()
     SaveAllDialog1.setObjectName(QStringLiteral("SaveAllDialog1"));
     FIniFile->AddComponent(&SaveAllDialog1, "InitialDir");
     FIniFile->AddComponent(&SaveAllDialog1, "Format");
+    ExportOptions1.setObjectName(QStringLiteral("ExportOptions1"));
+    for (const char* property : {"JpegQuality", "Progressive", "OptimizeCoding", "Chroma",
+                                 "WebpQuality", "WebpLossless", "ConvertToSrgb"})
+        FIniFile->AddComponent(&ExportOptions1, property);
 }
 
 void TForm1::ApplyRememberedSettings()

@@ -102,8 +102,10 @@ void TForm1::SaveAllBanners()
         FPictureFileName.isEmpty() ? QStringLiteral("banner") : picture.completeBaseName();
     if (SaveAllDialog1.Folder.isEmpty())
         SaveAllDialog1.Folder = SaveStartFolder(SavePictureDialog1.InitialDir(), FPictureFileName);
+    SaveAllDialog1.Options = ExportOptions1.Options(SaveAllDialog1.Format);
     if (!SaveAllDialog1.Execute(this))
         return;
+    ExportOptions1.SetOptions(SaveAllDialog1.Options);
     const QString problem = SaveAllProblem(SaveAllDialog1.Folder, SaveAllDialog1.BaseName);
     if (!ShowErrorUnless(problem, problem.isEmpty()))
         return;
@@ -112,7 +114,7 @@ void TForm1::SaveAllBanners()
     // the store may change while the files are written.
     const quint64 revision = FBanners.Revision();
     TBatchSaver saver(std::vector<TBanner>(FBanners.begin(), FBanners.end()), SaveAllDialog1.Folder,
-                      SaveAllDialog1.BaseName, SaveAllDialog1.Format);
+                      SaveAllDialog1.BaseName, SaveAllDialog1.ChosenOptions());
     // A batch that cannot fit is refused before anything is written.
     const QString noRoom = [&] {
         TBusyCursor busy; // a few banners are encoded for the estimate

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Rows = 2,
                    .Width = 65500,
                    .Height = 8196,
-                   .Format = TBannerFormat::Png,
+                   .Export = {.Format = TBannerFormat::Png},
                    .Out = "d"}},
         // The value after an option is taken whatever it looks like.
         TLineCase{{"--cut", "-10,-0", "--size", "5x5", "--out", "-o.jpeg", "p.jpg"},
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Height = 1,
                    .X = -2147483647 - 1,
                    .Y = 2147483647,
-                   .Format = TBannerFormat::Bmp,
+                   .Export = {.Format = TBannerFormat::Bmp},
                    .Out = ".BMP"}}));
 
 // Lines the option syntax refuses, worded by the program as its option parser words them:
@@ -177,14 +177,88 @@ INSTANTIATE_TEST_SUITE_P(
                   Refused(BadCut("+1,2"))},
         TLineCase{{"--cut", "1.5,2", "--size", "5x5", "--out", "a.jpg", "p"},
                   Refused(BadCut("1.5,2"))},
-        TLineCase{{"--grid", "2x2", "--size", "5x5", "--format", "gif", "--out", "d", "p"},
-                  Refused("--format の値 \"gif\" が正しくありません (jpg、bmp、png のいずれか)。")},
-        TLineCase{{"--cut", "0,0", "--size", "5x5", "--format", "png", "--out", "a.png", "p"},
-                  Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png) で"
-                          "決まります。--format は指定できません。")},
+        TLineCase{
+            {"--grid", "2x2", "--size", "5x5", "--format", "gif", "--out", "d", "p"},
+            Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、bmp のいずれか)。")},
+        TLineCase{
+            {"--cut", "0,0", "--size", "5x5", "--format", "png", "--out", "a.png", "p"},
+            Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で"
+                    "決まります。--format は指定できません。")},
         TLineCase{{"--cut", "0,0", "--size", "5x5", "--out", "d.jpg/", "p"},
-                  Refused("--out のファイル \"d.jpg/\" の拡張子は .jpg、.jpeg、.bmp、.png の"
+                  Refused("--out のファイル \"d.jpg/\" の拡張子は .jpg、.jpeg、.bmp、.png、.webp の"
                           "いずれかにしてください。")}));
+
+TArguments GridOf(TExportOptions encoding)
+{
+    return {.Mode = TMode::Grid,
+            .Pictures = {"p"},
+            .Columns = 2,
+            .Rows = 2,
+            .Width = 5,
+            .Height = 5,
+            .Export = encoding,
+            .Out = "d"};
+}
+
+TLineCase Grid(std::vector<std::string> options, TArguments expected)
+{
+    std::vector<std::string> line{"--grid", "2x2", "--size", "5x5", "--out", "d", "p"};
+    line.insert(line.begin(), options.begin(), options.end());
+    return {line, std::move(expected)};
+}
+
+// The encoder's choices: each suits some formats only, and each value has its range.
+INSTANTIATE_TEST_SUITE_P(
+    Encoding, ArgumentsRead,
+    testing::Values(
+        Grid({"--quality", "1", "--progressive", "--optimize", "--chroma", "444", "--srgb"},
+             GridOf({.JpegQuality = 1,
+                     .Progressive = true,
+                     .OptimizeCoding = true,
+                     .Chroma = TChroma::Full444,
+                     .ConvertToSrgb = true})),
+        Grid({"--chroma=420", "--quality=100"}, GridOf({})),
+        Grid({"--format", "webp", "--quality", "60"},
+             GridOf({.Format = TBannerFormat::Webp, .WebpQuality = 60})),
+        Grid({"--format", "webp", "--webp-lossless", "--srgb"},
+             GridOf({.Format = TBannerFormat::Webp, .WebpLossless = true, .ConvertToSrgb = true})),
+        Grid({"--format", "png", "--srgb"},
+             GridOf({.Format = TBannerFormat::Png, .ConvertToSrgb = true})),
+        TLineCase{{"--cut", "1,2", "--size", "5x5", "--quality", "80", "--out", "a.WEBP", "p"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"p"},
+                   .Width = 5,
+                   .Height = 5,
+                   .X = 1,
+                   .Y = 2,
+                   .Export = {.Format = TBannerFormat::Webp, .WebpQuality = 80},
+                   .Out = "a.WEBP"}},
+        Grid({"--quality", "0"},
+             Refused("--quality の値 \"0\" が正しくありません (1〜100 の整数)。")),
+        Grid({"--quality", "101"},
+             Refused("--quality の値 \"101\" が正しくありません (1〜100 の整数)。")),
+        Grid({"--quality", "9x"},
+             Refused("--quality の値 \"9x\" が正しくありません (1〜100 の整数)。")),
+        Grid({"--quality="}, Refused("--quality の値 \"\" が正しくありません (1〜100 の整数)。")),
+        Grid({"--chroma", "422"},
+             Refused("--chroma の値 \"422\" が正しくありません (444 か 420)。")),
+        Grid({"--format", "png", "--quality", "90"},
+             Refused("--quality は JPEG か非可逆の WebP の保存にだけ指定できます。")),
+        Grid({"--format", "webp", "--webp-lossless", "--quality", "90"},
+             Refused("--quality は JPEG か非可逆の WebP の保存にだけ指定できます。")),
+        Grid({"--format", "webp", "--progressive"},
+             Refused("--progressive は JPEG の保存にだけ指定できます。")),
+        Grid({"--format", "bmp", "--chroma", "444"},
+             Refused("--chroma は JPEG の保存にだけ指定できます。")),
+        Grid({"--optimize", "--format", "png"},
+             Refused("--optimize は JPEG の保存にだけ指定できます。")),
+        Grid({"--webp-lossless"}, Refused("--webp-lossless は WebP の保存にだけ指定できます。")),
+        TLineCase{{"--cut", "0,0", "--size", "5x5", "--progressive", "--out", "a.png", "p"},
+                  Refused("--progressive は JPEG の保存にだけ指定できます。")},
+        Grid({"--srgb", "--srgb"}, Refused("--srgb は 1 回だけ指定してください。")),
+        Grid({"--progressive=yes"}, SyntaxError(TSyntax::UnexpectedValue, "--progressive")),
+        TLineCase{{"--quality", "90", "p.jpg"},
+                  Refused("--quality は --grid か --cut と一緒に指定してください。")}));
 
 // What is missing or too much around the values, in the order the program checks.
 INSTANTIATE_TEST_SUITE_P(

@@ -353,6 +353,21 @@ INSTANTIATE_TEST_SUITE_P(
               "",
               "--grid は 1 回だけ指定してください。",
               {}},
+        TCase{"BadQuality",
+              {"--grid", "2x2", "--size", "60x40", "--quality", "0", "--out", "{dir}",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "bannercut: --quality の値 \"0\" が正しくありません (1〜100 の整数)。\n"
+              "使い方は bannercut --help で表示されます。",
+              {}},
+        TCase{"QualityForPng",
+              {"--cut", "0,0", "--size", "60x40", "--quality", "80", "--out", "{dir}/a.png",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "--quality は JPEG か非可逆の WebP の保存にだけ指定できます。",
+              {}},
         // Failures while working: still nothing written.
         TCase{"PictureTooSmall",
               {"--grid", "2x2", "--size", "200x40", "--out", "{dir}", "{pics}/pic.jpg"},
@@ -487,16 +502,69 @@ TEST(QuickCut, CutsWithoutTheProgramAndSaysWhenItIsMissing)
     EXPECT_EQ(written.readAll(),
               EncodeJpeg(CutBanner(DecodeJpegFile(jpeg), 3, 4, 20, 10).ToImage(), 100));
 
-    for (const QStringList& line :
-         {QStringList{"--version"},
-          QStringList{"--cut", "0,0", "--size", "5x5", "--out", dir.filePath("x.jpg"),
-                      dir.filePath("none.jpg")}}) {
+    for (const QStringList& line : {QStringList{"--version"},
+                                    QStringList{"--cut", "0,0", "--size", "5x5", "--out",
+                                                dir.filePath("x.jpg"), dir.filePath("none.jpg")},
+                                    QStringList{"--cut", "0,0", "--size", "5x5", "--quality", "90",
+                                                "--out", dir.filePath("x.jpg"), jpeg}}) {
         const TRun run = RunProgram(line, {}, launcher);
         EXPECT_EQ(run.ExitCode, 127);
         EXPECT_TRUE(run.Err.contains(QStringLiteral("起動できません"))) << run.Err.toStdString();
         EXPECT_TRUE(run.Out.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.jpg"))));
+}
+
+// The encoder's choices of the line reach every file, as one save with them writes it.
+TEST(CommandLineEncoding, TheChoicesReachEveryFile)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.path());
+    const QString jpeg = dir.filePath(QStringLiteral("pic.jpg"));
+    const QImage picture = DecodeJpegFile(jpeg);
+    const struct {
+        QStringList Line;
+        const char* File;
+        QPoint Origin;
+        TExportOptions Options;
+    } cases[] = {
+        {{"--grid", "2x2", "--size", "60x40", "--quality", "55", "--progressive", "--optimize",
+          "--chroma", "444", "--out", dir.filePath("g"), jpeg},
+         "g/pic_1.jpg",
+         {0, 0},
+         {.JpegQuality = 55,
+          .Progressive = true,
+          .OptimizeCoding = true,
+          .Chroma = TChroma::Full444}},
+        {{"--grid", "2x2", "--size", "60x40", "--format", "webp", "--webp-lossless", "--out",
+          dir.filePath("w"), jpeg},
+         "w/pic_1.webp",
+         {0, 0},
+         {.Format = TBannerFormat::Webp, .WebpLossless = true}},
+        {{"--cut", "70,50", "--size", "60x40", "--quality", "60", "--out", dir.filePath("c.webp"),
+          jpeg},
+         "c.webp",
+         {70, 50},
+         {.Format = TBannerFormat::Webp, .WebpQuality = 60}},
+        {{"--cut", "70,50", "--size", "60x40", "--quality", "30", "--out", dir.filePath("c.jpg"),
+          jpeg},
+         "c.jpg",
+         {70, 50},
+         {.JpegQuality = 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const TRun run = RunProgram(c.Line);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        QFile written(dir.filePath(QString::fromUtf8(c.File)));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(),
+                  EncodeBanner(CutBanner(picture, c.Origin.x(), c.Origin.y(), 60, 40), c.Options));
+    }
+    const TRun help = RunProgram({"--help"});
+    for (const char* option : {"--format <jpg|png|webp|bmp>", "--quality <N>", "--progressive",
+                               "--optimize", "--chroma <444|420>", "--webp-lossless", "--srgb"})
+        EXPECT_TRUE(help.Out.contains(QString::fromUtf8(option))) << option;
 }
 
 // A missing output folder is made, parents and all, as "mkdir -p" does.

@@ -32,8 +32,9 @@ struct TNameCase {
     const char* Expected;
 };
 
-// PNG keeps a picture's transparency; JPEG and BMP, which have none, get it over white.
-TEST(EncodeBanner, TransparencyIsKeptInPngAndOverWhiteElsewhere)
+// PNG and WebP keep a picture's transparency; JPEG and BMP, which have none, get it over
+// white.
+TEST(EncodeBanner, TransparencyIsKeptInPngAndWebpAndOverWhiteElsewhere)
 {
     QImage picture(16, 8, QImage::Format_ARGB32);
     picture.fill(qRgba(0, 0, 0, 0));
@@ -49,6 +50,7 @@ TEST(EncodeBanner, TransparencyIsKeptInPngAndOverWhiteElsewhere)
         int tolerance;
     } cases[] = {
         {TBannerFormat::Png, "PNG", qRgba(0, 0, 0, 0), qRgba(255, 0, 0, 128), 0},
+        {TBannerFormat::Webp, "WEBP", qRgba(0, 0, 0, 0), qRgba(255, 0, 0, 128), 4},
         {TBannerFormat::Bmp, "BMP", qRgb(255, 255, 255), qRgb(255, 127, 127), 1},
         {TBannerFormat::Jpeg, "JPEG", qRgb(255, 255, 255), qRgb(255, 127, 127), 4},
     };
@@ -109,6 +111,7 @@ QImage ReadBack(const QString& path, TBannerFormat format)
     case TBannerFormat::Bmp:
         return LoadBmpFile(path);
     case TBannerFormat::Png:
+    case TBannerFormat::Webp:
         break;
     }
     return QImage(path).convertToFormat(QImage::Format_RGB32);
@@ -240,6 +243,25 @@ TEST_P(BatchSave, WritesEveryBannerInStoreOrder)
     EXPECT_EQ(Entries(FDir.path()), FileNames(paths)); // no temporary left
     for (std::size_t i = 0; i < banners.size(); ++i)
         ExpectFileHolds(paths[qsizetype(i)], banners[i], GetParam());
+}
+
+// The batch writes what one save writes with the same choices, in their format.
+TEST(BatchSaveOptions, EveryFileIsEncodedWithTheChoices)
+{
+    QTemporaryDir dir;
+    const std::vector<TBanner> banners = MixedBanners();
+    for (const TExportOptions& options :
+         {TExportOptions{.JpegQuality = 60, .Progressive = true, .Chroma = TChroma::Full444},
+          TExportOptions{.Format = TBannerFormat::Webp, .WebpLossless = true}}) {
+        TBatchSaver saver(banners, dir.path(), QStringLiteral("b"), options);
+        ASSERT_EQ(saver.Run().written, 3);
+        const QStringList paths = saver.TargetPaths();
+        for (std::size_t i = 0; i < banners.size(); ++i) {
+            EXPECT_TRUE(paths[qsizetype(i)].endsWith(BannerFormatExtension(options.Format)));
+            EXPECT_EQ(Contents(paths[qsizetype(i)]), EncodeBanner(banners[i], options));
+            EXPECT_NE(Contents(paths[qsizetype(i)]), EncodeBanner(banners[i], options.Format));
+        }
+    }
 }
 
 TEST_P(BatchSave, CancelKeepsTheFinishedFilesWhole)

@@ -1,5 +1,6 @@
 // The file dialogs as Qt draws them itself (no desktop's native dialog).
 #include "gui/dialogs/Dialogs.h"
+#include "tests/gui/ModalDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,13 +39,8 @@ TEST(FileDialogs, DetailColumnsShowWhatTheyHold)
 
     // Looks at the dialog once its folder is listed, then closes it.
     const auto inspect = [] {
-        QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                return dialog != nullptr;
-            },
-            30000));
+        QFileDialog* dialog = WaitForModalDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
         // The contents' width, as the view measures it for its columns.
         const QAbstractItemView* details =
             dialog->findChild<QTreeView*>(QStringLiteral("treeView"));

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -35,6 +36,8 @@ protected:
             dialog.Folder = Folder.isNull() ? Out : Folder;
             dialog.BaseName = Base;
             dialog.Format = Format;
+            if (Chosen)
+                dialog.Options = *Chosen;
             return true;
         });
     }
@@ -100,6 +103,7 @@ protected:
     QString Folder;
     QString Base = QStringLiteral("b");
     TBannerFormat Format = TBannerFormat::Png;
+    std::optional<TExportOptions> Chosen; // the encoder's choices the "user" makes
 };
 
 TEST_F(SaveAll, EachFormatWritesTheStoreInOrderWithPaddedNumbers)
@@ -135,6 +139,22 @@ TEST_F(SaveAll, EachFormatWritesTheStoreInOrderWithPaddedNumbers)
     ASSERT_EQ(Offered.size(), 3u);
     EXPECT_EQ(Offered[0], std::pair(Dir.path(), QStringLiteral("picture")));
     EXPECT_EQ(Offered[1], std::pair(Out, QStringLiteral("picture")));
+}
+
+// The choices made in the dialog are what every file is written with, in its format.
+TEST_F(SaveAll, TheDialogsChoicesReachEveryFile)
+{
+    CutGrid(2, 2);
+    Format = TBannerFormat::Webp;
+    Chosen = TExportOptions{.JpegQuality = 20, .WebpQuality = 35};
+    form1->ToolButton16->click();
+    const QStringList files = Files();
+    ASSERT_EQ(files, QStringList({"b_1.webp", "b_2.webp", "b_3.webp", "b_4.webp"}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Contents(QDir(Out).filePath(files[i])),
+                  EncodeBanner(form1->Banners().At(i),
+                               TExportOptions{.Format = TBannerFormat::Webp, .WebpQuality = 35}));
+    EXPECT_EQ(form1->ExportOptions1.JpegQuality(), 20) << "kept for the next save";
 }
 
 TEST_F(SaveAll, ExistingNamesAskOnceNoWritesNothingYesReplacesAll)

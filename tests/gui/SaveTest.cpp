@@ -1,15 +1,25 @@
-#include "tests/gui/AppFixture.h"
-#include "tests/gui/SavedPictures.h"
-#include "imaging/BmpCodec.h"
-#include "gui/dialogs/Dialogs.h"
-#include "gui/views/ImageView.h"
-#include "imaging/JpegCodec.h"
-#include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/SaveAllDialog.h"
+#include "gui/toolbar/ToolButton.h"
+#include "gui/views/ImageView.h"
+#include "imaging/BmpCodec.h"
+#include "imaging/JpegCodec.h"
+#include "tests/gui/AppFixture.h"
+#include "tests/gui/ModalDialog.h"
+#include "tests/gui/SavedPictures.h"
+#include "tests/support/JpegFrame.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -42,8 +52,11 @@ protected:
             Offered.emplace_back(dialog.FileName, dialog.FilterIndex);
             if (!Confirm)
                 return false;
+            OfferedOptions.push_back(dialog.Options);
             dialog.FileName = Typed;
             dialog.FilterIndex = Filter;
+            if (Chosen)
+                dialog.Options = *Chosen;
             return true;
         });
     }
@@ -100,6 +113,8 @@ protected:
 
     QImage Banner;
     std::vector<std::pair<QString, int>> Offered;
+    std::vector<TExportOptions> OfferedOptions;
+    std::optional<TExportOptions> Chosen; // the encoder's choices the "user" makes
     bool Confirm = true;
     QString Typed;
     int Filter = 1;
@@ -266,6 +281,95 @@ TEST_F(Saving, NothingShownMeansAMessageAndNoFile)
     EXPECT_EQ(Offered.size(), 1u);
     EXPECT_EQ(Boxes.size(), 3u);
     EXPECT_TRUE(FilesInDir().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The choices made in the dialog reach the file in the format the name settles, and the
+// next save, the save all included, starts from them.
+TEST_F(Saving, TheDialogsChoicesReachTheFileAndAreOfferedAgain)
+{
+    ShowABanner();
+    Chosen = TExportOptions{.JpegQuality = 40,
+                            .Progressive = true,
+                            .Chroma = TChroma::Full444,
+                            .WebpLossless = true,
+                            .ConvertToSrgb = true};
+    Save(Dir.filePath(QStringLiteral("small")), 1);
+    const QByteArray jpeg = Contents(Dir.filePath(QStringLiteral("small.jpg")));
+    const std::optional<TJpegFrame> frame = JpegFrameOf(jpeg);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Marker, 0xC2);
+    EXPECT_EQ(frame->LumaH, 1);
+    EXPECT_LT(jpeg.size(), EncodeJpeg(Banner, 100).size() / 2);
+
+    Save(Dir.filePath(QStringLiteral("exact")), 4);
+    const QByteArray webp = Contents(Dir.filePath(QStringLiteral("exact.webp")));
+    EXPECT_EQ(webp.mid(12, 4), "VP8L");
+    EXPECT_EQ(QImage::fromData(webp, "WEBP").convertToFormat(QImage::Format_RGB32), Banner);
+
+    ASSERT_EQ(OfferedOptions.size(), 2u);
+    EXPECT_EQ(OfferedOptions[0], TExportOptions{}) << "the classic choices at first";
+    EXPECT_EQ(OfferedOptions[1], *Chosen);
+    std::optional<TExportOptions> saveAllOffered;
+    TSaveAllDialog::SetHook([&](TSaveAllDialog& dialog) {
+        saveAllOffered = dialog.Options;
+        return false;
+    });
+    form1->ToolButton3->click(); // cut and store
+    form1->ToolButton16->click();
+    TSaveAllDialog::SetHook({});
+    ASSERT_TRUE(saveAllOffered);
+    EXPECT_EQ(saveAllOffered->JpegQuality, 40);
+    EXPECT_TRUE(saveAllOffered->WebpLossless);
+}
+
+// Qt's own dialog, as the user sees it: the options area follows the typed extension and
+// what is set there is what the file is written with.
+TEST_F(Saving, TheOptionsAreaOfTheRealDialogFollowsTheFormatAndReachesTheFile)
+{
+    ShowABanner();
+    TSavePictureDialog::SetHook({});
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = WaitForModalDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* jpegQuality = dialog->findChild<QSpinBox*>(QStringLiteral("JpegQuality"));
+        auto* webpQuality = dialog->findChild<QSpinBox*>(QStringLiteral("WebpQuality"));
+        auto* progressive = dialog->findChild<QCheckBox*>(QStringLiteral("Progressive"));
+        auto* lossless = dialog->findChild<QCheckBox*>(QStringLiteral("WebpLossless"));
+        auto* srgb = dialog->findChild<QCheckBox*>(QStringLiteral("ConvertToSrgb"));
+        if (!name || !jpegQuality || !webpQuality || !progressive || !lossless || !srgb) {
+            dialog->reject();
+            FAIL() << "the dialog has no options area";
+        }
+        // The proposed name is a JPEG's.
+        EXPECT_TRUE(jpegQuality->isEnabled());
+        EXPECT_FALSE(lossless->isEnabled());
+        EXPECT_EQ(jpegQuality->value(), 100);
+        name->setText(QStringLiteral("typed.webp"));
+        EXPECT_FALSE(jpegQuality->isEnabled());
+        EXPECT_FALSE(progressive->isEnabled());
+        EXPECT_TRUE(webpQuality->isEnabled());
+        EXPECT_TRUE(lossless->isEnabled());
+        EXPECT_TRUE(srgb->isEnabled());
+        webpQuality->setValue(30);
+        lossless->setChecked(true);
+        EXPECT_FALSE(webpQuality->isEnabled()) << "lossless takes no quality";
+        lossless->setChecked(false);
+        answered = true;
+        QMetaObject::invokeMethod(dialog, "accept"); // the save button
+    });
+    form1->ToolButton12->click();
+    ASSERT_TRUE(answered);
+    const QByteArray webp = Contents(Dir.filePath(QStringLiteral("typed.webp")));
+    EXPECT_EQ(webp.mid(12, 4), "VP8 ");
+    TExportOptions expected{.Format = TBannerFormat::Webp, .WebpQuality = 30};
+    EXPECT_EQ(webp, EncodeBanner(form3->Image1->Picture(), expected));
+    EXPECT_EQ(form1->ExportOptions1.WebpQuality(), 30);
 }
 
 } // namespace

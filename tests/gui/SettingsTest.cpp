@@ -51,10 +51,12 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_TRUE(
         text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
     EXPECT_TRUE(text.startsWith("Form1.Pos="));
-    // Thirteen lines: the four windows' bounds, then the sections with the ten blocks (the
-    // four boxes, the open, save and save-all folders, the save filter, the frame colour
-    // and the save-all format).
-    EXPECT_EQ(text.count("\r\n"), 13);
+    // Twenty lines: the four windows' bounds, then the sections with the seventeen blocks
+    // (the four boxes, the open, save and save-all folders, the save filter, the frame
+    // colour, the save-all format and the seven encoder choices).
+    EXPECT_EQ(text.count("\r\n"), 20);
+    EXPECT_TRUE(text.contains("<!--ExportOptions1.JpegQuality\t_Props_\t-->100<!--"));
+    EXPECT_TRUE(text.contains("<!--ExportOptions1.Chroma\t_Props_\t-->420<!--"));
     EXPECT_TRUE(text.contains("\r\nForm2.Pos="));
     EXPECT_TRUE(text.contains("\r\nForm3.Pos="));
     EXPECT_TRUE(text.contains("\r\nFormOverview.Pos="));
@@ -177,6 +179,54 @@ TEST_F(Restart, AnOlderSettingsFileWithoutTheNewBlocksStillLoads)
     EXPECT_EQ(form1->TrackBox1->TrackColor(), QColor(Qt::black));
     EXPECT_TRUE(form1->SaveAllDialog1.Folder.isEmpty());
     EXPECT_EQ(form1->SaveAllDialog1.Format, TBannerFormat::Jpeg);
+}
+
+// The encoder's choices the save dialogs share come back; from a file edited by hand, a
+// quality above 100 is read as 100, and what is no quality, chroma or flag is ignored.
+TEST_F(Restart, ExportChoicesComeBackAndOddValuesAreClampedOrIgnored)
+{
+    const TExportOptions chosen{.JpegQuality = 70,
+                                .Progressive = true,
+                                .OptimizeCoding = true,
+                                .Chroma = TChroma::Full444,
+                                .WebpQuality = 40,
+                                .WebpLossless = true,
+                                .ConvertToSrgb = true};
+    StartWindows();
+    form1->ExportOptions1.SetOptions(chosen);
+    ASSERT_TRUE(Close());
+    StartWindows();
+    EXPECT_EQ(form1->ExportOptions1.Options(TBannerFormat::Jpeg), chosen);
+    ASSERT_TRUE(Close());
+
+    const auto block = [](const char* property, const char* value) {
+        const QByteArray name = QByteArray("ExportOptions1.") + property + "\t_Props_\t-->";
+        return "<!--" + name + value + "<!--/" + name + "\r\n";
+    };
+    const struct {
+        const char* JpegQuality;
+        const char* WebpQuality;
+        const char* Chroma;
+        const char* Progressive;
+        TExportOptions Expected;
+    } cases[] = {
+        {"250", "abc", "422", "yes", {.JpegQuality = 100}},
+        {"0", "-7", "", "True", {.Progressive = true}},
+        {"1", "2147483648", "444", "False", {.JpegQuality = 1, .Chroma = TChroma::Full444}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.JpegQuality);
+        QFile file(SettingsFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Form1.Pos=10\t20\t800\t450\r\n\t#_KWDivKeyValues_#\t\t#_KWDivMultiLine_#\t" +
+                   block("JpegQuality", c.JpegQuality) + block("WebpQuality", c.WebpQuality) +
+                   block("Chroma", c.Chroma) + block("Progressive", c.Progressive) +
+                   "\t#_KWDivComponent_#\t\r\n");
+        file.close();
+        StartWindows();
+        EXPECT_EQ(form1->ExportOptions1.Options(TBannerFormat::Jpeg), c.Expected);
+        ASSERT_TRUE(Close());
+    }
 }
 
 TEST_F(Restart, ASettingsFileThatCannotBeWrittenStillLetsTheWindowClose)

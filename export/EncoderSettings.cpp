@@ -1,0 +1,16 @@
+#include "export/EncoderSettings.h"
+
+#include <algorithm>
+
+TJpegEncoding JpegEncodingOf(const TExportOptions& options)
+{
+    return {.Quality = std::clamp(options.JpegQuality, 1, 100),
+            .Progressive = options.Progressive,
+            .OptimizeCoding = options.OptimizeCoding,
+            .FullChroma = options.Chroma == TChroma::Full444};
+}
+
+TWebpEncoding WebpEncodingOf(const TExportOptions& options)
+{
+    return {.Lossless = options.WebpLossless, .Quality = std::clamp(options.WebpQuality, 1, 100)};
+}

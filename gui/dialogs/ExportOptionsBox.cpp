@@ -1,0 +1,93 @@
+#include "gui/dialogs/ExportOptionsBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+TExportOptionsBox::TExportOptionsBox(QWidget* parent) : QGroupBox(tr("保存オプション"), parent)
+{
+    setObjectName(QStringLiteral("ExportOptionsBox"));
+    auto makeQuality = [this](const QString& name) {
+        auto* box = new QSpinBox(this);
+        box->setObjectName(name);
+        box->setRange(1, 100);
+        return box;
+    };
+    FJpegQuality = makeQuality(QStringLiteral("JpegQuality"));
+    FProgressive = new QCheckBox(tr("プログレッシブ"), this);
+    FProgressive->setObjectName(QStringLiteral("Progressive"));
+    FOptimizeCoding = new QCheckBox(tr("符号を最適化"), this);
+    FOptimizeCoding->setObjectName(QStringLiteral("OptimizeCoding"));
+    FChroma = new QComboBox(this);
+    FChroma->setObjectName(QStringLiteral("Chroma"));
+    FChroma->addItem(tr("4:2:0 (標準)"));
+    FChroma->addItem(tr("4:4:4 (色を間引かない)"));
+    FWebpQuality = makeQuality(QStringLiteral("WebpQuality"));
+    FWebpLossless = new QCheckBox(tr("可逆圧縮"), this);
+    FWebpLossless->setObjectName(QStringLiteral("WebpLossless"));
+    FConvertToSrgb = new QCheckBox(tr("sRGB に変換"), this);
+    FConvertToSrgb->setObjectName(QStringLiteral("ConvertToSrgb"));
+
+    auto* form = new QFormLayout(this);
+    auto* jpegRow = new QHBoxLayout;
+    jpegRow->addWidget(FJpegQuality);
+    jpegRow->addWidget(FProgressive);
+    jpegRow->addWidget(FOptimizeCoding);
+    jpegRow->addWidget(FChroma);
+    jpegRow->addStretch(1);
+    form->addRow(tr("JPEG 品質"), jpegRow);
+    auto* webpRow = new QHBoxLayout;
+    webpRow->addWidget(FWebpQuality);
+    webpRow->addWidget(FWebpLossless);
+    webpRow->addStretch(1);
+    form->addRow(tr("WebP 品質"), webpRow);
+    form->addRow(QString(), FConvertToSrgb);
+
+    connect(FWebpLossless, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+    SetOptions({});
+}
+
+void TExportOptionsBox::SetOptions(const TExportOptions& options)
+{
+    FJpegQuality->setValue(options.JpegQuality);
+    FProgressive->setChecked(options.Progressive);
+    FOptimizeCoding->setChecked(options.OptimizeCoding);
+    FChroma->setCurrentIndex(options.Chroma == TChroma::Full444 ? 1 : 0);
+    FWebpQuality->setValue(options.WebpQuality);
+    FWebpLossless->setChecked(options.WebpLossless);
+    FConvertToSrgb->setChecked(options.ConvertToSrgb);
+    SetFormat(options.Format);
+}
+
+TExportOptions TExportOptionsBox::Options() const
+{
+    return {.Format = FFormat,
+            .JpegQuality = FJpegQuality->value(),
+            .Progressive = FProgressive->isChecked(),
+            .OptimizeCoding = FOptimizeCoding->isChecked(),
+            .Chroma = FChroma->currentIndex() == 1 ? TChroma::Full444 : TChroma::Subsampled420,
+            .WebpQuality = FWebpQuality->value(),
+            .WebpLossless = FWebpLossless->isChecked(),
+            .ConvertToSrgb = FConvertToSrgb->isChecked()};
+}
+
+void TExportOptionsBox::SetFormat(TBannerFormat format)
+{
+    FFormat = format;
+    UpdateEnabled();
+}
+
+void TExportOptionsBox::UpdateEnabled()
+{
+    const bool jpeg = FFormat == TBannerFormat::Jpeg;
+    const bool webp = FFormat == TBannerFormat::Webp;
+    for (QWidget* control :
+         {static_cast<QWidget*>(FJpegQuality), static_cast<QWidget*>(FProgressive),
+          static_cast<QWidget*>(FOptimizeCoding), static_cast<QWidget*>(FChroma)})
+        control->setEnabled(jpeg);
+    FWebpLossless->setEnabled(webp);
+    FWebpQuality->setEnabled(webp && !FWebpLossless->isChecked());
+}

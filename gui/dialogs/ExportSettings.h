@@ -1,0 +1,47 @@
+#pragma once
+
+#include "export/ExportOptions.h"
+
+#include <QObject>
+#include <QString>
+
+// The encoder's choices the save dialogs share, kept between runs: each is a property,
+// so that the settings file stores it under "<name>.<property>". Odd values from the file
+// are clamped (a quality above 100) or ignored (a quality below 1, which is also what text
+// that is no number reads as, and an unknown chroma). The format is not kept here: each
+// dialog keeps its own.
+class TExportSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int JpegQuality READ JpegQuality WRITE SetJpegQuality)
+    Q_PROPERTY(bool Progressive READ Progressive WRITE SetProgressive)
+    Q_PROPERTY(bool OptimizeCoding READ OptimizeCoding WRITE SetOptimizeCoding)
+    Q_PROPERTY(QString Chroma READ Chroma WRITE SetChroma)
+    Q_PROPERTY(int WebpQuality READ WebpQuality WRITE SetWebpQuality)
+    Q_PROPERTY(bool WebpLossless READ WebpLossless WRITE SetWebpLossless)
+    Q_PROPERTY(bool ConvertToSrgb READ ConvertToSrgb WRITE SetConvertToSrgb)
+public:
+    using QObject::QObject;
+
+    // The choices, in the format given.
+    TExportOptions Options(TBannerFormat format) const;
+    // Keeps every choice but the format.
+    void SetOptions(const TExportOptions& options);
+
+    int JpegQuality() const { return FOptions.JpegQuality; }
+    void SetJpegQuality(int quality);
+    bool Progressive() const { return FOptions.Progressive; }
+    void SetProgressive(bool on) { FOptions.Progressive = on; }
+    bool OptimizeCoding() const { return FOptions.OptimizeCoding; }
+    void SetOptimizeCoding(bool on) { FOptions.OptimizeCoding = on; }
+    QString Chroma() const; // "420" or "444"
+    void SetChroma(const QString& chroma);
+    int WebpQuality() const { return FOptions.WebpQuality; }
+    void SetWebpQuality(int quality);
+    bool WebpLossless() const { return FOptions.WebpLossless; }
+    void SetWebpLossless(bool on) { FOptions.WebpLossless = on; }
+    bool ConvertToSrgb() const { return FOptions.ConvertToSrgb; }
+    void SetConvertToSrgb(bool on) { FOptions.ConvertToSrgb = on; }
+
+private:
+    TExportOptions FOptions;
+};

@@ -3,14 +3,16 @@
 // library of the program is loaded, and the program reads it with the same code, so
 // the two can never take one command line in two ways.
 //   bannercut [PICTURE...]                                  the window
-//   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
-//   bannercut --cut X,Y --size WxH --out FILE PICTURE
+//   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|bmp|png] --out FOLDER PICTURE
+//   bannercut --cut X,Y --size WxH|NAME --out FILE PICTURE
 //   bannercut -h | --help,  bannercut -v | --version
 // An option is "--name value" or "--name=value"; one-letter ones may be joined ("-hv");
 // "--" ends the options; a lone "-" is a file name. Each option may be given once.
 
 #include "core/BannerFormat.h"
+#include "core/SizePresets.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,5 +67,10 @@ struct TArguments {
     friend bool operator==(const TArguments&, const TArguments&) = default;
 };
 
-// Reads the arguments, the program's name first as in argv; UTF-8 text.
-TArguments ReadArguments(std::span<const std::string_view> arguments);
+// The user's saved sizes, asked for only when --size is neither WxH nor a built-in key.
+using TSavedSizesSource = std::function<std::vector<TSizePreset>()>;
+
+// Reads the arguments, the program's name first as in argv; UTF-8 text. --size takes
+// WxH, a built-in key (core/SizePresets.h) or, where `saved` is given, a saved name.
+TArguments ReadArguments(std::span<const std::string_view> arguments,
+                         const TSavedSizesSource& saved = {});

@@ -8,6 +8,8 @@
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
+#include "kwlib/KWIniFile.h"
+#include "kwlib/KWSettingsPlace.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,6 +27,19 @@
 
 namespace {
 
+// The built-in sizes by key, one a line, for the help of --size.
+QString SizeNamesDescribed()
+{
+    QString text = QCoreApplication::translate(
+        "CommandLine", "\n名前でも指定できます: ウィンドウで登録したサイズの名前、または");
+    for (const TBuiltInSize& size : BuiltInSizes())
+        text += QStringLiteral("\n   %1 (%2x%3)")
+                    .arg(QString::fromLatin1(size.Key.data(), qsizetype(size.Key.size())))
+                    .arg(size.Size.Width)
+                    .arg(size.Size.Height);
+    return text;
+}
+
 // The help: the options of the one grammar, described.
 QString Described(TOption option)
 {
@@ -38,7 +53,7 @@ QString Described(TOption option)
         return QStringLiteral("左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
                               "形式はファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。");
     case TOption::Size:
-        return QStringLiteral("バナーの幅と高さ (ピクセル)。");
+        return QStringLiteral("バナーの幅と高さ (ピクセル)。") + SizeNamesDescribed();
     case TOption::Format:
         return QStringLiteral("--grid の保存形式: jpg (品質 100)、bmp、png。既定は jpg。");
     case TOption::Out:
@@ -189,6 +204,15 @@ int RunCut(const TCommandLine& request)
 
 } // namespace
 
+std::vector<TSizePreset> SavedSizes(const std::string& settingsFile)
+{
+    TKWIniFile settings(settingsFile.empty() ? SettingsFileNameFor(RunningProgramPlace())
+                                             : settingsFile);
+    if (!settings.LoadFromFile())
+        return {};
+    return ReadSavedSizes(settings.ReadString(kSavedSizesKey));
+}
+
 QString ProgramVersion()
 {
     return QStringLiteral(BANNERCUT_VERSION);
@@ -201,7 +225,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     for (const QString& argument : arguments)
         utf8.push_back(argument.toStdString());
     const std::vector<std::string_view> views(utf8.begin(), utf8.end());
-    const TArguments read = ReadArguments(views);
+    const TArguments read = ReadArguments(views, [] { return SavedSizes(); });
 
     TCommandLine request;
     for (const std::string& picture : read.Pictures)

@@ -8,6 +8,7 @@
 #include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
 
+#include <algorithm>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
@@ -240,8 +241,10 @@ TEST_F(Windows, FirstStartPutsTheWholeFrameAtTheDesignOrigin)
 
 TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
 {
-    // As a monitor unplugged since the last run would leave them.
-    form1->setGeometry(5000, 3000, 900, 420);
+    // As a monitor unplugged since the last run would leave them; the main window as wide
+    // as its tool bar at least.
+    const int width = std::max(900, form1->minimumWidth());
+    form1->setGeometry(5000, 3000, width, 420);
     form3->setGeometry(-900, 40, 4000, 3000);
     bool canClose = false;
     form1->FormCloseQuery(canClose);
@@ -256,7 +259,7 @@ TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
         EXPECT_LE(frame.right(), screen.right());
     }
     // A size that fits is kept.
-    EXPECT_EQ(form1->size(), QSize(900, 420));
+    EXPECT_EQ(form1->size(), QSize(width, 420));
 }
 
 } // namespace

@@ -50,17 +50,6 @@ bool KeptAsIs(unsigned char c)
            c == '-' || c == '_' || c == '.' || c == '~';
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::string Escaped(std::string_view name)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -88,9 +77,11 @@ std::optional<std::string> Unescaped(std::string_view text)
             name += text[i];
             continue;
         }
-        if (text.size() - i < 3 || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0)
+        unsigned byte = 0;
+        const char* digits = text.data() + i + 1;
+        if (text.size() - i < 3 || std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2)
             return std::nullopt;
-        name += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        name += char(byte);
         i += 2;
     }
     return name;

@@ -6,11 +6,9 @@
 #include "controls/TrackBox.h"
 #include "gui/dialogs/InputPrompts.h"
 #include "gui/toolbar/SizePresetBox.h"
-#include "gui/toolbar/ToolButton.h"
 #include "gui/views/StatusLine.h"
 
 #include <QFile>
-#include <QToolBar>
 
 namespace {
 
@@ -259,19 +257,13 @@ TEST_F(SizePresets, OddEntriesInTheSettingsFileAreSkipped)
     EXPECT_TRUE(SettingsBytes().contains(line));
 }
 
-// At its least width the main window shows every item of the tool bar, the drop-down too.
-TEST_F(SizePresets, TheWindowAtItsLeastWidthShowsTheWholeToolBar)
+// The drop-down sits after the size boxes (the narrowest window shows it whole: see
+// Windows.EveryCommandCanBeClickedAtTheNarrowestWidth); its list opens as wide as its
+// longest entry, however narrow the box.
+TEST_F(SizePresets, SitsBesideTheSizeBoxesAndOpensAsWideAsItsEntries)
 {
-    form1->resize(form1->minimumWidth(), form1->height());
-    QApplication::processEvents();
-    const auto* last = form1->findChild<TToolButton*>(QStringLiteral("ToolButton8"));
-    ASSERT_NE(last, nullptr);
-    EXPECT_TRUE(last->isVisible());
-    EXPECT_LE(last->mapTo(form1.get(), QPoint(last->width(), 0)).x(), form1->width());
-    EXPECT_TRUE(Box().isVisible());
     EXPECT_LT(form1->SpinEdit2->x(), Box().x());
     EXPECT_LT(Box().x(), form1->ToolButton2->x());
-    // The list opens wide enough for its longest entry.
     Box().showPopup();
     EXPECT_GE(Box().view()->width(),
               Box().view()->fontMetrics().horizontalAdvance(

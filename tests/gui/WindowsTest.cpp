@@ -5,6 +5,7 @@
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
+#include "gui/toolbar/SizePresetBox.h"
 #include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
 
@@ -113,7 +114,8 @@ TEST_F(Windows, EveryCommandCanBeClickedAtTheNarrowestWidth)
     ASSERT_GT(form1->width(), 120);
     QToolBar* bar = form1->ToolBar1;
     for (QWidget* item : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<TToolButton*>(item) && !qobject_cast<TSpinEdit*>(item))
+        if (!qobject_cast<TToolButton*>(item) && !qobject_cast<TSpinEdit*>(item) &&
+            !qobject_cast<TSizePresetBox*>(item))
             continue;
         SCOPED_TRACE(item->objectName().toStdString());
         EXPECT_TRUE(item->isVisible());

@@ -202,16 +202,18 @@ int RunCut(const TCommandLine& request)
     return 0;
 }
 
-} // namespace
-
-std::vector<TSizePreset> SavedSizes(const std::string& settingsFile)
+// The sizes the window saved by name in the program's settings file, read without
+// making its folder or changing anything on disk; none when the file is missing, not a
+// regular file or unreadable.
+std::vector<TSizePreset> SavedSizes()
 {
-    TKWIniFile settings(settingsFile.empty() ? SettingsFileNameFor(RunningProgramPlace())
-                                             : settingsFile);
+    TKWIniFile settings(SettingsFileNameFor(RunningProgramPlace()));
     if (!settings.LoadFromFile())
         return {};
     return ReadSavedSizes(settings.ReadString(kSavedSizesKey));
 }
+
+} // namespace
 
 QString ProgramVersion()
 {

@@ -8,9 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <string>
-#include <vector>
-
 // The program's command line. Without options it opens the window (with the picture
 // files given, if any); --grid and --cut write banners without any window or display:
 //   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|bmp|png] --out FOLDER PICTURE
@@ -32,8 +29,9 @@ struct TCommandLine {
 
 // Reads the arguments (the program's name first, as in argv) with the grammar the
 // launcher reads too; a size named by neither WxH nor a built-in key is looked up among
-// the sizes saved in the program's settings file (SavedSizes). Needs no application object; the texts are Japanese, and the
-// option syntax's refusals are Qt's, in the language of the translations installed.
+// the sizes the window saved in the program's settings file. Needs no application
+// object; the texts are Japanese, and the option syntax's refusals are Qt's, in the
+// language of the translations installed.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // Carries out a request other than Window: prints help or version to standard output,
@@ -42,10 +40,6 @@ TCommandLine ParseCommandLine(const QStringList& arguments);
 // command line that cannot be followed. Every error found before writing leaves the
 // disk untouched.
 int RunCommandLine(const TCommandLine& request);
-
-// The sizes the window saved by name in a settings file (the program's own when empty),
-// read without changing anything on disk; none when the file is missing or unreadable.
-std::vector<TSizePreset> SavedSizes(const std::string& settingsFile = {});
 
 // The version the program reports.
 QString ProgramVersion();

@@ -89,6 +89,9 @@ void TSizePresetBox::ShowSize(int Width, int Height)
 {
     FWidth = Width;
     FHeight = Height;
+    // An entry of this size already shown stays (a saved size as large as a built-in one).
+    if (currentData(kSizeRole) == QSize(Width, Height))
+        return;
     const int index = findData(QSize(Width, Height), kSizeRole);
     setCurrentIndex(index >= 0 ? index : 0);
 }
@@ -103,6 +106,9 @@ void TSizePresetBox::Chosen(int index)
     case TEntry::Size: {
         const QSize size = itemData(index, kSizeRole).toSize();
         emit SizeChosen(size.width(), size.height());
+        // The entry chosen, even where another of the same size comes first.
+        if (QSize(FWidth, FHeight) == size)
+            setCurrentIndex(index);
         break;
     }
     case TEntry::Save:

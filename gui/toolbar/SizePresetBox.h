@@ -7,8 +7,8 @@
 
 // The drop-down beside the banner size boxes: the built-in sizes, then the user's saved
 // sizes, each as "name (W × H)", then the commands to save the current size under a name
-// and to remove a saved one. It shows the first entry of the current size, else a
-// neutral entry; only a choice of the user's emits a signal.
+// and to remove a saved one. It shows the entry chosen or else the first of the current
+// size, or a neutral entry; only a choice of the user's emits a signal.
 class TSizePresetBox : public QComboBox {
     Q_OBJECT
 public:

@@ -152,6 +152,7 @@ TEST_F(SizePresets, SavedSizesAreListedKeptAndComeBackWithOddNames)
     Choose(odd + QStringLiteral(" (640 × 360)"));
     EXPECT_EQ(form1->TrackBox1->Width(), 640);
     EXPECT_EQ(form1->TrackBox1->Height(), 360);
+    EXPECT_EQ(Box().currentText(), odd + QStringLiteral(" (640 × 360)"));
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -168,6 +169,14 @@ TEST_F(SizePresets, ASavedNameIsReplacedOnlyAfterYes)
     EXPECT_EQ(form1->SavedSizes(), (std::vector<TSizePreset>{{"Shop", {700, 100}}}));
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0].Kind, TMessageKind::Confirmation);
+    // Chosen, a saved size as large as a built-in one is the entry shown.
+    form1->SetBannerSize(600, 200);
+    EXPECT_EQ(Box().currentText(), QStringLiteral("既定 (600 × 200)"));
+    InputAnswers = {QStringLiteral("Same")};
+    Choose(QStringLiteral("現在のサイズを登録…"));
+    form1->SetBannerSize(1, 1);
+    Choose(QStringLiteral("Same (600 × 200)"));
+    EXPECT_EQ(Box().currentText(), QStringLiteral("Same (600 × 200)"));
     EXPECT_EQ(Boxes[0].Text, QStringLiteral("「Shop」はすでに登録されています (600 × 200)。"
                                             "700 × 100 に置き換えますか？"));
 }

@@ -17,7 +17,7 @@ namespace {
 constexpr std::array kOptions{
     TOptionName{TOption::Grid, "", "grid", "COLSxROWS"},
     TOptionName{TOption::Cut, "", "cut", "X,Y"},
-    TOptionName{TOption::Size, "", "size", "WxH"},
+    TOptionName{TOption::Size, "", "size", "WxH|NAME"},
     TOptionName{TOption::Format, "", "format", "jpg|png|webp|bmp"},
     TOptionName{TOption::Quality, "", "quality", "N"},
     TOptionName{TOption::Progressive, "", "progressive", ""},
@@ -131,8 +131,45 @@ private:
     std::string FRepeated;
 };
 
+std::string SizeRangeMessage(std::string_view sizeText)
+{
+    return Filled(InLanguage("--size の値 %1 が正しくありません (幅x高さ、各 1〜%2 ピクセル)。",
+                             "The value %1 of --size is not valid (WxH, each 1 to %2 pixels)."),
+                  {Quoted(sizeText), std::to_string(kMaxBannerSide)});
+}
+
+// A value of --size that names no size: one that looks like WxH gets the message about
+// WxH, anything else is taken for an unknown name.
+std::string UnknownSizeMessage(std::string_view sizeText)
+{
+    const bool looksLikeSize =
+        sizeText.find_first_of("0123456789") != std::string_view::npos &&
+        std::ranges::none_of(sizeText, [](char c) {
+            return c != 'x' && c != 'X' && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+        });
+    if (looksLikeSize)
+        return SizeRangeMessage(sizeText);
+    return Filled(InLanguage("--size の値 %1 は幅x高さでもサイズの名前でもありません。使える名前: "
+                             "%2、またはウィンドウで登録したサイズの名前。",
+                             "The value %1 of --size is neither WxH nor a size name. Known names: "
+                             "%2, or the name of a size saved in the window."),
+                  {Quoted(sizeText), BuiltInSizeKeys()});
+}
+
+// WxH first, then a built-in key, then a saved name; the launcher knows the first two
+// and leaves a line with any other name to the program.
+std::optional<TBannerSize> ReadBannerSize(std::string_view sizeText, const TSavedSizesSource& saved)
+{
+    if (const auto size = ReadSizeText(sizeText))
+        return size;
+    if (const TBuiltInSize* builtIn = BuiltInSizeKeyed(sizeText))
+        return builtIn->Size;
+    return saved ? SizeNamed(sizeText, saved()) : std::nullopt;
+}
+
 // The checks --grid and --cut share: a banner size, a place to save and one picture.
-std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArguments& request)
+std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArguments& request,
+                                             const TSavedSizesSource& saved)
 {
     if (!found.IsSet(TOption::Size))
         return InLanguage("--size でバナーの大きさを指定してください。",
@@ -140,14 +177,13 @@ std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArgume
     if (!found.IsSet(TOption::Out))
         return InLanguage("--out で保存先を指定してください。", "Give where to save with --out.");
     const std::string_view sizeText = found.Value(TOption::Size);
-    const auto size = ReadPair(sizeText, "xX", false);
-    if (!size || size->first < 1 || size->second < 1 || size->first > kMaxBannerSide ||
-        size->second > kMaxBannerSide || size->first * size->second * 4 > kMaxPictureBytes)
-        return Filled(InLanguage("--size の値 %1 が正しくありません (幅x高さ、各 1〜%2 ピクセル)。",
-                                 "The value %1 of --size is not valid (WxH, each 1 to %2 pixels)."),
-                      {Quoted(sizeText), std::to_string(kMaxBannerSide)});
-    request.Width = int(size->first);
-    request.Height = int(size->second);
+    const auto size = ReadBannerSize(sizeText, saved);
+    if (!size)
+        return UnknownSizeMessage(sizeText);
+    if (std::int64_t(size->Width) * size->Height * 4 > kMaxPictureBytes)
+        return SizeRangeMessage(sizeText);
+    request.Width = size->Width;
+    request.Height = size->Height;
     request.Out = found.Value(TOption::Out);
     if (request.Out.empty())
         return InLanguage("--out の保存先が空です。",
@@ -275,7 +311,8 @@ std::optional<TBannerFormat> FileFormatOfPath(std::string_view path)
     return BannerFormatNamed(name.substr(dot + 1));
 }
 
-TArguments ReadArguments(std::span<const std::string_view> arguments)
+TArguments ReadArguments(std::span<const std::string_view> arguments,
+                         const TSavedSizesSource& saved)
 {
     using TSyntaxError = TArguments::TSyntaxError;
     TFoundOptions found;
@@ -385,7 +422,7 @@ TArguments ReadArguments(std::span<const std::string_view> arguments)
                                       {"--" + std::string(OptionName(option))}));
         return request; // the window, with the files given
     }
-    if (auto error = ReadBannerRequest(found, request))
+    if (auto error = ReadBannerRequest(found, request, saved))
         return Refused(std::move(*error));
     return grid ? ReadGrid(found, std::move(request)) : ReadCut(found, std::move(request));
 }

@@ -3,9 +3,9 @@
 // library of the program is loaded, and the program reads it with the same code, so
 // the two can never take one command line in two ways.
 //   bannercut [PICTURE...]                                  the window
-//   bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] [ENCODING]
+//   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
 //             --out FOLDER PICTURE
-//   bannercut --cut X,Y --size WxH [ENCODING] --out FILE PICTURE
+//   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
 // ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
 // (JPEG), --webp-lossless (WebP), --srgb.
 //   bannercut -h | --help,  bannercut -v | --version
@@ -14,7 +14,9 @@
 
 #include "core/BannerFormat.h"
 #include "export/ExportOptions.h"
+#include "core/SizePresets.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -83,5 +85,10 @@ struct TArguments {
     friend bool operator==(const TArguments&, const TArguments&) = default;
 };
 
-// Reads the arguments, the program's name first as in argv; UTF-8 text.
-TArguments ReadArguments(std::span<const std::string_view> arguments);
+// The user's saved sizes, asked for only when --size is neither WxH nor a built-in key.
+using TSavedSizesSource = std::function<std::vector<TSizePreset>()>;
+
+// Reads the arguments, the program's name first as in argv; UTF-8 text. --size takes
+// WxH, a built-in key (core/SizePresets.h) or, where `saved` is given, a saved name.
+TArguments ReadArguments(std::span<const std::string_view> arguments,
+                         const TSavedSizesSource& saved = {});

@@ -8,6 +8,8 @@
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
+#include "kwlib/KWIniFile.h"
+#include "kwlib/KWSettingsPlace.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,6 +27,19 @@
 
 namespace {
 
+// The built-in sizes by key, one a line, for the help of --size.
+QString SizeNamesDescribed()
+{
+    QString text = QCoreApplication::translate(
+        "CommandLine", "\n名前でも指定できます: ウィンドウで登録したサイズの名前、または");
+    for (const TBuiltInSize& size : BuiltInSizes())
+        text += QStringLiteral("\n   %1 (%2x%3)")
+                    .arg(QString::fromLatin1(size.Key.data(), qsizetype(size.Key.size())))
+                    .arg(size.Size.Width)
+                    .arg(size.Size.Height);
+    return text;
+}
+
 // The help: the options of the one grammar, described.
 QString Described(TOption option)
 {
@@ -40,7 +55,8 @@ QString Described(TOption option)
             "CommandLine", "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
                            "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。");
     case TOption::Size:
-        return QCoreApplication::translate("CommandLine", "バナーの幅と高さ (ピクセル)。");
+        return QCoreApplication::translate("CommandLine", "バナーの幅と高さ (ピクセル)。") +
+               SizeNamesDescribed();
     case TOption::Format:
         return QCoreApplication::translate(
             "CommandLine", "--grid の保存形式: jpg、png、webp、bmp。既定は jpg (品質 100)。");
@@ -211,6 +227,17 @@ int RunCut(const TCommandLine& request)
     return 0;
 }
 
+// The sizes the window saved by name in the program's settings file, read without
+// making its folder or changing anything on disk; none when the file is missing, not a
+// regular file or unreadable.
+std::vector<TSizePreset> SavedSizes()
+{
+    TKWIniFile settings(SettingsFileNameFor(RunningProgramPlace()));
+    if (!settings.LoadFromFile())
+        return {};
+    return ReadSavedSizes(settings.ReadString(kSavedSizesKey));
+}
+
 } // namespace
 
 QString ProgramVersion()
@@ -225,7 +252,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     for (const QString& argument : arguments)
         utf8.push_back(argument.toStdString());
     const std::vector<std::string_view> views(utf8.begin(), utf8.end());
-    const TArguments read = ReadArguments(views);
+    const TArguments read = ReadArguments(views, [] { return SavedSizes(); });
 
     TCommandLine request;
     for (const std::string& picture : read.Pictures)

@@ -11,9 +11,9 @@
 
 // The program's command line. Without options it opens the window (with the picture
 // files given, if any); --grid and --cut write banners without any window or display:
-//   bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] [ENCODING]
+//   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
 //             --out FOLDER PICTURE
-//   bannercut --cut X,Y --size WxH [ENCODING] --out FILE PICTURE
+//   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
 // (ENCODING: see cli/Arguments.h).
 struct TCommandLine {
     // Error: print Error and the hint to --help; nothing is done.
@@ -33,8 +33,10 @@ struct TCommandLine {
 };
 
 // Reads the arguments (the program's name first, as in argv) with the grammar the
-// launcher reads too. Needs no application object; the texts are Japanese, and the
-// option syntax's refusals are Qt's, in the language of the translations installed.
+// launcher reads too; a size named by neither WxH nor a built-in key is looked up among
+// the sizes the window saved in the program's settings file. Needs no application
+// object; the texts are Japanese, and the option syntax's refusals are Qt's, in the
+// language of the translations installed.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // Carries out a request other than Window: prints help or version to standard output,

@@ -1,6 +1,7 @@
 #include "cli/QuickCut.h"
 
 #include "cli/Arguments.h"
+#include "core/Utf8Text.h"
 #include "imaging/JpegCore.h"
 #include "imaging/PictureFile.h"
 #include "fileio/SafeFile.h"
@@ -14,51 +15,6 @@
 #include <new>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-// Valid UTF-8 as a decoder that replaces bad sequences reads it unchanged: no stray
-// or overlong bytes, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            length = 2;
-            code = lead & 0x1f;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            length = 3;
-            code = lead & 0x0f;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        if ((length == 3 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) ||
-            (length == 4 && (code < 0x10000 || code > 0x10ffff)))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-} // namespace
 
 std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
 {

@@ -96,6 +96,13 @@ void TTrackBox::SetHeight(int value)
     resize(width(), ShownSize(FHeight));
 }
 
+void TTrackBox::SetSize(int width, int height)
+{
+    FWidth = width;
+    FHeight = height;
+    resize(ShownSize(FWidth), ShownSize(FHeight));
+}
+
 Bounds TTrackBox::CurrentBounds() const
 {
     return {Left(), Top(), Width(), Height()};

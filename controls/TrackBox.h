@@ -38,6 +38,8 @@ public:
     void SetTop(int value);
     void SetWidth(int value);
     void SetHeight(int value);
+    // Both sides at once: one resize, where SetWidth and SetHeight make two.
+    void SetSize(int width, int height);
 
     // A keyboard move: the frame moves by (dx, dy) through the same step as a mouse
     // drag, and notifies OnTrackChange (SZf false) once, as a drag step does.

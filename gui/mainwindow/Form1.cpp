@@ -20,6 +20,7 @@
 #include "controls/SpinEdit.h"
 #include "gui/views/StatusLine.h"
 #include "gui/toolbar/ToolBar.h"
+#include "gui/toolbar/SizePresetBox.h"
 #include "gui/toolbar/ToolBarFit.h"
 #include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
@@ -102,6 +103,9 @@ void TForm1::CreateControls()
     Label3 = AddToolLabel(bar, "Label3", 70, tr("バナーサイズ"));
     SpinEdit1 = AddSpinEdit(bar, "SpinEdit1", TDigits{5}, 600, 0, 0);
     SpinEdit2 = AddSpinEdit(bar, "SpinEdit2", TDigits{5}, 200, 0, 0);
+    SizePresetBox1 = new TSizePresetBox(bar);
+    SizePresetBox1->setObjectName(QStringLiteral("SizePresetBox1"));
+    bar->addWidget(SizePresetBox1);
     ToolButton2 = AddToolButton(bar, "ToolButton2", 0, 12,
                                 AddCommand(this, tr("バナー倉庫に登録しないで切り取り"),
                                            [this] { ToolButton2Click(ToolButton2); }));
@@ -213,6 +217,7 @@ void TForm1::ConnectHandlers()
     ConnectBannerHandlers();
     ConnectOverview();
     ConnectKeyboard();
+    ConnectSizePresets();
     qApp->installEventFilter(this);
 }
 
@@ -225,6 +230,7 @@ void TForm1::RestoreSettings()
     ApplyRememberedSettings();
     tbFollowOrientation->defaultAction()->setChecked(ReadOrientationRule(*FIniFile) ==
                                                      TOrientationRule::Upright);
+    RestoreSavedSizes();
     for (QWidget* form : AllWindows()) {
         // The settings file keeps each window's bounds under "<name>.Pos".
         const bool stored =
@@ -356,8 +362,7 @@ void TForm1::SpinEdit2Change()
     if (FSyncing)
         return;
     FSyncing = true;
-    TrackBox1->SetWidth(SpinEdit1->Value());
-    TrackBox1->SetHeight(SpinEdit2->Value());
+    TrackBox1->SetSize(SpinEdit1->Value(), SpinEdit2->Value());
     FSyncing = false;
 }
 

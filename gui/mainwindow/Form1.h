@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BannerStore.h"
+#include "core/SizePresets.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/ExportSettings.h"
 #include "gui/dialogs/SaveAllDialog.h"
@@ -17,6 +18,7 @@ class QLabel;
 class QToolBar;
 class TImageView;
 class TScrollBox;
+class TSizePresetBox;
 class TSpinEdit;
 class TStatusLine;
 class TToolButton;
@@ -93,6 +95,16 @@ public:
     // Stored banners that no completed save all has written since they were cut.
     int UnsavedBannerCount() const;
 
+    // Banner sizes by name (Form1Sizes.cpp). Sets both size boxes and the frame to a
+    // size with one change of the frame.
+    void SetBannerSize(int Width, int Height);
+    // Asks for a name and saves the size of the boxes under it (a saved size of that
+    // name is replaced after a question).
+    void SaveCurrentSize();
+    // Asks which saved size to remove and removes it.
+    void RemoveSavedSize();
+    const std::vector<TSizePreset>& SavedSizes() const { return FSavedSizes; }
+
     // Keyboard, clipboard, status line and remembered settings (Form1Keyboard.cpp).
     // Moves the frame by an arrow key (Shift: 10 pixels); false for any other key.
     bool NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers);
@@ -110,6 +122,7 @@ public:
     QLabel* Label3 = nullptr;
     TSpinEdit* SpinEdit1 = nullptr;
     TSpinEdit* SpinEdit2 = nullptr;
+    TSizePresetBox* SizePresetBox1 = nullptr;
     TToolButton* ToolButton2 = nullptr;
     TToolButton* ToolButton3 = nullptr;
     QLabel* Label2 = nullptr;
@@ -156,6 +169,9 @@ private:
     void ConnectBannerHandlers(); // Form1Banners.cpp
     void ConnectOverview();       // Form1Overview.cpp
     void ConnectKeyboard();       // Form1Keyboard.cpp
+    void ConnectSizePresets();    // Form1Sizes.cpp
+    void RestoreSavedSizes();
+    void StoreSavedSizes();
     bool FilterKeysAndFrame(QObject* watched, QEvent* event);
     void RegisterRememberedSettings();
     void ApplyRememberedSettings();
@@ -183,6 +199,8 @@ private:
     quint64 FSavedRevision = 0;
     int FSavedCount = 0;
     bool FSyncing = false;
+    // The user's sizes by name, as the size drop-down lists them.
+    std::vector<TSizePreset> FSavedSizes;
     // Never seeded: the same picks at every start.
     std::minstd_rand FRandom;
 };

@@ -279,6 +279,60 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{{"--cut", "x", "--size", "5x5", "--out", "a.jpg", "p", "q"},
                   Refused("ファイルは１つだけドロップしてください")}));
 
+// --size by name: WxH first, then the built-in keys in any case, then the sizes saved in
+// the window, which are read only when the value is neither. A value that looks like WxH
+// keeps the message about WxH; any other unknown name is told with the known keys.
+TEST(ArgumentsSizeNames, WxhThenBuiltInKeysThenSavedNames)
+{
+    const std::string unknown = "\" は幅x高さでもサイズの名前でもありません。使える名前: header, "
+                                "profile-banner, cover, channel-art, link-preview, full-hd, "
+                                "leaderboard, medium-rectangle, default、またはウィンドウで登録"
+                                "したサイズの名前。";
+    struct TSizeCase {
+        const char* Size;
+        int Width, Height;    // 0: refused with Error
+        std::string Error;
+        bool ReadsSaved;      // the saved sizes were asked for
+    };
+    const TSizeCase cases[] = {
+        {"1500x500", 1500, 500, "", false},
+        {"header", 1500, 500, "", false},
+        {"Link-Preview", 1200, 630, "", false},
+        {"DEFAULT", 600, 200, "", false},
+        {"ロゴ [横長]", 400, 100, "", true},
+        {"huge", 0, 0, BadSize("huge"), true}, // saved, but too many pixels for a banner
+        {"ロゴ", 0, 0, "--size の値 \"ロゴ" + unknown, true},
+        {"heder", 0, 0, "--size の値 \"heder" + unknown, true},
+        {"", 0, 0, "--size の値 \"" + unknown, true},
+        {"60x", 0, 0, BadSize("60x"), true},
+        {"+5x5", 0, 0, BadSize("+5x5"), true},
+    };
+    for (const TSizeCase& c : cases) {
+        SCOPED_TRACE(c.Size);
+        int reads = 0;
+        const TSavedSizesSource saved = [&] {
+            ++reads;
+            return std::vector<TSizePreset>{{"ロゴ [横長]", {400, 100}}, {"huge", {65500, 65500}}};
+        };
+        const std::vector<std::string_view> argv{"bannercut", "--cut", "0,0", "--size", c.Size,
+                                                 "--out", "a.jpg", "p.jpg"};
+        const TArguments read = ReadArguments(argv, saved);
+        EXPECT_EQ(reads, c.ReadsSaved ? 1 : 0);
+        if (c.Width == 0) {
+            EXPECT_EQ(read.Mode, TMode::Error);
+            EXPECT_EQ(read.Error, c.Error);
+            continue;
+        }
+        EXPECT_EQ(read.Mode, TMode::Cut) << read.Error;
+        EXPECT_EQ(read.Width, c.Width);
+        EXPECT_EQ(read.Height, c.Height);
+    }
+    // Without saved sizes (the launcher), a saved name is unknown.
+    const std::vector<std::string_view> argv{"bannercut", "--grid", "2x2", "--size", "ロゴ [横長]",
+                                             "--out", "d", "p.jpg"};
+    EXPECT_EQ(ReadArguments(argv).Error, "--size の値 \"ロゴ [横長]" + unknown);
+}
+
 // The extension that names a format, as a file's name ends; the folders before it do not count.
 TEST(FileFormatOfPath, TheTextAfterTheLastDotOfTheName)
 {

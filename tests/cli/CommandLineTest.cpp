@@ -6,6 +6,7 @@
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
+#include "kwlib/KWIniFile.h"
 #include "tests/core/PixelHelpers.h"
 #include "tests/imaging/ProfileFixtures.h"
 #include "tests/support/ExifBlocks.h"
@@ -437,6 +438,8 @@ TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
         // The picture's colour profile goes with the banner.
         {"--cut", "7,5", "--size", "50x30", "--out", "{dir}/p3.jpg", "{pics}/p3.jpg"},
         {"--cut", "-10,-3", "--size", "50x30", "--out", "{dir}/p3-edge.jpg", "{pics}/p3.jpg"},
+        {"--cut", "3,4", "--size", "Leaderboard", "--out", "{dir}/named.jpg", "{pics}/pic.jpg"},
+        {"--cut", "0,0", "--size", "no-such-size", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
         // Failures: the program reads the line again and reports.
         {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/broken.jpg"},
         {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/none.jpg"},
@@ -882,6 +885,67 @@ TEST(QuickCut, TheLauncherTheGridAndTheWindowAgreeOnAPicture)
             EXPECT_FALSE(QFile::exists(cutPath));
         }
     }
+}
+
+// --size by name. The launcher cuts a built-in size itself, byte for byte as the same
+// WxH; a name saved in the window is looked up by the program in its settings file (here
+// beside a copy of the program), which is read and left as it was. A settings file that
+// is a FIFO is not waited for.
+TEST(CommandLineSizeNames, BuiltInKeysCutAsWxhAndSavedNamesComeFromTheSettings)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.path());
+    const QString jpeg = dir.filePath(QStringLiteral("pic.jpg"));
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const auto& [key, wxh] : {std::pair{"medium-rectangle", "300x250"},
+                                   std::pair{"LEADERBOARD", "728x90"}}) {
+        const QString named = dir.filePath(QStringLiteral("named.jpg"));
+        const QString sized = dir.filePath(QStringLiteral("sized.jpg"));
+        EXPECT_EQ(RunProgram({"--cut", "3,4", "--size", key, "--out", named, jpeg}).ExitCode, 0);
+        EXPECT_EQ(RunProgram({"--cut", "3,4", "--size", wxh, "--out", sized, jpeg}).ExitCode, 0);
+        EXPECT_FALSE(bytes(named).isEmpty());
+        EXPECT_EQ(bytes(named), bytes(sized)) << key;
+    }
+
+    const QString program = dir.filePath(QStringLiteral("bin/bannercut"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BANNERCUT_PROGRAM), program));
+    const QString settings = dir.filePath(QStringLiteral("bin/bannercut.ini"));
+    {
+        TKWIniFile file(QFile::encodeName(settings).toStdString());
+        const std::vector<TSizePreset> saved = {{"ロゴ [横長]", {40, 30}}, {"a=b;c", {20, 10}}};
+        file.WriteString(kSavedSizesKey, FormatSavedSizes(saved));
+        ASSERT_TRUE(file.SaveToFile());
+    }
+    const QByteArray written = bytes(settings);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const TRun cut = RunProgram(
+        {"--cut", "0,0", "--size", "ロゴ [横長]", "--out", out + QStringLiteral(".png"), jpeg}, {},
+        program);
+    EXPECT_EQ(cut.ExitCode, 0) << cut.Err.toStdString();
+    EXPECT_EQ(QImage(out + QStringLiteral(".png")).size(), QSize(40, 30));
+    const TRun grid =
+        RunProgram({"--grid", "2x2", "--size=a=b;c", "--out", out, jpeg}, {}, program);
+    EXPECT_EQ(grid.ExitCode, 0) << grid.Err.toStdString();
+    EXPECT_EQ(QImage(QDir(out).filePath(QStringLiteral("pic_4.jpg"))).size(), QSize(20, 10));
+    const TRun unknown =
+        RunProgram({"--cut", "0,0", "--size", "ロゴ", "--out", out + QStringLiteral(".jpg"), jpeg},
+                   {}, program);
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_TRUE(unknown.Err.contains(QStringLiteral("使える名前: header, profile-banner")))
+        << unknown.Err.toStdString();
+    EXPECT_EQ(bytes(settings), written);
+
+    ASSERT_TRUE(QFile::remove(settings));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    const TRun fifo = RunProgram(
+        {"--cut", "0,0", "--size", "ロゴ [横長]", "--out", out + QStringLiteral(".bmp"), jpeg}, {},
+        program);
+    EXPECT_EQ(fifo.ExitCode, 2) << fifo.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral(".bmp")));
 }
 
 } // namespace

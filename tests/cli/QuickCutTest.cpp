@@ -64,6 +64,11 @@ std::vector<TReadCase> Cases()
         {with("0,0", "65500x8197"), false, 0, 0, 0, 0},
         {with("0,0", "0x5"), false, 0, 0, 0, 0},
         {with("0000000000000000001,-0", "5x5"), true, 1, 0, 5, 5}, // leading zeros, as the program
+        // Built-in size keys, in any case; any other name is the program's to look up.
+        {with("1,2", "leaderboard"), true, 1, 2, 728, 90},
+        {with("1,2", "Medium-Rectangle"), true, 1, 2, 300, 250},
+        {with("1,2", "my banner"), false, 0, 0, 0, 0},
+        {with("1,2", "ヘッダー"), false, 0, 0, 0, 0},
         // Values the program refuses.
         {with("1,2,3", "5x5"), false, 0, 0, 0, 0},
         {with("1.5,2", "5x5"), false, 0, 0, 0, 0},

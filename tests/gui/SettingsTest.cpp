@@ -86,7 +86,9 @@ TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)
     form1->SpinEdit2->SetValue(150);
     form1->SpinEdit3->SetValue(5);
     form1->SpinEdit4->SetValue(7);
-    form1->setGeometry(120, 90, 900, 500);
+    // As wide as the tool bar at least.
+    const int width = std::max(900, form1->minimumWidth());
+    form1->setGeometry(120, 90, width, 500);
     form2->setGeometry(250, 150, 500, 300);
     form3->setGeometry(300, 200, 400, 180);
     ASSERT_TRUE(Close());
@@ -99,7 +101,7 @@ TEST_F(Restart, BoxesAndWindowBoundsComeBackAtTheNextStart)
     // The boxes are set through their setters, so the frame follows.
     EXPECT_EQ(form1->TrackBox1->Width(), 640);
     EXPECT_EQ(form1->TrackBox1->Height(), 150);
-    EXPECT_EQ(form1->geometry(), QRect(120, 90, 900, 500));
+    EXPECT_EQ(form1->geometry(), QRect(120, 90, width, 500));
     EXPECT_EQ(form2->geometry(), QRect(250, 150, 500, 300));
     EXPECT_EQ(form3->geometry(), QRect(300, 200, 400, 180));
     EXPECT_FALSE(form2->isVisible());

@@ -5,9 +5,11 @@
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
+#include "gui/toolbar/SizePresetBox.h"
 #include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
 
+#include <algorithm>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
@@ -112,7 +114,8 @@ TEST_F(Windows, EveryCommandCanBeClickedAtTheNarrowestWidth)
     ASSERT_GT(form1->width(), 120);
     QToolBar* bar = form1->ToolBar1;
     for (QWidget* item : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<TToolButton*>(item) && !qobject_cast<TSpinEdit*>(item))
+        if (!qobject_cast<TToolButton*>(item) && !qobject_cast<TSpinEdit*>(item) &&
+            !qobject_cast<TSizePresetBox*>(item))
             continue;
         SCOPED_TRACE(item->objectName().toStdString());
         EXPECT_TRUE(item->isVisible());
@@ -240,8 +243,10 @@ TEST_F(Windows, FirstStartPutsTheWholeFrameAtTheDesignOrigin)
 
 TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
 {
-    // As a monitor unplugged since the last run would leave them.
-    form1->setGeometry(5000, 3000, 900, 420);
+    // As a monitor unplugged since the last run would leave them; the main window as wide
+    // as its tool bar at least.
+    const int width = std::max(900, form1->minimumWidth());
+    form1->setGeometry(5000, 3000, width, 420);
     form3->setGeometry(-900, 40, 4000, 3000);
     bool canClose = false;
     form1->FormCloseQuery(canClose);
@@ -256,7 +261,7 @@ TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
         EXPECT_LE(frame.right(), screen.right());
     }
     // A size that fits is kept.
-    EXPECT_EQ(form1->size(), QSize(900, 420));
+    EXPECT_EQ(form1->size(), QSize(width, 420));
 }
 
 } // namespace

@@ -39,6 +39,10 @@ Cannot create the folder. </translation>
         <source>保存するバナーがありません。</source>
         <translation>There is no banner to save.</translation>
     </message>
+    <message>
+        <source>画像のメモリを確保できません (%1)。</source>
+        <translation>Cannot allocate memory for the picture (%1).</translation>
+    </message>
 </context>
 <context>
     <name>BannerStore</name>
@@ -97,16 +101,8 @@ Cannot create the folder. </translation>
         <translation>Cuts a grid of COLS columns × ROWS rows of banners (each %1 to %2) and saves them all into the --out folder.</translation>
     </message>
     <message>
-        <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。</source>
-        <translation>Cuts one banner whose top-left corner is (X, Y) and saves it as the --out file. The file&apos;s extension (.jpg .jpeg .bmp .png) gives the format.</translation>
-    </message>
-    <message>
         <source>バナーの幅と高さ (ピクセル)。</source>
         <translation>The banner&apos;s width and height (pixels).</translation>
-    </message>
-    <message>
-        <source>--grid の保存形式: jpg (品質 100)、bmp、png。既定は jpg。</source>
-        <translation>The format of --grid: jpg (quality 100), bmp or png. jpg by default.</translation>
     </message>
     <message>
         <source>保存先: --grid ではフォルダー、--cut ではファイル。同じ名前のファイルは置き換えます。</source>
@@ -119,26 +115,6 @@ Cannot create the folder. </translation>
     <message>
         <source>バージョンを表示します。</source>
         <translation>Shows the version.</translation>
-    </message>
-    <message>
-        <source>大きな画像からバナー画像を切り取ります。
-  bannercut [PICTURE]
-      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。
-  bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
-      画面の「格子状に切り取り」と同じ位置で切り取り、
-      FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として保存します。
-  bannercut --cut X,Y --size WxH --out FILE PICTURE
-      バナーを 1 枚切り取って FILE に保存します。
-画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。</source>
-        <translation>Cuts banner pictures out of a larger picture.
-  bannercut [PICTURE]
-      Opens the window (and the picture, when one is given).
-  bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
-      Cuts at the places of the window&apos;s grid cut and saves
-      the banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;.
-  bannercut --cut X,Y --size WxH --out FILE PICTURE
-      Cuts one banner and saves it as FILE.
-Parts beyond the picture are white. Neither a window nor a display is used.</translation>
     </message>
     <message>
         <source>切り取る画像 (JPEG、BMP、PNG など)。</source>
@@ -157,6 +133,56 @@ Parts beyond the picture are white. Neither a window nor a display is used.</tra
 </source>
         <translation>bannercut --help shows how to use it.
 </translation>
+    </message>
+    <message>
+        <source>
+名前でも指定できます: ウィンドウで登録したサイズの名前、または</source>
+        <translation>
+Or a name: a size saved in the window, or one of</translation>
+    </message>
+    <message>
+        <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。</source>
+        <translation>Cuts one banner whose top left corner is (X, Y) and saves it as the --out file. The file's extension (.jpg .jpeg .bmp .png .webp) decides the format.</translation>
+    </message>
+    <message>
+        <source>--grid の保存形式: jpg、png、webp、bmp。既定は jpg (品質 100)。</source>
+        <translation>The format --grid saves in: jpg, png, webp or bmp. Default: jpg (quality 100).</translation>
+    </message>
+    <message>
+        <source>JPEG と非可逆の WebP の品質 (1〜100)。既定は JPEG 100、WebP 85。</source>
+        <translation>Quality of JPEG and lossy WebP (1–100). Default: JPEG 100, WebP 85.</translation>
+    </message>
+    <message>
+        <source>JPEG をプログレッシブで保存します。</source>
+        <translation>Saves JPEG as progressive.</translation>
+    </message>
+    <message>
+        <source>JPEG のハフマン符号を画像ごとに最適化します (画質は同じで小さくなります)。</source>
+        <translation>Optimises JPEG Huffman coding for each picture (same quality, smaller file).</translation>
+    </message>
+    <message>
+        <source>JPEG の色差: 420 (間引き、既定) か 444 (間引きなし)。</source>
+        <translation>JPEG chroma: 420 (subsampled, default) or 444 (full).</translation>
+    </message>
+    <message>
+        <source>WebP を可逆圧縮で保存します。</source>
+        <translation>Saves WebP losslessly.</translation>
+    </message>
+    <message>
+        <source>色を sRGB に変換して保存します。</source>
+        <translation>Converts the colours to sRGB when saving.</translation>
+    </message>
+    <message>
+        <source>大きな画像からバナー画像を切り取ります。
+  bannercut [PICTURE]
+      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。
+  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE
+      画面の「格子状に切り取り」と同じ位置で切り取り、
+      FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として保存します。
+  bannercut --cut X,Y --size WxH --out FILE PICTURE
+      バナーを 1 枚切り取って FILE に保存します。
+画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -219,6 +245,10 @@ Parts beyond the picture are white. Neither a window nor a display is used.</tra
     <message>
         <source>色の設定</source>
         <translation>Frame colour</translation>
+    </message>
+    <message>
+        <source>WebP イメージファイル (*.webp)</source>
+        <translation>WebP image file (*.webp)</translation>
     </message>
 </context>
 <context>
@@ -328,6 +358,45 @@ Not enough memory for the picture (%1 × %2 pixels).</translation>
     </message>
 </context>
 <context>
+    <name>SizePresets</name>
+    <message>
+        <source>ヘッダー</source>
+        <translation>Header</translation>
+    </message>
+    <message>
+        <source>プロフィールバナー</source>
+        <translation>Profile banner</translation>
+    </message>
+    <message>
+        <source>ページカバー</source>
+        <translation>Page cover</translation>
+    </message>
+    <message>
+        <source>チャンネルアート</source>
+        <translation>Channel art</translation>
+    </message>
+    <message>
+        <source>リンクプレビュー</source>
+        <translation>Link preview</translation>
+    </message>
+    <message>
+        <source>フル HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <message>
+        <source>リーダーボード</source>
+        <translation>Leaderboard</translation>
+    </message>
+    <message>
+        <source>レクタングル (中)</source>
+        <translation>Medium rectangle</translation>
+    </message>
+    <message>
+        <source>既定</source>
+        <translation>Default</translation>
+    </message>
+</context>
+<context>
     <name>StackedView</name>
     <message>
         <source>積み重ねた画像が大きすぎます (幅 %1 × 高さ %2)</source>
@@ -336,6 +405,45 @@ Not enough memory for the picture (%1 × %2 pixels).</translation>
     <message>
         <source>積み重ねた画像を作成できません (幅 %1 × 高さ %2)</source>
         <translation>Cannot create the stacked picture (width %1 × height %2)</translation>
+    </message>
+</context>
+<context>
+    <name>TExportOptionsBox</name>
+    <message>
+        <source>保存オプション</source>
+        <translation>Save options</translation>
+    </message>
+    <message>
+        <source>プログレッシブ</source>
+        <translation>Progressive</translation>
+    </message>
+    <message>
+        <source>符号を最適化</source>
+        <translation>Optimise coding</translation>
+    </message>
+    <message>
+        <source>4:2:0 (標準)</source>
+        <translation>4:2:0 (standard)</translation>
+    </message>
+    <message>
+        <source>4:4:4 (色を間引かない)</source>
+        <translation>4:4:4 (full colour resolution)</translation>
+    </message>
+    <message>
+        <source>可逆圧縮</source>
+        <translation>Lossless</translation>
+    </message>
+    <message>
+        <source>sRGB に変換</source>
+        <translation>Convert to sRGB</translation>
+    </message>
+    <message>
+        <source>JPEG 品質</source>
+        <translation>JPEG quality</translation>
+    </message>
+    <message>
+        <source>WebP 品質</source>
+        <translation>WebP quality</translation>
     </message>
 </context>
 <context>
@@ -424,6 +532,58 @@ Cannot save the settings file. </translation>
         <source>終了</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>Exif の向きに従う</source>
+        <translation>Follow the orientation tag</translation>
+    </message>
+    <message>
+        <source>名前を入力してください。</source>
+        <translation>Please enter a name.</translation>
+    </message>
+    <message>
+        <source>名前は %1 文字までにしてください。</source>
+        <translation>A name can have at most %1 characters.</translation>
+    </message>
+    <message>
+        <source>名前に改行やタブなどの制御文字は使えません。</source>
+        <translation>A name cannot contain line breaks, tabs or other control characters.</translation>
+    </message>
+    <message>
+        <source>数字と x だけの名前は使えません (コマンドラインで幅x高さと読まれます)。</source>
+        <translation>A name made only of digits and x cannot be used (the command line would read it as WxH).</translation>
+    </message>
+    <message>
+        <source>「%1」は組み込みのサイズの名前です。別の名前にしてください。</source>
+        <translation>“%1” is the name of a built-in size. Please choose another name.</translation>
+    </message>
+    <message>
+        <source>バナーサイズ %1 × %2 は登録できません (幅と高さは各 1〜%3 ピクセル)。</source>
+        <translation>The banner size %1 × %2 cannot be saved (width and height must each be 1 to %3 pixels).</translation>
+    </message>
+    <message>
+        <source>サイズの登録</source>
+        <translation>Save Size</translation>
+    </message>
+    <message>
+        <source>%1 × %2 を登録する名前:</source>
+        <translation>Name for %1 × %2:</translation>
+    </message>
+    <message>
+        <source>「%1」はすでに登録されています (%2 × %3)。%4 × %5 に置き換えますか？</source>
+        <translation>“%1” is already saved (%2 × %3). Replace it with %4 × %5?</translation>
+    </message>
+    <message>
+        <source>登録できるサイズは %1 個までです。どれかを削除してから登録してください。</source>
+        <translation>Up to %1 sizes can be saved. Remove one before saving another.</translation>
+    </message>
+    <message>
+        <source>サイズの削除</source>
+        <translation>Remove Size</translation>
+    </message>
+    <message>
+        <source>削除するサイズ:</source>
+        <translation>Size to remove:</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -441,10 +601,6 @@ Cannot save the settings file. </translation>
 </context>
 <context>
     <name>TSaveAllForm</name>
-    <message>
-        <source>JPEG イメージファイル (品質 100)</source>
-        <translation>JPEG image file (quality 100)</translation>
-    </message>
     <message>
         <source>ビットマップ</source>
         <translation>Bitmap</translation>
@@ -473,12 +629,39 @@ Cannot save the settings file. </translation>
         <source>例: %1, %2 ...</source>
         <translation>For example: %1, %2 ...</translation>
     </message>
+    <message>
+        <source>JPEG イメージファイル</source>
+        <translation>JPEG image file</translation>
+    </message>
+    <message>
+        <source>WebP イメージファイル</source>
+        <translation>WebP image file</translation>
+    </message>
 </context>
 <context>
     <name>TSavePictureDialog</name>
     <message>
         <source>名前を付けて保存</source>
         <translation>Save as</translation>
+    </message>
+</context>
+<context>
+    <name>TSizePresetBox</name>
+    <message>
+        <source>よく使うバナーサイズ</source>
+        <translation>Common banner sizes</translation>
+    </message>
+    <message>
+        <source>サイズ…</source>
+        <translation>Custom size</translation>
+    </message>
+    <message>
+        <source>現在のサイズを登録…</source>
+        <translation>Save Current Size…</translation>
+    </message>
+    <message>
+        <source>登録したサイズを削除…</source>
+        <translation>Remove a Saved Size…</translation>
     </message>
 </context>
 <context>
@@ -637,6 +820,40 @@ Replace them all?<byte value="xd"/>
     <message>
         <source>確認</source>
         <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>WebpCodec</name>
+    <message>
+        <source>WebP に変換できません。(%1)</source>
+        <translation>Cannot convert to WebP. (%1)</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>幅と高さは %1 ピクセルまでです</source>
+        <translation>Width and height can be at most %1 pixels</translation>
+    </message>
+    <message>
+        <source>libwebp のエラー %1</source>
+        <translation>libwebp error %1</translation>
+    </message>
+    <message>
+        <source>WebP に変換する画像がありません。</source>
+        <translation>There is no picture to convert to WebP.</translation>
+    </message>
+    <message>
+        <source>libwebp の版が合いません</source>
+        <translation>libwebp version mismatch</translation>
+    </message>
+</context>
+<context>
+    <name>WebpProfile</name>
+    <message>
+        <source>WebP ファイルに色プロファイルを付けられません。(%1)</source>
+        <translation>Cannot attach the colour profile to the WebP file. (%1)</translation>
     </message>
 </context>
 </TS>

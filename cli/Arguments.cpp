@@ -1,7 +1,6 @@
 #include "cli/Arguments.h"
 
 #include "core/CutRules.h"
-#include "core/Texts.h"
 #include "imaging/ImagingLimits.h"
 
 #include <algorithm>
@@ -106,7 +105,7 @@ private:
     std::string FRepeated;
 };
 
-// The checks --grid and --cut share: a banner size, a place to save and one picture.
+// The checks --grid and --cut share: a banner size, a place to save and a picture.
 std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArguments& request)
 {
     if (!found.IsSet(TOption::Size))
@@ -126,8 +125,19 @@ std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArgume
         return "--out の保存先が空です。";
     if (request.Pictures.empty())
         return "切り取る画像ファイルを指定してください。";
-    if (request.Pictures.size() > 1)
-        return std::string(kOneFileMessage);
+    return std::nullopt;
+}
+
+// --format, where it is allowed; an error for a name it does not know.
+std::optional<std::string> ReadFormat(const TFoundOptions& found, TArguments& request)
+{
+    if (!found.IsSet(TOption::Format))
+        return std::nullopt;
+    const auto format = BannerFormatNamed(found.Value(TOption::Format));
+    if (!format)
+        return "--format の値 " + Quoted(found.Value(TOption::Format)) +
+               " が正しくありません (jpg、bmp、png のいずれか)。";
+    request.Format = *format;
     return std::nullopt;
 }
 
@@ -142,20 +152,16 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
                        ")。");
     request.Columns = int(counts->first);
     request.Rows = int(counts->second);
-    if (found.IsSet(TOption::Format)) {
-        const auto format = BannerFormatNamed(found.Value(TOption::Format));
-        if (!format)
-            return Refused("--format の値 " + Quoted(found.Value(TOption::Format)) +
-                           " が正しくありません (jpg、bmp、png のいずれか)。");
-        request.Format = *format;
-    }
+    if (auto error = ReadFormat(found, request))
+        return Refused(std::move(*error));
     request.Mode = TArguments::TMode::Grid;
     return request;
 }
 
 TArguments ReadCut(const TFoundOptions& found, TArguments request)
 {
-    if (found.IsSet(TOption::Format))
+    const bool intoFolder = request.Pictures.size() > 1;
+    if (found.IsSet(TOption::Format) && !intoFolder)
         return Refused(
             "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png) で決まります。"
             "--format は指定できません。");
@@ -166,6 +172,13 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
         return Refused("--cut の値 " + Quoted(originText) + " が正しくありません (X,Y の整数)。");
     request.X = int(origin->first);
     request.Y = int(origin->second);
+    if (intoFolder) {
+        // Out is a folder: each picture's banner is named after the picture.
+        if (auto error = ReadFormat(found, request))
+            return Refused(std::move(*error));
+        request.Mode = TArguments::TMode::Cut;
+        return request;
+    }
     const auto format = FileFormatOfPath(request.Out);
     if (!format)
         return Refused("--out のファイル " + Quoted(request.Out) +

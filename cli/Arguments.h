@@ -3,8 +3,9 @@
 // library of the program is loaded, and the program reads it with the same code, so
 // the two can never take one command line in two ways.
 //   bannercut [PICTURE...]                                  the window
-//   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
+//   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE...
 //   bannercut --cut X,Y --size WxH --out FILE PICTURE
+//   bannercut --cut X,Y --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE PICTURE...
 //   bannercut -h | --help,  bannercut -v | --version
 // An option is "--name value" or "--name=value"; one-letter ones may be joined ("-hv");
 // "--" ends the options; a lone "-" is a file name. Each option may be given once.
@@ -38,8 +39,9 @@ struct TArguments {
         Window,  // open the window; Pictures holds the files given (maybe none)
         Help,    // print the help
         Version, // print the version
-        Grid,    // cut a grid and write every banner into the folder Out
-        Cut,     // cut one banner and write it as the file Out
+        Grid,    // cut a grid of each picture and write every banner into the folder Out
+        Cut,     // cut one banner of each picture: of one, into the file Out; of several,
+                 // into the folder Out, in the format Format
         Error,   // the line cannot be followed: Error says why
     };
     // A line the option syntax itself refuses. The program words these messages as its

@@ -10,8 +10,11 @@
 
 // The program's command line. Without options it opens the window (with the picture
 // files given, if any); --grid and --cut write banners without any window or display:
-//   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE
+//   bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE...
 //   bannercut --cut X,Y --size WxH --out FILE PICTURE
+//   bannercut --cut X,Y --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE PICTURE...
+// Several pictures are worked on in parallel, each one's files named after it; two
+// pictures whose files would take the same names are refused before anything is read.
 struct TCommandLine {
     // Error: print Error and the hint to --help; nothing is done.
     using TMode = TArguments::TMode;
@@ -34,9 +37,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // Carries out a request other than Window: prints help or version to standard output,
 // or writes the banners; errors go to standard error. Returns the exit status: 0 when
-// done, 1 when the picture cannot be read or cut or a file cannot be written, 2 for a
-// command line that cannot be followed. Every error found before writing leaves the
-// disk untouched.
+// done, 1 when the picture cannot be read or cut or a file cannot be written (of several
+// pictures: none of them was written), 2 for a command line that cannot be followed, 3
+// when some of several pictures failed and the others were written. A failing picture
+// of several is reported with its name and does not stop the others. Every error found
+// before writing leaves the disk untouched.
 int RunCommandLine(const TCommandLine& request);
 
 // The version the program reports.

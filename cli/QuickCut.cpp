@@ -67,7 +67,9 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
     if (!std::all_of(arguments.begin() + std::min(argc, 1), arguments.end(), IsUtf8))
         return std::nullopt;
     const TArguments request = ReadArguments(arguments);
-    if (request.Mode != TArguments::TMode::Cut || request.Format != TBannerFormat::Jpeg ||
+    // Several pictures are the program's: it works on them in parallel.
+    if (request.Mode != TArguments::TMode::Cut || request.Pictures.size() != 1 ||
+        request.Format != TBannerFormat::Jpeg ||
         FileFormatOfPath(request.Pictures.front()) != TBannerFormat::Jpeg)
         return std::nullopt;
     // A banner whose last pixel lies beyond the largest position is the program's to refuse.

@@ -293,8 +293,9 @@ QString AboutPicture(const QString& picturePath, const QString& line)
     return named ? line : QStringLiteral("%1: %2").arg(picturePath, line);
 }
 
-// --grid or --cut over several pictures, each in one worker with its banners encoded
-// there: a failing picture is reported and the others go on.
+// --grid or --cut over several pictures, each in one worker that decodes it, cuts it and
+// writes its files, so that no more pictures are decoded at once than there are workers:
+// a failing picture is reported and the others go on.
 int RunPictures(const TCommandLine& request)
 {
     if (!IsFolderOrMissing(request.Out))
@@ -302,6 +303,10 @@ int RunPictures(const TCommandLine& request)
     const bool grid = request.Mode == TCommandLine::TMode::Grid;
     const QRect rect = grid ? QRect() : CutRect(request);
     const qsizetype total = request.Pictures.size();
+    const int workers = int(std::min<qsizetype>(PictureWorkers(), total));
+    // The cores are shared out between the pictures in hand: one encoder each for many
+    // pictures, more for a few pictures of many banners.
+    const int encoders = std::max(1, QThread::idealThreadCount() / workers);
     std::vector<QStringList> lines(static_cast<std::size_t>(total));
     std::vector<char> written(static_cast<std::size_t>(total), 0);
 
@@ -312,7 +317,7 @@ int RunPictures(const TCommandLine& request)
         };
         try {
             if (grid) {
-                written[index] = WriteGrid(request, picturePath, 1, say);
+                written[index] = WriteGrid(request, picturePath, encoders, say);
                 return;
             }
             const TBanner banner = CutOfPicture(picturePath, rect);
@@ -340,7 +345,7 @@ int RunPictures(const TCommandLine& request)
         }
         progress.Show(++done);
     };
-    RunPictureBatch(std::size_t(total), PictureWorkers(), work, finished);
+    RunPictureBatch(std::size_t(total), workers, work, finished);
     progress.End();
 
     const auto succeeded = std::count(written.begin(), written.end(), 1);

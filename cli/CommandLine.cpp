@@ -87,14 +87,18 @@ QString HelpText()
         "      FOLDER に <画像の名前>_<番号>.<拡張子> として保存します。\n"
         "  bannercut --cut X,Y --size WxH --out FILE PICTURE\n"
         "      バナーを 1 枚切り取って FILE に保存します。\n"
-        "画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。") +
+        "画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。"));
+    parser.setApplicationDescription(
+        parser.applicationDescription() +
         CommandLineText(
             "\n\n"
-            "  bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE...\n"
+            "  bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER"
+            " PICTURE...\n"
             "  bannercut --cut X,Y --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE...\n"
             "      画像を複数指定すると、同時に %1 枚まで並行して処理します。\n"
             "      --grid は各画像のバナーを FOLDER に <画像の名前>_<番号>.<拡張子> として、\n"
-            "      --cut は <画像の名前>.<拡張子> として保存します (形式は --format、既定は jpg)。\n"
+            "      --cut は <画像の名前>.<拡張子> として保存します"
+            " (形式は --format、既定は jpg)。\n"
             "      拡張子を除いた名前が同じ画像があるとき、または保存するファイルが画像を\n"
             "      置き換えるときは、何も保存せずに終了します。\n"
             "      読めない画像は名前と理由を表示し、残りの画像の処理を続けます。\n"
@@ -327,9 +331,9 @@ int RunPictures(const TCommandLine& request)
                 return;
             }
             SaveBanner(banner, request.Format,
-                       QDir(request.Out).filePath(QFileInfo(picturePath).completeBaseName() +
-                                                  QLatin1Char('.') +
-                                                  BannerFormatExtension(request.Format)));
+                       QDir(request.Out)
+                           .filePath(QFileInfo(picturePath).completeBaseName() + QLatin1Char('.') +
+                                     BannerFormatExtension(request.Format)));
             written[index] = 1;
         } catch (const std::exception& failure) {
             say(ErrorText(failure));

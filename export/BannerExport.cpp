@@ -349,8 +349,9 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
 
     QThreadPool pool;
     // One worker more than cores: the one committing a part mostly waits for the disk.
-    const int workers = int(std::clamp<qsizetype>(FWorkers > 0 ? FWorkers : QThread::idealThreadCount() + 1, 1,
-                                                  std::max<qsizetype>(total, 1)));
+    const int workers =
+        int(std::clamp<qsizetype>(FWorkers > 0 ? FWorkers : QThread::idealThreadCount() + 1, 1,
+                                  std::max<qsizetype>(total, 1)));
     pool.setMaxThreadCount(workers);
     {
         QMutexLocker lock(&state.mutex);

@@ -408,11 +408,13 @@ TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
         {"--cut", "1,1", "--cut", "2,2", "--size", "9x9", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
         {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.png", "{pics}/pic.jpg"},
         {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--", "{pics}/pic.jpg"},
-        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/o.jpg", "{pics}/pic.jpg", "{pics}/broken.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/o.jpg", "{pics}/pic.jpg",
+         "{pics}/broken.jpg"},
         {"--cut", "1,1", "--size", "9x9", "--out"},
         {"--version"},
         // Options given twice: refused alike.
-        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--out={dir}/b.jpg", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--out={dir}/b.jpg",
+         "{pics}/pic.jpg"},
         {"--cut", "1,1", "--size=9x9", "--size", "9x9", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
         {"--version", "-v"},
     };
@@ -766,9 +768,9 @@ TEST_F(CommandLinePictures, ABrokenPictureIsNamedAndTheOthersAreWrittenWhole)
         << grid.Err.toStdString();
     EXPECT_EQ(grid.Err.count(QLatin1Char('\n')), 1) << grid.Err.toStdString();
     EXPECT_FALSE(grid.Err.contains(QLatin1Char('\r'))) << "no progress line off a terminal";
-    EXPECT_EQ(Entries(OutPath()), (QStringList{"pic_1.jpg", "pic_2.jpg", "pic_3.jpg", "pic_4.jpg",
-                                               "shot_1.jpg", "shot_2.jpg", "shot_3.jpg",
-                                               "shot_4.jpg"}));
+    EXPECT_EQ(Entries(OutPath()),
+              (QStringList{"pic_1.jpg", "pic_2.jpg", "pic_3.jpg", "pic_4.jpg", "shot_1.jpg",
+                           "shot_2.jpg", "shot_3.jpg", "shot_4.jpg"}));
     const QPoint origins[] = {{0, 0}, {69, 0}, {0, 49}, {69, 49}};
     for (int i = 0; i < 4; ++i) {
         const QString number = QString::number(i + 1);
@@ -789,10 +791,11 @@ TEST_F(CommandLinePictures, ABrokenPictureIsNamedAndTheOthersAreWrittenWhole)
 
     // Every picture failing is a failure, with each one named.
     const QString none = Picture("none.jpg");
-    const TRun failed = RunProgram({"--cut", "0,0", "--size", "5x5", "--out", OutPath("failed"),
-                                    broken, none});
+    const TRun failed =
+        RunProgram({"--cut", "0,0", "--size", "5x5", "--out", OutPath("failed"), broken, none});
     EXPECT_EQ(failed.ExitCode, 1);
-    EXPECT_TRUE(failed.Err.contains(broken) && failed.Err.contains(none)) << failed.Err.toStdString();
+    EXPECT_TRUE(failed.Err.contains(broken) && failed.Err.contains(none))
+        << failed.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(OutPath("failed")));
 }
 
@@ -845,8 +848,9 @@ TEST_F(CommandLinePictures, RefusesFilesOfTheSameNameBeforeWriting)
     // Numbers past the grid's count, or written otherwise, are no clash.
     for (const char* name : {"a/pic_5.jpg", "a/pic_02.jpg"})
         ASSERT_TRUE(QFile::copy(Picture("pic.jpg"), Picture(name)));
-    const TRun run = RunProgram({"--grid", "2x2", "--size", "9x9", "--out", Picture("a"),
-                                 Picture("pic.jpg"), Picture("a/pic_5.jpg"), Picture("a/pic_02.jpg")});
+    const TRun run =
+        RunProgram({"--grid", "2x2", "--size", "9x9", "--out", Picture("a"), Picture("pic.jpg"),
+                    Picture("a/pic_5.jpg"), Picture("a/pic_02.jpg")});
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_EQ(Entries(Picture("a")).size(), 2 + 4 * 3 + 1);
 }
@@ -857,14 +861,22 @@ TEST_F(CommandLinePictures, CountsPicturesOnATerminal)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
         GTEST_SKIP() << "script (util-linux) is missing";
-    QStringList line{QStringLiteral(BANNERCUT_BINARY), "--cut", "0,0", "--size", "9x9", "--out",
-                     OutPath(), Picture("pic.jpg"), Picture("broken.jpg"), Picture("shot.bmp")};
+    QStringList line{QStringLiteral(BANNERCUT_BINARY),
+                     "--cut",
+                     "0,0",
+                     "--size",
+                     "9x9",
+                     "--out",
+                     OutPath(),
+                     Picture("pic.jpg"),
+                     Picture("broken.jpg"),
+                     Picture("shot.bmp")};
     for (QString& argument : line)
         argument = QLatin1Char('\'') + argument + QLatin1Char('\'');
     // Standard output goes elsewhere, so the terminal shows standard error alone.
-    const TRun run = RunProgram({"-qec", line.join(QLatin1Char(' ')) + QStringLiteral(" >/dev/null"),
-                                 "/dev/null"},
-                                {}, QStringLiteral("script"));
+    const TRun run = RunProgram(
+        {"-qec", line.join(QLatin1Char(' ')) + QStringLiteral(" >/dev/null"), "/dev/null"}, {},
+        QStringLiteral("script"));
     EXPECT_EQ(run.ExitCode, 3) << run.Out.toStdString();
     QString shown = run.Out;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

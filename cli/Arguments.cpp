@@ -191,8 +191,6 @@ std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArgume
     if (request.Pictures.empty())
         return InLanguage("切り取る画像ファイルを指定してください。",
                           "Give the picture file to cut.");
-    if (request.Pictures.size() > 1)
-        return std::string(OneFileMessage());
     return std::nullopt;
 }
 
@@ -237,6 +235,21 @@ std::optional<std::string> ReadEncoding(const TFoundOptions& found, TExportOptio
     return std::nullopt;
 }
 
+// --format, where it is allowed, then the encoder's choices, which must suit it.
+std::optional<std::string> ReadFormat(const TFoundOptions& found, TArguments& request)
+{
+    if (found.IsSet(TOption::Format)) {
+        const auto format = BannerFormatNamed(found.Value(TOption::Format));
+        if (!format)
+            return Filled(
+                InLanguage("--format の値 %1 が正しくありません (jpg、png、webp、bmp のいずれか)。",
+                           "The value %1 of --format is not valid (one of jpg, png, webp, bmp)."),
+                {Quoted(found.Value(TOption::Format))});
+        request.Export.Format = *format;
+    }
+    return ReadEncoding(found, request.Export);
+}
+
 TArguments ReadGrid(const TFoundOptions& found, TArguments request)
 {
     const std::string_view gridText = found.Value(TOption::Grid);
@@ -249,16 +262,7 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
             {Quoted(gridText), std::to_string(kMinGridCount), std::to_string(kMaxGridCount)}));
     request.Columns = int(counts->first);
     request.Rows = int(counts->second);
-    if (found.IsSet(TOption::Format)) {
-        const auto format = BannerFormatNamed(found.Value(TOption::Format));
-        if (!format)
-            return Refused(Filled(
-                InLanguage("--format の値 %1 が正しくありません (jpg、png、webp、bmp のいずれか)。",
-                           "The value %1 of --format is not valid (one of jpg, png, webp, bmp)."),
-                {Quoted(found.Value(TOption::Format))}));
-        request.Export.Format = *format;
-    }
-    if (auto error = ReadEncoding(found, request.Export))
+    if (auto error = ReadFormat(found, request))
         return Refused(std::move(*error));
     request.Mode = TArguments::TMode::Grid;
     return request;
@@ -266,7 +270,8 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
 
 TArguments ReadCut(const TFoundOptions& found, TArguments request)
 {
-    if (found.IsSet(TOption::Format))
+    const bool intoFolder = request.Pictures.size() > 1;
+    if (found.IsSet(TOption::Format) && !intoFolder)
         return Refused(InLanguage(
             "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。"
             "--format は指定できません。",
@@ -282,6 +287,13 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
                    {Quoted(originText)}));
     request.X = int(origin->first);
     request.Y = int(origin->second);
+    if (intoFolder) {
+        // Out is a folder: each picture's banner is named after the picture.
+        if (auto error = ReadFormat(found, request))
+            return Refused(std::move(*error));
+        request.Mode = TArguments::TMode::Cut;
+        return request;
+    }
     const auto format = FileFormatOfPath(request.Out);
     if (!format)
         return Refused(Filled(

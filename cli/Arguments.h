@@ -4,8 +4,10 @@
 // the two can never take one command line in two ways.
 //   bannercut [PICTURE...]                                  the window
 //   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
-//             --out FOLDER PICTURE
+//             --out FOLDER PICTURE...
 //   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
+//   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
+//             --out FOLDER PICTURE PICTURE...
 // ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
 // (JPEG), --webp-lossless (WebP), --srgb.
 //   bannercut -h | --help,  bannercut -v | --version
@@ -58,8 +60,9 @@ struct TArguments {
         Window,  // open the window; Pictures holds the files given (maybe none)
         Help,    // print the help
         Version, // print the version
-        Grid,    // cut a grid and write every banner into the folder Out
-        Cut,     // cut one banner and write it as the file Out
+        Grid,    // cut a grid of each picture and write every banner into the folder Out
+        Cut,     // cut one banner of each picture: of one, into the file Out; of several,
+                 // into the folder Out, in the format Format
         Error,   // the line cannot be followed: Error says why
     };
     // A line the option syntax itself refuses. The program words these messages as its

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Arguments.h"
+#include "cli/PictureBatch.h"
 #include "core/BannerError.h"
 #include "core/CutGeometry.h"
 #include "core/CutRules.h"
@@ -13,13 +14,20 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #ifndef BANNERCUT_VERSION
 #define BANNERCUT_VERSION "1.0.0"
@@ -38,6 +46,19 @@ QString SizeNamesDescribed()
                     .arg(size.Size.Width)
                     .arg(size.Size.Height);
     return text;
+// Several pictures are worked on by one worker each, at most this many at once: one per
+// core, but no more than 8, so that a machine with many cores does not hold dozens of
+// large photos decoded at the same time.
+constexpr int kMaxPictureWorkers = 8;
+
+int PictureWorkers()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kMaxPictureWorkers);
+}
+
+QString CommandLineText(const char* text)
+{
+    return QCoreApplication::translate("CommandLine", text);
 }
 
 // The help: the options of the one grammar, described.
@@ -102,6 +123,23 @@ QString HelpText()
         "  bannercut --cut X,Y --size WxH --out FILE PICTURE\n"
         "      バナーを 1 枚切り取って FILE に保存します。\n"
         "画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。"));
+    parser.setApplicationDescription(
+        parser.applicationDescription() +
+        CommandLineText(
+            "\n\n"
+            "  bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER"
+            " PICTURE...\n"
+            "  bannercut --cut X,Y --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE...\n"
+            "      画像を複数指定すると、同時に %1 枚まで並行して処理します。\n"
+            "      --grid は各画像のバナーを FOLDER に <画像の名前>_<番号>.<拡張子> として、\n"
+            "      --cut は <画像の名前>.<拡張子> として保存します"
+            " (形式は --format、既定は jpg)。\n"
+            "      拡張子を除いた名前が同じ画像があるとき、または保存するファイルが画像を\n"
+            "      置き換えるときは、何も保存せずに終了します。\n"
+            "      読めない画像は名前と理由を表示し、残りの画像の処理を続けます。\n"
+            "終了コード: 0 成功、1 失敗 (画像が複数のときはすべて失敗)、2 コマンドラインの誤り、\n"
+            "3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。")
+            .arg(PictureWorkers()));
     auto text = [](std::string_view utf8) {
         return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     };
@@ -166,26 +204,39 @@ bool IsJpegName(const QString& path)
     return FileFormatOfPath(path.toStdString()) == TBannerFormat::Jpeg;
 }
 
-int RunGrid(const TCommandLine& request)
+// Where a line of a picture's work goes: printed at once for a single picture, kept for
+// the batch to print for several.
+using TSay = std::function<void(const QString&)>;
+
+// A folder given with --out, refused when something else has its name. (A missing
+// folder is made when the first file goes into it.)
+bool IsFolderOrMissing(const QString& out)
 {
-    const QString& picturePath = request.Pictures.constFirst();
-    // A missing folder is made by the batch, parents and all.
-    const QFileInfo folder(request.Out);
+    const QFileInfo folder(out);
     if (folder.exists() && !folder.isDir()) {
-        PrintError(
-            QCoreApplication::translate("CommandLine", "保存先 \"%1\" はフォルダーではありません。")
-                .arg(request.Out));
-        return 1;
+        PrintError(QCoreApplication::translate("CommandLine", "保存先 \"%1\" はフォルダーではありません。")
+                       .arg(out));
+        return false;
     }
+    return true;
+}
+
+// Cuts the grid of one picture and writes its files into the folder Out, the picture's
+// base name before their numbers; `encoders` banners at once (0: the saver's default).
+// True when every file was written; the reasons why not, and notes, go to `say`.
+// Throws when the picture cannot be read or cut.
+bool WriteGrid(const TCommandLine& request, const QString& picturePath, int encoders,
+               const TSay& say)
+{
     const QImage picture = LoadPictureFile(picturePath, request.Orientation);
     const TGridPlan plan = PlanGrid(picture.size(), request.Size, request.Columns, request.Rows);
     if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
-        PrintError(kPictureTooSmallMessage);
-        return 1;
+        say(kPictureTooSmallMessage);
+        return false;
     }
     // Repeated banners are written all the same: the user asked for them.
     if (const QString note = RepeatedBannersNote(plan); !note.isEmpty())
-        PrintError(note);
+        say(note);
     std::vector<TBanner> banners;
     banners.reserve(std::size_t(plan.Count()));
     plan.ForEachOrigin([&](QPoint origin) {
@@ -194,38 +245,196 @@ int RunGrid(const TCommandLine& request)
     });
     TBatchSaver saver(std::move(banners), request.Out, QFileInfo(picturePath).completeBaseName(),
                       request.Export);
+    saver.SetWorkerCount(encoders);
     if (const QString problem = saver.RoomProblem(); !problem.isEmpty()) {
-        PrintError(problem);
-        return 1;
+        say(problem);
+        return false;
     }
     const TBatchSaveResult result = saver.Run();
     if (result.failedFile.isEmpty())
-        return 0;
-    PrintError(result.error.contains(result.failedFile)
-                   ? result.error
-                   : QStringLiteral("%1: %2").arg(result.failedFile, result.error));
-    PrintError(QCoreApplication::translate("CommandLine", "%1 個中 %2 個のファイルを保存しました。")
-                   .arg(saver.TargetPaths().size())
-                   .arg(result.written));
-    return 1;
+        return true;
+    say(result.error.contains(result.failedFile)
+            ? result.error
+            : QStringLiteral("%1: %2").arg(result.failedFile, result.error));
+    say(QCoreApplication::translate("CommandLine", "%1 個中 %2 個のファイルを保存しました。")
+            .arg(saver.TargetPaths().size())
+            .arg(result.written));
+    return false;
+}
+
+int RunGrid(const TCommandLine& request)
+{
+    if (!IsFolderOrMissing(request.Out))
+        return 1;
+    return WriteGrid(request, request.Pictures.constFirst(), 0, PrintError) ? 0 : 1;
+}
+
+// The banner --cut asks for, checked with no picture: the position and size must make a
+// rectangle. Throws EBannerError when they do not.
+QRect CutRect(const TCommandLine& request)
+{
+    return CutBanner(QImage(), request.Origin.x(), request.Origin.y(), request.Size.width(),
+                     request.Size.height())
+        .Rect();
+}
+
+// The banner at `rect` of a picture; from a JPEG only the part under it is decoded.
+TBanner CutOfPicture(const QString& picturePath, QRect rect, TOrientationRule orientation)
+{
+    return IsJpegName(picturePath)
+               ? TBanner(DecodeJpegRegion(picturePath, rect, orientation), QRect(QPoint(0, 0), rect.size()))
+               : CutBanner(LoadPictureFile(picturePath, orientation), rect.x(), rect.y(),
+                           rect.width(), rect.height());
 }
 
 int RunCut(const TCommandLine& request)
 {
-    const QString& picturePath = request.Pictures.constFirst();
-    // Checked first, with no picture: the position and size must make a rectangle.
-    const QRect rect = CutBanner(QImage(), request.Origin.x(), request.Origin.y(),
-                                 request.Size.width(), request.Size.height())
-                           .Rect();
-    // From a JPEG only the part under the banner is decoded.
-    const TBanner banner = IsJpegName(picturePath)
-                               ? TBanner(DecodeJpegRegion(picturePath, rect, request.Orientation),
-                                         QRect(QPoint(0, 0), rect.size()))
-                               : CutBanner(LoadPictureFile(picturePath, request.Orientation),
-                                           rect.x(), rect.y(), rect.width(), rect.height());
-    SaveBanner(banner, request.Export, request.Out);
+    const QRect rect = CutRect(request);
+    SaveBanner(CutOfPicture(request.Pictures.constFirst(), rect, request.Orientation), request.Export,
+               request.Out);
     return 0;
 }
+
+// "n / total" on standard error, rewritten in place, where standard error is a terminal.
+class TProgressLine {
+public:
+    explicit TProgressLine(qsizetype total)
+        : FTotal(total), FOnTerminal(::isatty(STDERR_FILENO) == 1)
+    {
+    }
+    void Show(qsizetype done)
+    {
+        if (!FOnTerminal)
+            return;
+        FText = QStringLiteral("%1 / %2").arg(done).arg(FTotal);
+        PrintTo(stderr, QLatin1Char('\r') + FText);
+    }
+    // Blanks the line, so that a message can take its place.
+    void Clear()
+    {
+        if (!FText.isEmpty())
+            PrintTo(stderr, QLatin1Char('\r') + QString(FText.size(), QLatin1Char(' ')) +
+                                QLatin1Char('\r'));
+    }
+    void End()
+    {
+        if (!FText.isEmpty())
+            PrintTo(stderr, QStringLiteral("\n"));
+    }
+
+private:
+    const qsizetype FTotal;
+    const bool FOnTerminal;
+    QString FText; // the line shown
+};
+
+// A line about one of several pictures: its name first, unless the line names it.
+QString AboutPicture(const QString& picturePath, const QString& line)
+{
+    const bool named =
+        line.contains(picturePath) || line.contains(QFileInfo(picturePath).absoluteFilePath());
+    return named ? line : QStringLiteral("%1: %2").arg(picturePath, line);
+}
+
+// --grid or --cut over several pictures, each in one worker that decodes it, cuts it and
+// writes its files, so that no more pictures are decoded at once than there are workers:
+// a failing picture is reported and the others go on.
+int RunPictures(const TCommandLine& request)
+{
+    if (!IsFolderOrMissing(request.Out))
+        return 1;
+    const bool grid = request.Mode == TCommandLine::TMode::Grid;
+    const QRect rect = grid ? QRect() : CutRect(request);
+    const qsizetype total = request.Pictures.size();
+    const int workers = int(std::min<qsizetype>(PictureWorkers(), total));
+    // The cores are shared out between the pictures in hand: one encoder each for many
+    // pictures, more for a few pictures of many banners.
+    const int encoders = std::max(1, QThread::idealThreadCount() / workers);
+    std::vector<QStringList> lines(static_cast<std::size_t>(total));
+    std::vector<char> written(static_cast<std::size_t>(total), 0);
+
+    auto work = [&](std::size_t index) {
+        const QString& picturePath = request.Pictures[qsizetype(index)];
+        const TSay say = [&](const QString& line) {
+            lines[index].append(AboutPicture(picturePath, line));
+        };
+        try {
+            if (grid) {
+                written[index] = WriteGrid(request, picturePath, encoders, say);
+                return;
+            }
+            const TBanner banner = CutOfPicture(picturePath, rect, request.Orientation);
+            if (const QString failure = MakeFolder(request.Out); !failure.isEmpty()) {
+                say(failure);
+                return;
+            }
+            SaveBanner(banner, request.Export,
+                       QDir(request.Out)
+                           .filePath(QFileInfo(picturePath).completeBaseName() + QLatin1Char('.') +
+                                     BannerFormatExtension(request.Export.Format)));
+            written[index] = 1;
+        } catch (const std::exception& failure) {
+            say(ErrorText(failure));
+        }
+    };
+    TProgressLine progress(total);
+    progress.Show(0);
+    qsizetype done = 0;
+    auto finished = [&](std::size_t index) {
+        if (!lines[index].isEmpty()) {
+            progress.Clear();
+            for (const QString& line : lines[index])
+                PrintError(line);
+        }
+        progress.Show(++done);
+    };
+    RunPictureBatch(std::size_t(total), workers, work, finished);
+    progress.End();
+
+    const auto succeeded = std::count(written.begin(), written.end(), 1);
+    return succeeded == total ? 0 : succeeded == 0 ? 1 : 3;
+}
+
+// With several pictures, the files of two of them must not share a name, and no file
+// may replace one of the pictures the batch reads. The refusal, else empty.
+QString OutputClash(const TCommandLine& request)
+{
+    QHash<QString, QString> pictureOfBase;
+    for (const QString& picture : request.Pictures) {
+        const QString base = QFileInfo(picture).completeBaseName();
+        if (const auto other = pictureOfBase.constFind(base); other != pictureOfBase.cend())
+            return CommandLineText("画像 \"%1\" と \"%2\" は拡張子を除いた名前が同じため、"
+                                   "保存するファイルの名前が重なります。"
+                                   "どちらかの名前を変えてください。")
+                .arg(*other, picture);
+        pictureOfBase.insert(base, picture);
+    }
+    const QString folder = QFileInfo(request.Out).canonicalFilePath();
+    if (folder.isEmpty())
+        return {}; // a folder still to be made holds no picture
+    const bool grid = request.Mode == TCommandLine::TMode::Grid;
+    const qsizetype count = grid ? qsizetype(request.Columns) * request.Rows : 1;
+    const QString suffix = QLatin1Char('.') + BannerFormatExtension(request.Export.Format);
+    for (const QString& picture : request.Pictures) {
+        const QFileInfo file(QFileInfo(picture).canonicalFilePath());
+        if (file.fileName().isEmpty() || file.path() != folder || !file.fileName().endsWith(suffix))
+            continue;
+        // The picture whose file would take this name: "<base>_<number>.<ext>" for a
+        // grid, "<base>.<ext>" for a cut.
+        const QString stem = file.fileName().chopped(suffix.size());
+        const qsizetype underscore = grid ? stem.lastIndexOf(QLatin1Char('_')) : stem.size();
+        bool isNumber = !grid;
+        const qsizetype number = grid ? stem.mid(underscore + 1).toLongLong(&isNumber) : 1;
+        const QString base = stem.left(underscore);
+        if (underscore < 0 || !isNumber || !pictureOfBase.contains(base) || number < 1 ||
+            number > count ||
+            (grid && BatchFileName(base, number, count, request.Export.Format) != file.fileName()))
+            continue;
+        return CommandLineText("画像 \"%1\" が切り取ったバナーで置き換えられてしまいます。"
+                               "別の保存先を指定してください。")
+            .arg(picture);
+    }
+    return {};
 
 // The sizes the window saved by name in the program's settings file, read without
 // making its folder or changing anything on disk; none when the file is missing, not a
@@ -266,6 +475,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     request.Mode = read.Mode;
     if (read.Mode == TCommandLine::TMode::Error)
         request.Error = RefusalText(read);
+    if ((request.Mode == TCommandLine::TMode::Grid || request.Mode == TCommandLine::TMode::Cut) &&
+        request.Pictures.size() > 1) {
+        request.Error = OutputClash(request);
+        if (!request.Error.isEmpty())
+            request.Mode = TCommandLine::TMode::Error;
+    }
     return request;
 }
 
@@ -281,9 +496,9 @@ int RunCommandLine(const TCommandLine& request)
                                 .arg(ProgramVersion(), QString::fromLatin1(kReleaseName)));
             return 0;
         case TCommandLine::TMode::Grid:
-            return RunGrid(request);
+            return request.Pictures.size() > 1 ? RunPictures(request) : RunGrid(request);
         case TCommandLine::TMode::Cut:
-            return RunCut(request);
+            return request.Pictures.size() > 1 ? RunPictures(request) : RunCut(request);
         case TCommandLine::TMode::Error:
         case TCommandLine::TMode::Window:
             break;

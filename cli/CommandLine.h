@@ -12,9 +12,13 @@
 // The program's command line. Without options it opens the window (with the picture
 // files given, if any); --grid and --cut write banners without any window or display:
 //   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
-//             --out FOLDER PICTURE
+//             --out FOLDER PICTURE...
 //   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
-// (ENCODING: see cli/Arguments.h).
+//   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
+//             --out FOLDER PICTURE PICTURE...
+// (ENCODING: see cli/Arguments.h). Several pictures are worked on in parallel, each one's
+// files named after it; two pictures whose files would take the same names are refused
+// before anything is read.
 struct TCommandLine {
     // Error: print Error and the hint to --help; nothing is done.
     using TMode = TArguments::TMode;
@@ -40,12 +44,13 @@ struct TCommandLine {
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // Carries out a request other than Window: prints help or version to standard output,
-// or writes the banners from the picture as its Orientation rule shows it (the cut's
-// place and the grid are the upright picture's, as in the window); errors go to
-// standard error. Returns the exit status: 0 when
-// done, 1 when the picture cannot be read or cut or a file cannot be written, 2 for a
-// command line that cannot be followed. Every error found before writing leaves the
-// disk untouched.
+// or writes the banners from the pictures as the Orientation rule shows them (the cut's
+// place and the grid are the upright picture's, as in the window); errors go to standard
+// error. Returns the exit status: 0 when done, 1 when the picture cannot be read or cut or
+// a file cannot be written (of several pictures: none of them was written), 2 for a
+// command line that cannot be followed, 3 when some of several pictures failed and the
+// others were written. A failing picture of several is reported with its name and does
+// not stop the others. Every error found before writing leaves the disk untouched.
 int RunCommandLine(const TCommandLine& request);
 
 // The version the program reports.

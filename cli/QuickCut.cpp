@@ -23,8 +23,10 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
     if (!std::all_of(arguments.begin() + std::min(argc, 1), arguments.end(), IsUtf8))
         return std::nullopt;
     const TArguments request = ReadArguments(arguments);
-    // Only the classic JPEG is written here, byte for byte as the program writes it.
+    // Only the classic JPEG of one picture is written here, byte for byte as the program
+    // writes it; several pictures are the program's: it works on them in parallel.
     if (request.Mode != TArguments::TMode::Cut || request.Export != TExportOptions{} ||
+        request.Pictures.size() != 1 ||
         FileFormatOfPath(request.Pictures.front()) != TBannerFormat::Jpeg)
         return std::nullopt;
     // A banner whose last pixel lies beyond the largest position is the program's to refuse.

@@ -83,7 +83,8 @@ qint64 AllocatedBytes(const QString& path)
     return std::max<qint64>(qint64(info.st_blocks) * 512, qint64(info.st_size));
 }
 
-// Makes a missing folder and its missing parents; the failure's message, else nothing.
+} // namespace
+
 QString MakeFolder(const QString& folder)
 {
     std::error_code error;
@@ -95,8 +96,6 @@ QString MakeFolder(const QString& folder)
            QCoreApplication::translate("BannerExport", "\r\nフォルダーを作成できません。") +
            QString::fromStdString(SystemErrorText(error.value()));
 }
-
-} // namespace
 
 void SetDiskSpaceSource(TDiskSpaceSource source)
 {
@@ -313,6 +312,11 @@ QString TBatchSaver::RoomProblem() const
     return NoRoomMessage(needed - replaced, space->Available);
 }
 
+void TBatchSaver::SetWorkerCount(int workers)
+{
+    FWorkers = std::max(workers, 0);
+}
+
 void TBatchSaver::Cancel()
 {
     FState->cancelRequested = true;
@@ -392,8 +396,9 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
 
     QThreadPool pool;
     // One worker more than cores: the one committing a part mostly waits for the disk.
-    const int workers = int(
-        std::clamp<qsizetype>(QThread::idealThreadCount() + 1, 1, std::max<qsizetype>(total, 1)));
+    const int workers =
+        int(std::clamp<qsizetype>(FWorkers > 0 ? FWorkers : QThread::idealThreadCount() + 1, 1,
+                                  std::max<qsizetype>(total, 1)));
     pool.setMaxThreadCount(workers);
     {
         QMutexLocker lock(&state.mutex);

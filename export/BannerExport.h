@@ -61,6 +61,10 @@ struct TDiskSpace {
 // yet, that of its nearest existing parent. Nothing when the system cannot tell.
 std::optional<TDiskSpace> DiskSpaceOf(const QString& folder);
 
+// Makes a missing folder and its missing parents. Empty when the folder is there; else
+// the folder, a line break and the system's reason.
+QString MakeFolder(const QString& folder);
+
 // Tests may stand in for the file system; an empty function restores it.
 using TDiskSpaceSource = std::function<std::optional<TDiskSpace>(const QString& folder)>;
 void SetDiskSpaceSource(TDiskSpaceSource source);
@@ -106,6 +110,9 @@ public:
     // Empty when the batch fits the room left where it goes (or the room is unknown);
     // else NoRoomMessage. Encodes a few banners: call it before Start() or Run().
     QString RoomProblem() const;
+    // How many banners are encoded at once: by default one more than the cores, so
+    // that one worker may wait for the disk. Call it before Start() or Run().
+    void SetWorkerCount(int workers);
     void Start();                    // asynchronous: returns at once
     void Cancel();                   // stops after the files in flight; any thread
     TBatchSaveResult Run();          // synchronous (command line, tests)
@@ -126,5 +133,6 @@ private:
     // Const, as the workers read it: a list shared with TargetPaths()'s copies must
     // never be detached by several threads at once.
     const QStringList FPaths;
+    int FWorkers = 0; // 0: the default
     std::unique_ptr<TState> FState;
 };

@@ -37,8 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const TExportOptions& e = read.Export;
     if (read.Mode == TArguments::TMode::Grid || read.Mode == TArguments::TMode::Cut) {
-        Check(read.Error.empty() && read.Pictures.size() == 1 && !read.Out.empty());
-        Check(read.Width >= 1 && read.Height >= 1);
+        Check(read.Error.empty() && !read.Pictures.empty() && !read.Out.empty());
+        Check(read.Width >= 1 && read.Height >= 1 &&
+              std::int64_t(read.Width) * read.Height * 4 <= (std::int64_t(2) << 30));
+        if (read.Mode == TArguments::TMode::Grid)
+            Check(read.Columns >= 2 && read.Rows >= 2);
+        // One picture's cut is written as the file Out names, in its format.
+        if (read.Mode == TArguments::TMode::Cut && read.Pictures.size() == 1)
+            Check(FileFormatOfPath(read.Out) == e.Format);
         Check(e.JpegQuality >= 1 && e.JpegQuality <= 100);
         Check(e.WebpQuality >= 1 && e.WebpQuality <= 100);
         if (e.Format != TBannerFormat::Jpeg)
@@ -50,12 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(e.Format == TBannerFormat::Webp);
     } else {
         Check(e == TExportOptions{});
+        // A syntax error names what it is about, which may be empty ("--=x" names "").
+        if (read.Mode == TArguments::TMode::Error)
+            Check(read.Syntax != TArguments::TSyntaxError::None || !read.Error.empty());
+        else
+            Check(read.Error.empty());
     }
 
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
     if (ReadQuickCut(int(argv.size()), argv.data()))
-        Check(read.Mode == TArguments::TMode::Cut && e == TExportOptions{});
+        Check(read.Mode == TArguments::TMode::Cut && read.Pictures.size() == 1 &&
+              e == TExportOptions{});
     return 0;
 }

@@ -10,6 +10,7 @@ for part in imaging banner export overview; do
   scripts/bench-$part.sh 2>&1 | tee -a "$log"
 done
 bench/formats/bench-formats.sh 2>&1 | tee -a "$log"
+bench/batch-cli.sh 2>&1 | tee -a "$log"
 echo
 echo "=== Every comparison of this run ==="
-grep -E '\(goal |peak memory' "$log" || true
+grep -E '\(goal |peak memory|of batch\)' "$log" || true

@@ -277,7 +277,41 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{{"--cut", "x", "--size", "5x5", "--out", "a.jpg"},
                   Refused("切り取る画像ファイルを指定してください。")},
         TLineCase{{"--cut", "x", "--size", "5x5", "--out", "a.jpg", "p", "q"},
-                  Refused("ファイルは１つだけドロップしてください")}));
+                  Refused(BadCut("x"))}));
+
+// Several pictures for a grid or a cut: Out is a folder; a cut of several takes --format
+// (JPEG unless given), as a grid does, since no file name tells it.
+INSTANTIATE_TEST_SUITE_P(
+    SeveralPictures, ArgumentsRead,
+    testing::Values(
+        TLineCase{{"--grid", "2x2", "--size", "6x4", "--out", "d", "a.jpg", "b/a.png", "c.bmp"},
+                  {.Mode = TMode::Grid,
+                   .Pictures = {"a.jpg", "b/a.png", "c.bmp"},
+                   .Columns = 2,
+                   .Rows = 2,
+                   .Width = 6,
+                   .Height = 4,
+                   .Out = "d"}},
+        TLineCase{{"--cut", "1,-2", "--size", "6x4", "--format", "png", "--out", "d", "a", "b"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"a", "b"},
+                   .Width = 6,
+                   .Height = 4,
+                   .X = 1,
+                   .Y = -2,
+                   .Format = TBannerFormat::Png,
+                   .Out = "d"}},
+        // A folder may be named like a file.
+        TLineCase{{"--cut", "0,0", "--size", "6x4", "--out", "d.bmp", "a.jpg", "--", "-b.jpg"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"a.jpg", "-b.jpg"},
+                   .Width = 6,
+                   .Height = 4,
+                   .Out = "d.bmp"}},
+        TLineCase{{"--cut", "0,0", "--size", "6x4", "--format", "gif", "--out", "d", "a", "b"},
+                  Refused("--format の値 \"gif\" が正しくありません (jpg、bmp、png のいずれか)。")},
+        TLineCase{{"--grid", "2x2", "--size", "6x4", "--out=", "a", "b"},
+                  Refused("--out の保存先が空です。")}));
 
 // --size by name: WxH first, then the built-in keys in any case, then the sizes saved in
 // the window, which are read only when the value is neither. A value that looks like WxH

@@ -269,13 +269,6 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"Help", {"--help"}, 0, "--grid", "", {}},
         TCase{"Version", {"--version"}, 0, " (ver.20100501)\n", "", {}},
         // Refused before anything is read or written.
-        TCase{"SeveralPictures",
-              {"--grid", "3x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg",
-               "{pics}/shot.bmp"},
-              2,
-              "",
-              "ファイルは１つだけドロップしてください",
-              {}},
         TCase{"NoPicture", {"--grid", "3x2", "--size", "60x40", "--out", "{dir}"}, 2, "", "", {}},
         TCase{"NoSize", {"--grid", "3x2", "--out", "{dir}", "{pics}/pic.jpg"}, 2, "", "--size", {}},
         TCase{"NoOut", {"--cut", "1,1", "--size", "60x40", "{pics}/pic.jpg"}, 2, "", "--out", {}},
@@ -449,10 +442,13 @@ TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
         {"--cut", "1,1", "--cut", "2,2", "--size", "9x9", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
         {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.png", "{pics}/pic.jpg"},
         {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/o.jpg", "{pics}/pic.jpg",
+         "{pics}/broken.jpg"},
         {"--cut", "1,1", "--size", "9x9", "--out"},
         {"--version"},
         // Options given twice: refused alike.
-        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--out={dir}/b.jpg", "{pics}/pic.jpg"},
+        {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--out={dir}/b.jpg",
+         "{pics}/pic.jpg"},
         {"--cut", "1,1", "--size=9x9", "--size", "9x9", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
         {"--version", "-v"},
     };
@@ -477,6 +473,10 @@ TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
         const QStringList written = Entries(quickDir.path());
         ASSERT_EQ(written, Entries(programDir.path()));
         for (const QString& name : written) {
+            if (QFileInfo(programDir.filePath(name)).isDir()) {
+                EXPECT_EQ(Entries(quickDir.filePath(name)), Entries(programDir.filePath(name)));
+                continue;
+            }
             QFile a(quickDir.filePath(name)), b(programDir.filePath(name));
             ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             EXPECT_EQ(a.readAll(), b.readAll()) << name.toStdString();
@@ -1009,3 +1009,169 @@ TEST(CommandLineMessages, EnglishThroughout)
         EXPECT_FALSE(run.Err.contains(japanese)) << run.Err.toStdString();
     }
 }
+namespace {
+
+// Several pictures at once: each picture's files are named after it, a picture that
+// cannot be read is named with the reason while the others are written whole, and the
+// exit status tells a partial run from a failed one.
+class CommandLinePictures : public testing::Test {
+protected:
+    void SetUp() override { WritePictures(FPictures.path()); }
+
+    QString Picture(const char* name) const { return FPictures.filePath(QString::fromUtf8(name)); }
+    QString OutPath(const char* name = "") const
+    {
+        return QDir(FOut.path()).filePath(QString::fromUtf8(name));
+    }
+    // The bytes a banner of the picture must have: JPEG at quality 100 of its pixels;
+    // bitmaps and PNGs compared as pixels.
+    static void ExpectBanner(const QString& path, const QImage& picture, QPoint origin, QSize size)
+    {
+        const QImage banner =
+            CutBanner(picture, origin.x(), origin.y(), size.width(), size.height()).ToImage();
+        if (path.endsWith(QLatin1String(".jpg"))) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            EXPECT_EQ(file.readAll(), EncodeJpeg(banner, 100)) << path.toStdString();
+        } else {
+            EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), banner)
+                << path.toStdString();
+        }
+    }
+
+    QTemporaryDir FPictures, FOut;
+};
+
+TEST_F(CommandLinePictures, ABrokenPictureIsNamedAndTheOthersAreWrittenWhole)
+{
+    const QImage jpeg = DecodeJpegFile(Picture("pic.jpg"));
+    const QImage bitmap = LoadBmpFile(Picture("shot.bmp"));
+    const QString broken = Picture("broken.jpg");
+
+    const TRun grid = RunProgram({"--grid", "2x2", "--size", "60x40", "--out", OutPath(),
+                                  Picture("pic.jpg"), broken, Picture("shot.bmp")});
+    EXPECT_EQ(grid.ExitCode, 3) << grid.Err.toStdString();
+    EXPECT_TRUE(grid.Err.contains(QStringLiteral("bannercut: ") + broken + QStringLiteral(": ")))
+        << grid.Err.toStdString();
+    EXPECT_EQ(grid.Err.count(QLatin1Char('\n')), 1) << grid.Err.toStdString();
+    EXPECT_FALSE(grid.Err.contains(QLatin1Char('\r'))) << "no progress line off a terminal";
+    EXPECT_EQ(Entries(OutPath()),
+              (QStringList{"pic_1.jpg", "pic_2.jpg", "pic_3.jpg", "pic_4.jpg", "shot_1.jpg",
+                           "shot_2.jpg", "shot_3.jpg", "shot_4.jpg"}));
+    const QPoint origins[] = {{0, 0}, {69, 0}, {0, 49}, {69, 49}};
+    for (int i = 0; i < 4; ++i) {
+        const QString number = QString::number(i + 1);
+        ExpectBanner(OutPath("pic_") + number + QStringLiteral(".jpg"), jpeg, origins[i], {60, 40});
+        ExpectBanner(OutPath("shot_") + number + QStringLiteral(".jpg"), bitmap, origins[i],
+                     {60, 40});
+    }
+
+    // A cut of several: one file per picture in the folder, in the format asked for.
+    const QString cuts = OutPath("cuts");
+    const TRun cut = RunProgram({"--cut", "-5,7", "--size", "50x30", "--format", "png", "--out",
+                                 cuts, broken, Picture("pic.jpg"), Picture("shot.bmp")});
+    EXPECT_EQ(cut.ExitCode, 3) << cut.Err.toStdString();
+    EXPECT_TRUE(cut.Err.contains(broken)) << cut.Err.toStdString();
+    EXPECT_EQ(Entries(cuts), (QStringList{"pic.png", "shot.png"}));
+    ExpectBanner(QDir(cuts).filePath(QStringLiteral("pic.png")), jpeg, {-5, 7}, {50, 30});
+    ExpectBanner(QDir(cuts).filePath(QStringLiteral("shot.png")), bitmap, {-5, 7}, {50, 30});
+
+    // Every picture failing is a failure, with each one named.
+    const QString none = Picture("none.jpg");
+    const TRun failed =
+        RunProgram({"--cut", "0,0", "--size", "5x5", "--out", OutPath("failed"), broken, none});
+    EXPECT_EQ(failed.ExitCode, 1);
+    EXPECT_TRUE(failed.Err.contains(broken) && failed.Err.contains(none))
+        << failed.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(OutPath("failed")));
+}
+
+// Two pictures whose files would share names, or a file that would replace one of the
+// pictures, are refused before anything is read or written.
+TEST_F(CommandLinePictures, RefusesFilesOfTheSameNameBeforeWriting)
+{
+    for (const char* folder : {"a", "b"}) {
+        ASSERT_TRUE(QDir(FPictures.path()).mkdir(QString::fromLatin1(folder)));
+        ASSERT_TRUE(QFile::copy(Picture("pic.jpg"), Picture(folder) + QStringLiteral("/x.jpg")));
+    }
+    ASSERT_TRUE(QFile::copy(Picture("pic.jpg"), Picture("x.png")));
+    const QString ax = Picture("a/x.jpg"), bx = Picture("b/x.jpg");
+    const QString inOut = Picture("a/pic_2.jpg");
+    ASSERT_TRUE(QFile::copy(Picture("pic.jpg"), inOut));
+    const QByteArray before = [&] {
+        QFile file(inOut);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    struct TClash {
+        QStringList Arguments;
+        QString Says;
+    };
+    const QString sameName = QStringLiteral("\" と \"");
+    const QString replaced = QStringLiteral("\" が切り取ったバナーで置き換えられてしまいます");
+    const TClash clashes[] = {
+        {{"--grid", "2x2", "--size", "9x9", "--out", OutPath("o"), ax, bx}, ax + sameName + bx},
+        {{"--cut", "0,0", "--size", "9x9", "--out", OutPath("o"), Picture("x.png"), ax},
+         Picture("x.png") + sameName + ax},
+        {{"--cut", "0,0", "--size", "9x9", "--out", OutPath("o"), ax, ax}, ax + sameName + ax},
+        // pic.jpg's second banner would take the name of a picture being read.
+        {{"--grid", "2x2", "--size", "9x9", "--out", Picture("a"), Picture("pic.jpg"), inOut},
+         inOut + replaced},
+        {{"--cut", "0,0", "--size", "9x9", "--out", Picture("a"), ax, Picture("shot.bmp")},
+         ax + replaced},
+    };
+    for (const TClash& clash : clashes) {
+        SCOPED_TRACE(clash.Arguments.join(QLatin1Char(' ')).toStdString());
+        const TRun run = RunProgram(clash.Arguments);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_TRUE(run.Err.contains(clash.Says)) << run.Err.toStdString();
+        EXPECT_TRUE(Entries(OutPath()).isEmpty());
+        EXPECT_EQ(Entries(Picture("a")), (QStringList{"pic_2.jpg", "x.jpg"}));
+    }
+    QFile file(inOut);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+
+    // Numbers past the grid's count, or written otherwise, are no clash.
+    for (const char* name : {"a/pic_5.jpg", "a/pic_02.jpg"})
+        ASSERT_TRUE(QFile::copy(Picture("pic.jpg"), Picture(name)));
+    const TRun run =
+        RunProgram({"--grid", "2x2", "--size", "9x9", "--out", Picture("a"), Picture("pic.jpg"),
+                    Picture("a/pic_5.jpg"), Picture("a/pic_02.jpg")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(Entries(Picture("a")).size(), 2 + 4 * 3 + 1);
+}
+
+// On a terminal the pictures done are counted on one line rewritten in place, which ends
+// with a line break; messages take the line's place.
+TEST_F(CommandLinePictures, CountsPicturesOnATerminal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "script (util-linux) is missing";
+    QStringList line{QStringLiteral(BANNERCUT_BINARY),
+                     "--cut",
+                     "0,0",
+                     "--size",
+                     "9x9",
+                     "--out",
+                     OutPath(),
+                     Picture("pic.jpg"),
+                     Picture("broken.jpg"),
+                     Picture("shot.bmp")};
+    for (QString& argument : line)
+        argument = QLatin1Char('\'') + argument + QLatin1Char('\'');
+    // Standard output goes elsewhere, so the terminal shows standard error alone.
+    const TRun run = RunProgram(
+        {"-qec", line.join(QLatin1Char(' ')) + QStringLiteral(" >/dev/null"), "/dev/null"}, {},
+        QStringLiteral("script"));
+    EXPECT_EQ(run.ExitCode, 3) << run.Out.toStdString();
+    QString shown = run.Out;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("\r0 / 3"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\r3 / 3\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\r     \rbannercut: ") + Picture("broken.jpg")))
+        << shown.toStdString();
+    EXPECT_EQ(Entries(OutPath()), (QStringList{"pic.jpg", "shot.jpg"}));
+}
+
+} // namespace

@@ -46,6 +46,8 @@ QString SizeNamesDescribed()
                     .arg(size.Size.Width)
                     .arg(size.Size.Height);
     return text;
+}
+
 // Several pictures are worked on by one worker each, at most this many at once: one per
 // core, but no more than 8, so that a machine with many cores does not hold dozens of
 // large photos decoded at the same time.
@@ -54,11 +56,6 @@ constexpr int kMaxPictureWorkers = 8;
 int PictureWorkers()
 {
     return std::clamp(QThread::idealThreadCount(), 1, kMaxPictureWorkers);
-}
-
-QString CommandLineText(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
 }
 
 // The help: the options of the one grammar, described.
@@ -125,12 +122,13 @@ QString HelpText()
         "画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。"));
     parser.setApplicationDescription(
         parser.applicationDescription() +
-        CommandLineText(
+        QCoreApplication::translate(
+            "CommandLine",
             "\n\n"
-            "  bannercut --grid COLSxROWS --size WxH [--format jpg|bmp|png] --out FOLDER"
+            "  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER"
             " PICTURE...\n"
-            "  bannercut --cut X,Y --size WxH [--format jpg|bmp|png] --out FOLDER PICTURE...\n"
-            "      画像を複数指定すると、同時に %1 枚まで並行して処理します。\n"
+            "  bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...\n"
+            "      画像を複数指定すると、コアの数 (最多 8) まで並行して処理します。\n"
             "      --grid は各画像のバナーを FOLDER に <画像の名前>_<番号>.<拡張子> として、\n"
             "      --cut は <画像の名前>.<拡張子> として保存します"
             " (形式は --format、既定は jpg)。\n"
@@ -138,8 +136,7 @@ QString HelpText()
             "      置き換えるときは、何も保存せずに終了します。\n"
             "      読めない画像は名前と理由を表示し、残りの画像の処理を続けます。\n"
             "終了コード: 0 成功、1 失敗 (画像が複数のときはすべて失敗)、2 コマンドラインの誤り、\n"
-            "3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。")
-            .arg(PictureWorkers()));
+            "3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。"));
     auto text = [](std::string_view utf8) {
         return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     };
@@ -403,7 +400,7 @@ QString OutputClash(const TCommandLine& request)
     for (const QString& picture : request.Pictures) {
         const QString base = QFileInfo(picture).completeBaseName();
         if (const auto other = pictureOfBase.constFind(base); other != pictureOfBase.cend())
-            return CommandLineText("画像 \"%1\" と \"%2\" は拡張子を除いた名前が同じため、"
+            return QCoreApplication::translate("CommandLine", "画像 \"%1\" と \"%2\" は拡張子を除いた名前が同じため、"
                                    "保存するファイルの名前が重なります。"
                                    "どちらかの名前を変えてください。")
                 .arg(*other, picture);
@@ -430,11 +427,12 @@ QString OutputClash(const TCommandLine& request)
             number > count ||
             (grid && BatchFileName(base, number, count, request.Export.Format) != file.fileName()))
             continue;
-        return CommandLineText("画像 \"%1\" が切り取ったバナーで置き換えられてしまいます。"
+        return QCoreApplication::translate("CommandLine", "画像 \"%1\" が切り取ったバナーで置き換えられてしまいます。"
                                "別の保存先を指定してください。")
             .arg(picture);
     }
     return {};
+}
 
 // The sizes the window saved by name in the program's settings file, read without
 // making its folder or changing anything on disk; none when the file is missing, not a

@@ -142,7 +142,7 @@ Or a name: a size saved in the window, or one of</translation>
     </message>
     <message>
         <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。</source>
-        <translation>Cuts one banner whose top left corner is (X, Y) and saves it as the --out file. The file's extension (.jpg .jpeg .bmp .png .webp) decides the format.</translation>
+        <translation>Cuts one banner whose top left corner is (X, Y) and saves it as the --out file. The file&apos;s extension (.jpg .jpeg .bmp .png .webp) decides the format.</translation>
     </message>
     <message>
         <source>--grid の保存形式: jpg、png、webp、bmp。既定は jpg (品質 100)。</source>
@@ -182,7 +182,49 @@ Or a name: a size saved in the window, or one of</translation>
   bannercut --cut X,Y --size WxH --out FILE PICTURE
       バナーを 1 枚切り取って FILE に保存します。
 画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuts banner pictures out of a larger picture.
+  bannercut [PICTURE]
+      Opens the window (and the picture, when one is given).
+  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE
+      Cuts at the places of the window&apos;s grid cut and saves
+      the banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;.
+  bannercut --cut X,Y --size WxH --out FILE PICTURE
+      Cuts one banner and saves it as FILE.
+What lies outside the picture is white. No window or display is used.</translation>
+    </message>
+    <message>
+        <source>
+
+  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
+  bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
+      画像を複数指定すると、コアの数 (最多 8) まで並行して処理します。
+      --grid は各画像のバナーを FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として、
+      --cut は &lt;画像の名前&gt;.&lt;拡張子&gt; として保存します (形式は --format、既定は jpg)。
+      拡張子を除いた名前が同じ画像があるとき、または保存するファイルが画像を
+      置き換えるときは、何も保存せずに終了します。
+      読めない画像は名前と理由を表示し、残りの画像の処理を続けます。
+終了コード: 0 成功、1 失敗 (画像が複数のときはすべて失敗)、2 コマンドラインの誤り、
+3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。</source>
+        <translation>
+
+  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
+  bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
+      With several pictures, as many as the cores (8 at most) are worked on in parallel.
+      --grid saves each picture&apos;s banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;,
+      --cut as &lt;picture name&gt;.&lt;extension&gt; (the format from --format, jpg by default).
+      When two pictures have the same name apart from the extension, or a file to be
+      saved would replace one of the pictures, nothing is saved.
+      A picture that cannot be read is named with the reason, and the others go on.
+Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command line error,
+3 some pictures failed (the other pictures&apos; files were saved).</translation>
+    </message>
+    <message>
+        <source>画像 &quot;%1&quot; と &quot;%2&quot; は拡張子を除いた名前が同じため、保存するファイルの名前が重なります。どちらかの名前を変えてください。</source>
+        <translation>The pictures &quot;%1&quot; and &quot;%2&quot; have the same name apart from the extension, so their files would have the same names. Rename one of them.</translation>
+    </message>
+    <message>
+        <source>画像 &quot;%1&quot; が切り取ったバナーで置き換えられてしまいます。別の保存先を指定してください。</source>
+        <translation>The picture &quot;%1&quot; would be replaced by a cut banner. Choose another folder to save in.</translation>
     </message>
 </context>
 <context>

@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Height = 4,
                    .X = 1,
                    .Y = -2,
-                   .Format = TBannerFormat::Png,
+                   .Export = {.Format = TBannerFormat::Png},
                    .Out = "d"}},
         // A folder may be named like a file.
         TLineCase{{"--cut", "0,0", "--size", "6x4", "--out", "d.bmp", "a.jpg", "--", "-b.jpg"},
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Height = 4,
                    .Out = "d.bmp"}},
         TLineCase{{"--cut", "0,0", "--size", "6x4", "--format", "gif", "--out", "d", "a", "b"},
-                  Refused("--format の値 \"gif\" が正しくありません (jpg、bmp、png のいずれか)。")},
+                  Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、bmp のいずれか)。")},
         TLineCase{{"--grid", "2x2", "--size", "6x4", "--out=", "a", "b"},
                   Refused("--out の保存先が空です。")}));
 

@@ -21,6 +21,9 @@ namespace {
 constexpr std::uint32_t kResampleWhite = 0xFFFFFFFFu;
 constexpr int kResampleMaxThreads = 64;
 
+// A pixel's four channels as one SIMD register (SSE on x86-64, NEON on ARM).
+typedef float TFloat4 __attribute__((vector_size(16)));
+
 double LanczosKernel(double t)
 {
     t = std::abs(t);
@@ -133,24 +136,21 @@ void ResampleRows(const TResampleJob& job, int firstRow, int endRow)
         return padded.data();
     };
 
+    // The row's bytes as floats once, then each output pixel's four channels in one
+    // vector register: the same sums, in the same order, as four scalar ones.
+    std::vector<TFloat4> wide(std::size_t(job.FSourceWidth));
     auto filterRow = [&](int y, float* out) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(sourceRow(y));
-        for (int x = 0; x < job.FTargetWidth; ++x) {
+        for (std::size_t i = 0; i < wide.size(); ++i, bytes += 4)
+            wide[i] = TFloat4{float(bytes[0]), float(bytes[1]), float(bytes[2]), float(bytes[3])};
+        for (int x = 0; x < job.FTargetWidth; ++x, out += 4) {
             const float* w = columns.FWeights.data() + columns.FOffset[std::size_t(x)];
-            const unsigned char* p = bytes + std::size_t(columns.FStart[std::size_t(x)]) * 4;
+            const TFloat4* p = wide.data() + columns.FStart[std::size_t(x)];
             const int count = columns.FCount[std::size_t(x)];
-            float c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-            for (int k = 0; k < count; ++k, p += 4) {
-                c0 += w[k] * float(p[0]);
-                c1 += w[k] * float(p[1]);
-                c2 += w[k] * float(p[2]);
-                c3 += w[k] * float(p[3]);
-            }
-            out[0] = c0;
-            out[1] = c1;
-            out[2] = c2;
-            out[3] = c3;
-            out += 4;
+            TFloat4 c = {0, 0, 0, 0};
+            for (int k = 0; k < count; ++k)
+                c += w[k] * p[k];
+            std::memcpy(out, &c, sizeof c);
         }
     };
 
@@ -221,7 +221,9 @@ QImage ResampledRegion(const QImage& picture, const QRect& region, const QSize& 
 {
     const std::int64_t sourceWidth = std::int64_t(region.right()) - region.left() + 1;
     const std::int64_t sourceHeight = std::int64_t(region.bottom()) - region.top() + 1;
+    // A worker holds a source row as 4 floats a pixel.
     if (picture.isNull() || !FitsPictureLimit(sourceWidth, sourceHeight) ||
+        !FitsPictureLimit(sourceWidth * 4, 1) ||
         !FitsPictureLimit(target.width(), target.height()))
         return QImage();
 

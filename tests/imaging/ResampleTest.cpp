@@ -153,6 +153,7 @@ TEST(ResampledRegion, RefusesEmptyAndHugeSizesWithANullImage)
         {"region across the whole int range", photo, QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX, 9)),
          {5, 5}},
         {"region of 60000 x 60000", photo, {0, 0, 60000, 60000}, {10, 10}},
+        {"row of 200 million pixels", photo, {0, 0, 200000000, 1}, {10, 1}},
         {"target of 60000 x 60000", photo, photo.rect(), {60000, 60000}},
         // Every output row of a 1-row target reads all 500000 rows, and of those 7000 x
         // 4 floats a row: refused for the memory rather than taking 56 GB.

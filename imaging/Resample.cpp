@@ -98,7 +98,7 @@ struct TResampleJob {
 // One band of output rows, with a ring of horizontally filtered source rows that the
 // band's rows share, so that each source row is read and filtered once per band.
 // Filtering across first reads each source pixel once; the other order would too, and
-// for the same ratio on both axes does the same sums, so there is one order only.
+// for the same ratio on both axes does as many multiply-adds, so there is one order only.
 void ResampleRows(const TResampleJob& job, int firstRow, int endRow)
 {
     const TResampleAxis& columns = *job.FColumns;

@@ -15,8 +15,8 @@ packages=(
   fonts-noto-cjk
   xvfb xauth
 )
-if [ "${1:-}" = "--bench" ]; then  # the benchmarks compare with ImageMagick and cwebp
-  packages+=(imagemagick libmagick++-6.q16-dev webp)
+if [ "${1:-}" = "--bench" ]; then  # the benchmarks compare with ImageMagick, cwebp and libvips
+  packages+=(imagemagick libmagick++-6.q16-dev webp libvips-dev)
 fi
 
 missing=()

@@ -23,6 +23,7 @@ constexpr int kReducedSide = 512;
 constexpr std::uint32_t kEdgeWeight = 2;
 constexpr std::uint32_t kSaturationWeight = 1;
 constexpr std::uint32_t kSkinWeight = 3;
+constexpr std::uint32_t kMaxInterest = (kEdgeWeight + kSaturationWeight + kSkinWeight) * 255;
 
 // A skin-like tone in YCbCr (BT.601, full range): the classic chroma box of skin of any
 // complexion, and not near black, where the chroma of noise is meaningless. Wood and
@@ -97,13 +98,13 @@ std::vector<std::uint32_t> InterestMap(const TReduced& reduced)
 {
     const int w = reduced.Width, h = reduced.Height;
     const std::size_t count = std::size_t(w) * std::size_t(h);
-    std::vector<int> luma(count);
+    std::vector<std::uint8_t> luma(count);
     std::vector<std::uint32_t> interest(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = reduced.Pixels[i];
         const int r = int(p >> 16) & 0xFF, g = int(p >> 8) & 0xFF, b = int(p) & 0xFF;
         const int y = (77 * r + 150 * g + 29 * b + 128) >> 8;
-        luma[i] = y;
+        luma[i] = std::uint8_t(y);
         const int saturation = std::max({r, g, b}) - std::min({r, g, b});
         interest[i] = kSaturationWeight * std::uint32_t(saturation)
                       + (SkinLike(r, g, b, y) ? kSkinWeight * 255u : 0u);
@@ -111,9 +112,9 @@ std::vector<std::uint32_t> InterestMap(const TReduced& reduced)
     // Sobel on the luma, the border repeated outwards (so the picture's own border is no
     // edge); |gx| + |gy| of a full black-to-white step is 4 * 255.
     for (int y = 0; y < h; ++y) {
-        const int* above = luma.data() + std::size_t(std::max(y - 1, 0)) * w;
-        const int* here = luma.data() + std::size_t(y) * w;
-        const int* below = luma.data() + std::size_t(std::min(y + 1, h - 1)) * w;
+        const std::uint8_t* above = luma.data() + std::size_t(std::max(y - 1, 0)) * w;
+        const std::uint8_t* here = luma.data() + std::size_t(y) * w;
+        const std::uint8_t* below = luma.data() + std::size_t(std::min(y + 1, h - 1)) * w;
         for (int x = 0; x < w; ++x) {
             const int l = std::max(x - 1, 0), r = std::min(x + 1, w - 1);
             const int gx = (above[r] + 2 * here[r] + below[r]) - (above[l] + 2 * here[l] + below[l]);
@@ -171,12 +172,13 @@ QPoint AttentionPlace(const QImage& picture, const QSize& frame)
     const std::vector<std::uint32_t> interest = InterestMap(reduced);
     const int w = reduced.Width, h = reduced.Height;
 
-    // The summed-area table: sat[(y) * (w + 1) + x] is the sum over the rows above y and
-    // the columns left of x.
+    // The summed-area table: sat[y * (w + 1) + x] is the sum over the rows above y and the
+    // columns left of x. At most 512 x 512 pixels of at most kMaxInterest: within 32 bits.
+    static_assert(std::uint64_t(kReducedSide) * kReducedSide * kMaxInterest <= UINT32_MAX);
     const int stride = w + 1;
-    std::vector<std::uint64_t> sat(std::size_t(stride) * std::size_t(h + 1), 0);
+    std::vector<std::uint32_t> sat(std::size_t(stride) * std::size_t(h + 1), 0);
     for (int y = 0; y < h; ++y) {
-        std::uint64_t row = 0;
+        std::uint32_t row = 0;
         for (int x = 0; x < w; ++x) {
             row += interest[std::size_t(y) * w + x];
             sat[std::size_t(y + 1) * stride + x + 1] = sat[std::size_t(y) * stride + x + 1] + row;
@@ -187,18 +189,18 @@ QPoint AttentionPlace(const QImage& picture, const QSize& frame)
     const int ww = fw > width ? w : ReducedSide(fw, reduced.Step, w);
     const int wh = fh > height ? h : ReducedSide(fh, reduced.Step, h);
     const int lastX = w - ww, lastY = h - wh;
-    std::uint64_t best = 0;
+    std::uint32_t best = 0;
     std::int64_t bestDistance = 0;
     int bestX = 0, bestY = 0;
     bool found = false;
     // Rows top to bottom, each left to right: of windows equally interesting and equally
     // near the centre the first found is the topmost, then the leftmost.
     for (int y = 0; y <= lastY; ++y) {
-        const std::uint64_t* top = sat.data() + std::size_t(y) * stride;
-        const std::uint64_t* bottom = sat.data() + std::size_t(y + wh) * stride;
+        const std::uint32_t* top = sat.data() + std::size_t(y) * stride;
+        const std::uint32_t* bottom = sat.data() + std::size_t(y + wh) * stride;
         const std::int64_t dy = 2 * std::int64_t(y) + wh - h;
         for (int x = 0; x <= lastX; ++x) {
-            const std::uint64_t sum = bottom[x + ww] - bottom[x] - top[x + ww] + top[x];
+            const std::uint32_t sum = bottom[x + ww] - bottom[x] - top[x + ww] + top[x];
             const std::int64_t dx = 2 * std::int64_t(x) + ww - w;
             const std::int64_t distance = dx * dx + dy * dy;
             if (!found || sum > best || (sum == best && distance < bestDistance)) {

@@ -31,6 +31,8 @@ QPoint CentredPlace(const QSize& picture, const QSize& frame);
 // centre is nearest the picture's centre, then to the topmost, then the leftmost one; a
 // picture without any interest therefore gives CentredPlace (within one block on a
 // reduced copy). An axis on which the frame does not fit is centred as CentredPlace does;
-// a null or empty picture gives CentredPlace. Pixels are read as opaque colours (alpha is
-// ignored). The same picture and frame always give the same place.
+// a null or empty picture gives CentredPlace. Colours are read as stored and alpha is
+// ignored (a premultiplied picture's translucent parts count darker). Formats other than
+// the 32-bit RGB ones are converted first. The same picture and frame always give the
+// same place.
 QPoint AttentionPlace(const QImage& picture, const QSize& frame);

@@ -1,0 +1,197 @@
+#include "imaging/AttentionPlace.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb kPlaceGrey = qRgb(128, 128, 128);
+// A skin tone and a pale blue of the same saturation (max - min = 84), both 8 levels of
+// luma from the background below, so their edges are alike too: only the skin cue tells
+// them apart. The blue is the nearer to the centre, so it would win a tie.
+constexpr QRgb kSkinTone = qRgb(224, 172, 140);
+constexpr QRgb kPaleBlue = qRgb(140, 172, 224);
+constexpr QRgb kSkinBackground = qRgb(176, 176, 176);
+
+QImage FlatPicture(int width, int height, QRgb colour = kPlaceGrey)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A saturated red and blue checkerboard of cell x cell squares: edges and colour at once.
+void PaintChecker(QImage& image, const QRect& patch, int cell)
+{
+    for (int y = patch.top(); y <= patch.bottom(); ++y)
+        for (int x = patch.left(); x <= patch.right(); ++x) {
+            const bool odd = (((x - patch.left()) / cell + (y - patch.top()) / cell) & 1) != 0;
+            image.setPixel(x, y, odd ? qRgb(220, 40, 40) : qRgb(40, 40, 220));
+        }
+}
+
+QImage WithChecker(int width, int height, const QRect& patch, int cell = 2)
+{
+    QImage image = FlatPicture(width, height);
+    PaintChecker(image, patch, cell);
+    return image;
+}
+
+struct TPlaceCase {
+    const char* Name;
+    std::function<QImage()> Picture;
+    QSize Frame;
+    std::optional<QPoint> Exact; // the place expected, when one place is right
+    QRect Covered;               // what the frame must cover, when set
+};
+
+TEST(AttentionPlaceTest, FindsTheInterestingRegion)
+{
+    const std::vector<TPlaceCase> cases = {
+        {"textured patch", [] { return WithChecker(400, 300, QRect(300, 40, 40, 40)); }, QSize(100, 80),
+         std::nullopt, QRect(300, 40, 40, 40)},
+        {"skin before an equally colourful blue and a darker grey",
+         [] {
+             QImage image = FlatPicture(400, 300, kSkinBackground);
+             QPainter painter(&image);
+             painter.fillRect(QRect(340, 20, 40, 40), QColor(kSkinTone));
+             painter.fillRect(QRect(20, 220, 40, 40), QColor(kPaleBlue));
+             painter.fillRect(QRect(180, 20, 40, 40), QColor(96, 96, 96));
+             return image;
+         },
+         QSize(100, 80), std::nullopt, QRect(340, 20, 40, 40)},
+        {"edges alone: a grey texture",
+         [] {
+             QImage image = FlatPicture(400, 300);
+             for (int y = 20; y < 60; ++y)
+                 for (int x = 20; x < 60; ++x)
+                     image.setPixel(x, y, ((x / 2 + y / 2) & 1) != 0 ? qRgb(64, 64, 64) : qRgb(192, 192, 192));
+             return image;
+         },
+         QSize(100, 80), std::nullopt, QRect(20, 20, 40, 40)},
+        // A green exactly as light as the grey around it leaves no edge.
+        {"saturation alone: an edgeless green",
+         [] {
+             QImage image = FlatPicture(400, 300, qRgb(117, 117, 117));
+             QPainter(&image).fillRect(QRect(330, 220, 40, 40), QColor(0, 200, 0));
+             return image;
+         },
+         QSize(100, 80), std::nullopt, QRect(330, 220, 40, 40)},
+        {"patch in the corner: clamped inside",
+         [] { return WithChecker(400, 300, QRect(370, 270, 30, 30)); }, QSize(100, 80), QPoint(300, 220), {}},
+        {"patch in the top-left corner", [] { return WithChecker(400, 300, QRect(0, 0, 30, 30)); },
+         QSize(100, 80), QPoint(0, 0), {}},
+        // 2400 x 1600 is reduced in 5 x 5 blocks: the place found there must land back on
+        // the patch within the frame's slack of 100 x 50 px.
+        {"reduced copy", [] { return WithChecker(2400, 1600, QRect(1700, 1100, 200, 150), 16); },
+         QSize(300, 200), std::nullopt, QRect(1700, 1100, 200, 150)},
+        {"reduced copy, patch in the corner",
+         [] { return WithChecker(2400, 1600, QRect(2300, 1500, 100, 100), 16); }, QSize(600, 200),
+         QPoint(1800, 1400), {}},
+        {"reduced copy with a partial last block",
+         [] { return WithChecker(2403, 1601, QRect(0, 1500, 100, 101), 16); }, QSize(600, 200),
+         QPoint(0, 1401), {}},
+        {"frame larger than the picture both ways", [] { return WithChecker(200, 100, QRect(0, 0, 20, 20)); },
+         QSize(301, 103), QPoint(-50, -1), {}},
+        {"1 x 1 picture, frame of the same size", [] { return FlatPicture(1, 1, qRgb(255, 0, 0)); }, QSize(1, 1),
+         QPoint(0, 0), {}},
+        {"1 x 1 picture, banner frame", [] { return FlatPicture(1, 1, qRgb(255, 0, 0)); }, QSize(600, 200),
+         QPoint(-299, -99), {}},
+        {"empty picture", [] { return QImage(); }, QSize(600, 200), QPoint(-300, -100), {}},
+        {"picture of another format",
+         [] {
+             QImage image(3, 2, QImage::Format_Grayscale8);
+             image.fill(Qt::gray);
+             return image;
+         },
+         QSize(2, 2), QPoint(0, 0), {}},
+        // Ties: every window of a flat picture is equally interesting, so the one nearest
+        // the centre wins, the odd pixel to the right as in CentredPlace.
+        {"flat picture: centred", [] { return FlatPicture(401, 301); }, QSize(100, 80), QPoint(150, 110), {}},
+        {"flat reduced picture: centred", [] { return FlatPicture(2400, 1600); }, QSize(600, 200),
+         QPoint(900, 700), {}},
+    };
+    for (const TPlaceCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QPoint place = AttentionPlace(c.Picture(), c.Frame);
+        if (c.Exact) {
+            EXPECT_EQ(place, *c.Exact);
+        }
+        if (!c.Covered.isNull()) {
+            EXPECT_TRUE(QRect(place, c.Frame).contains(c.Covered)) << place.x() << ", " << place.y();
+        }
+    }
+}
+
+TEST(AttentionPlaceTest, FrameWiderThanThePictureIsCentredOnThatAxis)
+{
+    // Across, the frame overhangs 50 px each side; down, it is searched as usual.
+    const QPoint place = AttentionPlace(WithChecker(200, 100, QRect(80, 70, 20, 20)), QSize(300, 50));
+    EXPECT_EQ(place.x(), -50);
+    EXPECT_LE(place.y(), 70);
+    EXPECT_GE(place.y() + 50, 90);
+    EXPECT_LE(place.y(), 50);
+}
+
+TEST(AttentionPlaceTest, EqualPatchesLeftAndRightGoToTheLeftOne)
+{
+    // The right half is the left half mirrored: the best windows on both sides are equally
+    // interesting and equally far from the centre, so the leftmost wins; one above the other,
+    // the topmost.
+    QImage half = WithChecker(200, 200, QRect(40, 80, 40, 40));
+    QImage picture(400, 200, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, half);
+        painter.drawImage(200, 0, half.mirrored(true, false));
+    }
+    const QPoint leftRight = AttentionPlace(picture, QSize(100, 100));
+    EXPECT_TRUE(QRect(leftRight, QSize(100, 100)).contains(QRect(40, 80, 40, 40))) << leftRight.x();
+
+    // Turned a quarter clockwise, the left patch is the top one.
+    const QImage turned = picture.transformed(QTransform().rotate(90));
+    const QPoint topBottom = AttentionPlace(turned, QSize(100, 100));
+    EXPECT_TRUE(QRect(topBottom, QSize(100, 100)).contains(QRect(80, 40, 40, 40))) << topBottom.y();
+}
+
+TEST(AttentionPlaceTest, SameAnswerEveryTimeAndInEveryPixelFormat)
+{
+    QImage picture = WithChecker(900, 600, QRect(600, 100, 120, 80), 3);
+    QPainter(&picture).fillRect(QRect(100, 400, 60, 60), QColor(kSkinTone));
+    const QSize frame(300, 100);
+    const QPoint first = AttentionPlace(picture, frame);
+    EXPECT_EQ(AttentionPlace(picture, frame), first);
+    EXPECT_EQ(AttentionPlace(picture.convertToFormat(QImage::Format_RGB888), frame), first);
+    EXPECT_EQ(AttentionPlace(picture.convertToFormat(QImage::Format_ARGB32), frame), first);
+}
+
+TEST(AttentionPlaceTest, CentredPlace)
+{
+    struct TCentreCase {
+        QSize Picture, Frame;
+        QPoint Expected;
+    };
+    const TCentreCase cases[] = {
+        {{6000, 4000}, {1500, 500}, {2250, 1750}},
+        {{403, 300}, {100, 100}, {151, 100}},  // odd difference: the larger half to the right
+        {{100, 100}, {100, 100}, {0, 0}},
+        {{100, 50}, {103, 20}, {-1, 15}},      // overhang of 3: 1 beyond the left, 2 beyond the right
+        {{1, 1}, {600, 200}, {-299, -99}},
+        {{0, 0}, {600, 200}, {-300, -100}},
+        {{-5, 10}, {-2, 4}, {0, 3}},           // sides below 0 count as 0
+    };
+    for (const TCentreCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Picture.width() << "x" << c.Picture.height() << " / "
+                                        << c.Frame.width() << "x" << c.Frame.height());
+        EXPECT_EQ(CentredPlace(c.Picture, c.Frame), c.Expected);
+    }
+}
+
+} // namespace

@@ -273,7 +273,8 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
     const bool intoFolder = request.Pictures.size() > 1;
     if (found.IsSet(TOption::Format) && !intoFolder)
         return Refused(InLanguage(
-            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。"
+            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) "
+            "で決まります。"
             "--format は指定できません。",
             "With --cut the format follows the extension of the --out file (.jpg .jpeg .bmp "
             ".png .webp); --format cannot be given."));
@@ -296,10 +297,11 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
     }
     const auto format = FileFormatOfPath(request.Out);
     if (!format)
-        return Refused(Filled(
-            InLanguage("--out のファイル %1 の拡張子は .jpg、.jpeg、.bmp、.png、.webp のいずれかにしてください。",
-                       "The --out file %1 must end in .jpg, .jpeg, .bmp, .png or .webp."),
-            {Quoted(request.Out)}));
+        return Refused(
+            Filled(InLanguage("--out のファイル %1 の拡張子は .jpg、.jpeg、.bmp、.png、.webp "
+                              "のいずれかにしてください。",
+                              "The --out file %1 must end in .jpg, .jpeg, .bmp, .png or .webp."),
+                   {Quoted(request.Out)}));
     request.Export.Format = *format;
     if (auto error = ReadEncoding(found, request.Export))
         return Refused(std::move(*error));

@@ -211,8 +211,9 @@ bool IsFolderOrMissing(const QString& out)
 {
     const QFileInfo folder(out);
     if (folder.exists() && !folder.isDir()) {
-        PrintError(QCoreApplication::translate("CommandLine", "保存先 \"%1\" はフォルダーではありません。")
-                       .arg(out));
+        PrintError(
+            QCoreApplication::translate("CommandLine", "保存先 \"%1\" はフォルダーではありません。")
+                .arg(out));
         return false;
     }
     return true;
@@ -278,17 +279,17 @@ QRect CutRect(const TCommandLine& request)
 // The banner at `rect` of a picture; from a JPEG only the part under it is decoded.
 TBanner CutOfPicture(const QString& picturePath, QRect rect, TOrientationRule orientation)
 {
-    return IsJpegName(picturePath)
-               ? TBanner(DecodeJpegRegion(picturePath, rect, orientation), QRect(QPoint(0, 0), rect.size()))
-               : CutBanner(LoadPictureFile(picturePath, orientation), rect.x(), rect.y(),
-                           rect.width(), rect.height());
+    return IsJpegName(picturePath) ? TBanner(DecodeJpegRegion(picturePath, rect, orientation),
+                                             QRect(QPoint(0, 0), rect.size()))
+                                   : CutBanner(LoadPictureFile(picturePath, orientation), rect.x(),
+                                               rect.y(), rect.width(), rect.height());
 }
 
 int RunCut(const TCommandLine& request)
 {
     const QRect rect = CutRect(request);
-    SaveBanner(CutOfPicture(request.Pictures.constFirst(), rect, request.Orientation), request.Export,
-               request.Out);
+    SaveBanner(CutOfPicture(request.Pictures.constFirst(), rect, request.Orientation),
+               request.Export, request.Out);
     return 0;
 }
 
@@ -400,9 +401,10 @@ QString OutputClash(const TCommandLine& request)
     for (const QString& picture : request.Pictures) {
         const QString base = QFileInfo(picture).completeBaseName();
         if (const auto other = pictureOfBase.constFind(base); other != pictureOfBase.cend())
-            return QCoreApplication::translate("CommandLine", "画像 \"%1\" と \"%2\" は拡張子を除いた名前が同じため、"
-                                   "保存するファイルの名前が重なります。"
-                                   "どちらかの名前を変えてください。")
+            return QCoreApplication::translate(
+                       "CommandLine", "画像 \"%1\" と \"%2\" は拡張子を除いた名前が同じため、"
+                                      "保存するファイルの名前が重なります。"
+                                      "どちらかの名前を変えてください。")
                 .arg(*other, picture);
         pictureOfBase.insert(base, picture);
     }
@@ -427,8 +429,9 @@ QString OutputClash(const TCommandLine& request)
             number > count ||
             (grid && BatchFileName(base, number, count, request.Export.Format) != file.fileName()))
             continue;
-        return QCoreApplication::translate("CommandLine", "画像 \"%1\" が切り取ったバナーで置き換えられてしまいます。"
-                               "別の保存先を指定してください。")
+        return QCoreApplication::translate(
+                   "CommandLine", "画像 \"%1\" が切り取ったバナーで置き換えられてしまいます。"
+                                  "別の保存先を指定してください。")
             .arg(picture);
     }
     return {};
@@ -473,18 +476,32 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     request.Mode = read.Mode;
     if (read.Mode == TCommandLine::TMode::Error)
         request.Error = RefusalText(read);
-    if ((request.Mode == TCommandLine::TMode::Grid || request.Mode == TCommandLine::TMode::Cut) &&
-        request.Pictures.size() > 1) {
-        request.Error = OutputClash(request);
-        if (!request.Error.isEmpty())
-            request.Mode = TCommandLine::TMode::Error;
-    }
     return request;
 }
+
+namespace {
+
+// A refusal of the command line: the reason, then where the help is.
+int Refuse(const QString& reason)
+{
+    PrintError(reason);
+    PrintTo(stderr, QCoreApplication::translate("CommandLine",
+                                                "使い方は bannercut --help で表示されます。\n"));
+    return 2;
+}
+
+} // namespace
 
 int RunCommandLine(const TCommandLine& request)
 {
     try {
+        // Several pictures whose files would clash are refused before anything is read.
+        const bool batch =
+            request.Mode == TCommandLine::TMode::Grid || request.Mode == TCommandLine::TMode::Cut;
+        if (batch && request.Pictures.size() > 1) {
+            if (const QString clash = OutputClash(request); !clash.isEmpty())
+                return Refuse(clash);
+        }
         switch (request.Mode) {
         case TCommandLine::TMode::Help:
             PrintTo(stdout, HelpText());
@@ -501,10 +518,7 @@ int RunCommandLine(const TCommandLine& request)
         case TCommandLine::TMode::Window:
             break;
         }
-        PrintError(request.Error);
-        PrintTo(stderr, QCoreApplication::translate(
-                            "CommandLine", "使い方は bannercut --help で表示されます。\n"));
-        return 2;
+        return Refuse(request.Error);
     } catch (const std::exception& failure) {
         // Unreadable pictures, impossible cuts, files that cannot be written.
         PrintError(ErrorText(failure));

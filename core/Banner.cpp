@@ -1,6 +1,7 @@
 #include "core/Banner.h"
 
 #include "core/BannerError.h"
+#include "imaging/Resample.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
@@ -9,9 +10,12 @@
 
 #include <cstring>
 
-TBanner::TBanner(QImage source, QRect rect) : FSource(std::move(source)), FRect(rect)
+TBanner::TBanner(QImage source, QRect rect) : TBanner(std::move(source), rect, rect.size()) {}
+
+TBanner::TBanner(QImage source, QRect rect, QSize size)
+    : FSource(std::move(source)), FRect(rect), FSize(size)
 {
-    if (FRect.isEmpty())
+    if (FRect.isEmpty() || FSize.isEmpty())
         *this = TBanner();
 }
 
@@ -36,10 +40,19 @@ QImage Allocated(QImage image, QSize size)
 
 } // namespace
 
+QImage TBanner::Resampled() const
+{
+    QImage image = Allocated(ResampledRegion(FSource, FRect, FSize), FSize);
+    image.setColorSpace(FSource.colorSpace());
+    return image;
+}
+
 QImage TBanner::ToImageWithAlpha() const
 {
     if (IsEmpty() || !FSource.hasAlphaChannel())
         return ToImage();
+    if (IsScaled())
+        return Resampled();
     QImage image = Allocated(QImage(Size(), QImage::Format_ARGB32), Size());
     image.fill(Qt::white);
     image.setColorSpace(FSource.colorSpace());
@@ -60,11 +73,23 @@ QImage TBanner::ToImage() const
 {
     if (IsEmpty())
         return QImage();
+    if (IsScaled()) {
+        QImage image = Resampled();
+        if (!image.hasAlphaChannel())
+            return image;
+        // Transparent pixels go over white, as a plain banner's do.
+        QImage opaque = Allocated(QImage(Size(), QImage::Format_RGB32), Size());
+        opaque.fill(Qt::white);
+        opaque.setColorSpace(image.colorSpace());
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+        return opaque;
+    }
     // The common case, the whole rectangle inside an RGB32 picture: one copy.
     const bool plainCopy =
         FSource.format() == QImage::Format_RGB32 && FSource.rect().contains(FRect);
-    QImage image = Allocated(plainCopy ? FSource.copy(FRect) : QImage(Size(), QImage::Format_RGB32),
-                             Size());
+    QImage image =
+        Allocated(plainCopy ? FSource.copy(FRect) : QImage(Size(), QImage::Format_RGB32), Size());
     if (!plainCopy) {
         {
             QPainter painter(&image);
@@ -81,6 +106,13 @@ void TBanner::Paint(QPainter& painter, const QRect& exposed) const
     const QRect area = exposed & QRect(QPoint(0, 0), Size());
     if (area.isEmpty())
         return;
+    if (IsScaled()) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area.topLeft(), ToImage(), area);
+        painter.restore();
+        return;
+    }
     const QRect copied = area & InsideSource();
 
     painter.save();

@@ -160,8 +160,8 @@ QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options)
     // The picture's colour profile is saved with the pixels as they are, or the pixels
     // are converted to sRGB and saved without one.
     const bool toSrgb = options.ConvertToSrgb && !EmbeddedProfile(source).isEmpty();
-    if (format == TBannerFormat::Jpeg && !toSrgb && source.format() == QImage::Format_RGB32 &&
-        source.rect().contains(rect)) {
+    if (format == TBannerFormat::Jpeg && !toSrgb && !banner.IsScaled() &&
+        source.format() == QImage::Format_RGB32 && source.rect().contains(rect)) {
         // The common case: the encoder reads the banner's rows in the picture itself.
         const uchar* first = source.constBits() + qsizetype(rect.y()) * source.bytesPerLine() +
                              qsizetype(rect.x()) * 4;
@@ -174,7 +174,7 @@ QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options)
         if (image.isNull())
             throw EImagingError(
                 QCoreApplication::translate("BannerExport", "画像のメモリを確保できません (%1)。")
-                    .arg(PixelSizeText(rect.width(), rect.height()))
+                    .arg(PixelSizeText(banner.Width(), banner.Height()))
                     .toStdString());
     }
     switch (format) {
@@ -206,29 +206,29 @@ void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path
     SaveBanner(banner, TExportOptions{.Format = format}, path);
 }
 
-
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,
                       TBannerFormat format)
 {
     const int width = int(QString::number(std::max<qsizetype>(count, 1)).size());
     // Joined, not formatted: a base name may itself hold "%1".
-    return baseName + QLatin1Char('_') + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0')) +
-           QLatin1Char('.') + BannerFormatExtension(format);
+    return baseName + QLatin1Char('_') +
+           QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0')) + QLatin1Char('.') +
+           BannerFormatExtension(format);
 }
 
 // What the workers and the thread that waits for them share.
 struct TBatchSaver::TState {
     std::atomic<bool> cancelRequested{false};
-    std::atomic<bool> stop{false};     // cancel or failure: take no more banners
-    std::atomic<qsizetype> next{0};    // the next banner to take
-    QMutex mutex;                      // guards the members below
+    std::atomic<bool> stop{false};  // cancel or failure: take no more banners
+    std::atomic<qsizetype> next{0}; // the next banner to take
+    QMutex mutex;                   // guards the members below
     QWaitCondition changed;
-    qsizetype done = 0;       // files complete in the batch (committed or not)
-    qsizetype committed = 0;  // files in place under their names
+    qsizetype done = 0;      // files complete in the batch (committed or not)
+    qsizetype committed = 0; // files in place under their names
     int workersLeft = 0;
     QString failedFile;
     QString error;
-    std::unique_ptr<QThread> thread;   // the waiting thread of Start()
+    std::unique_ptr<QThread> thread; // the waiting thread of Start()
 };
 
 namespace {

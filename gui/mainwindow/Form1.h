@@ -112,6 +112,21 @@ public:
     void KeepFrameInSight();
     void UpdateStatusFrame();
 
+    // The selection frame in picture pixels (Form1Frame.cpp).
+    // The region a cut takes: at the banner size, or any size when the frame is scaled.
+    QRect FrameRect() const;
+    // Places the frame at `rect` in picture pixels without scrolling; its size is taken
+    // too when the frame is scaled (else the frame keeps the banner size).
+    void SetFrameRect(const QRect& rect);
+    // The banner size: the size boxes.
+    QSize BannerSize() const;
+    // Whether the frame is a region of any size with the banner's aspect, cut as banners
+    // of the banner size resampled from it.
+    bool ScaledFrame() const { return FScaledFrame; }
+    void SetScaledFrame(bool on);
+    // The view's zoom: 1 shows the picture pixel for pixel.
+    double Zoom() const;
+
     const QImage& SourceBitmap() const { return FSourceBitmap; }
     const TBannerStore& Banners() const { return FBanners; }
 
@@ -199,6 +214,7 @@ private:
     quint64 FSavedRevision = 0;
     int FSavedCount = 0;
     bool FSyncing = false;
+    bool FScaledFrame = false;
     // The user's sizes by name, as the size drop-down lists them.
     std::vector<TSizePreset> FSavedSizes;
     // Never seeded: the same picks at every start.

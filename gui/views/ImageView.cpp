@@ -12,6 +12,7 @@ TImageView::TImageView(QWidget* parent) : QWidget(parent)
 void TImageView::SetPicture(const TBanner& picture)
 {
     const QRect before(0, 0, FPicture.Width(), FPicture.Height());
+    FScaledPixels = picture.IsScaled() ? picture.ToImage() : QImage();
     FPicture = picture;
     update(before.united(QRect(0, 0, FPicture.Width(), FPicture.Height())));
 }
@@ -38,8 +39,14 @@ void TImageView::paintEvent(QPaintEvent* event)
     for (const QRect& r : outside)
         painter.fillRect(r, palette().window());
     const QRect inside = exposed.intersected(pictureArea);
-    if (!inside.isEmpty())
+    if (inside.isEmpty())
+        return;
+    if (FScaledPixels.isNull()) {
         FPicture.Paint(painter, inside);
+    } else {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(inside.topLeft(), FScaledPixels, inside);
+    }
 }
 
 void TImageView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -25,5 +25,7 @@ protected:
 
 private:
     TBanner FPicture;
+    // A scaled banner's pixels, resampled once when it is set rather than at each paint.
+    QImage FScaledPixels;
     double FScale = 1.0;
 };

@@ -2,6 +2,7 @@
 #include "core/Banner.h"
 #include "core/BannerError.h"
 #include "core/CutGeometry.h"
+#include "imaging/Resample.h"
 #include "tests/core/PixelHelpers.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,61 @@ TEST(Banner, KeepsItsPixelsWhenThePictureIsChangedOrReplaced)
     picture = QImage(1, 1, QImage::Format_RGB32); // a new picture replaces it
 
     EXPECT_EQ(banner.ToImage(), before);
+}
+
+// A scaled banner is its rectangle resampled to its size, in every way it becomes pixels.
+TEST(ScaledBanner, PixelsAreTheResampledRectangle)
+{
+    const QImage picture = CoordinatePicture(64, 40);
+    const struct {
+        const char* name;
+        QRect rect;
+        QSize size;
+    } cases[] = {
+        {"reduced", QRect(4, 2, 48, 16), QSize(12, 4)},
+        {"enlarged", QRect(10, 10, 6, 2), QSize(30, 10)},
+        {"partly outside", QRect(40, 30, 48, 16), QSize(15, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBanner banner(picture, c.rect, c.size);
+        EXPECT_TRUE(banner.IsScaled());
+        EXPECT_EQ(banner.Size(), c.size);
+        EXPECT_EQ(banner.Rect(), c.rect);
+        const QImage expected = ResampledRegion(picture, c.rect, c.size);
+        EXPECT_EQ(banner.ToImage(), expected);
+        EXPECT_EQ(banner.ToImageWithAlpha(), expected);
+        QImage painted(c.size + QSize(2, 2), QImage::Format_RGB32);
+        painted.fill(Qt::green);
+        {
+            QPainter painter(&painted);
+            painter.translate(1, 1);
+            banner.Paint(painter, QRect(QPoint(0, 0), c.size));
+        }
+        EXPECT_EQ(painted.copy(QRect(QPoint(1, 1), c.size)), expected);
+        EXPECT_EQ(painted.pixel(0, 0), qRgb(0, 255, 0));
+    }
+    // Its own size is no scale: the plain copy.
+    const TBanner plain(picture, QRect(4, 2, 8, 4), QSize(8, 4));
+    EXPECT_FALSE(plain.IsScaled());
+    EXPECT_EQ(plain.ToImage(), picture.copy(4, 2, 8, 4));
+    EXPECT_TRUE(TBanner(picture, QRect(4, 2, 8, 4), QSize(0, 4)).IsEmpty());
+}
+
+TEST(ScaledBanner, TransparencyIsKeptOrComposedOverWhite)
+{
+    QImage picture(8, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 0, 0));
+    picture.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const TBanner banner(picture, picture.rect(), QSize(4, 1));
+    const QImage opaque = banner.ToImage();
+    EXPECT_EQ(opaque.format(), QImage::Format_RGB32);
+    EXPECT_EQ(opaque.pixel(1, 0), kWhite);
+    EXPECT_EQ(opaque.colorSpace(), picture.colorSpace());
+    const QImage kept = banner.ToImageWithAlpha();
+    EXPECT_TRUE(kept.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(kept.pixel(1, 0)), 0);
+    EXPECT_EQ(kept.colorSpace(), picture.colorSpace());
 }
 
 TEST(Banner, EmptyBanners)

@@ -92,6 +92,10 @@ TShown ShownBy(const std::function<void()>& open)
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
+        // A progress dialog is the scenario's own to read: dismissing it would cancel the
+        // work, and the result would depend on when the timer fired.
+        if (qobject_cast<QProgressDialog*>(modal))
+            return;
         Collect(modal, shown);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();

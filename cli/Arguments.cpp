@@ -17,6 +17,8 @@ namespace {
 constexpr std::array kOptions{
     TOptionName{TOption::Grid, "", "grid", "COLSxROWS"},
     TOptionName{TOption::Cut, "", "cut", "X,Y"},
+    TOptionName{TOption::Place, "", "place", "attention|centre"},
+    TOptionName{TOption::From, "", "from", "WxH"},
     TOptionName{TOption::Size, "", "size", "WxH|NAME"},
     TOptionName{TOption::Format, "", "format", "jpg|png|webp|bmp"},
     TOptionName{TOption::Quality, "", "quality", "N"},
@@ -29,9 +31,11 @@ constexpr std::array kOptions{
     TOptionName{TOption::Help, "h", "help", ""},
     TOptionName{TOption::Version, "v", "version", ""},
 };
-// The options that choose how banners are encoded.
-constexpr std::array kEncodingOptions{TOption::Quality, TOption::Progressive,  TOption::Optimize,
-                                      TOption::Chroma,  TOption::WebpLossless, TOption::Srgb};
+// The options that choose the region banners are resampled from and how they are encoded:
+// each belongs to --grid or --cut.
+constexpr std::array kRegionAndEncodingOptions{
+    TOption::From,   TOption::Quality,      TOption::Progressive, TOption::Optimize,
+    TOption::Chroma, TOption::WebpLossless, TOption::Srgb};
 
 // In the order of TOption, which indexes it.
 constexpr bool IndexedByOption()
@@ -131,11 +135,18 @@ private:
     std::string FRepeated;
 };
 
-std::string SizeRangeMessage(std::string_view sizeText)
+// A size out of range, or not WxH, given to --size or --from.
+std::string SizeRangeMessage(std::string_view sizeText, std::string_view option = "--size")
 {
-    return Filled(InLanguage("--size の値 %1 が正しくありません (幅x高さ、各 1〜%2 ピクセル)。",
-                             "The value %1 of --size is not valid (WxH, each 1 to %2 pixels)."),
-                  {Quoted(sizeText), std::to_string(kMaxBannerSide)});
+    return Filled(InLanguage("%1 の値 %2 が正しくありません (幅x高さ、各 1〜%3 ピクセル)。",
+                             "The value %2 of %1 is not valid (WxH, each 1 to %3 pixels)."),
+                  {option, Quoted(sizeText), std::to_string(kMaxBannerSide)});
+}
+
+// No more pixels than the imaging library takes in one image.
+bool FitsOneImage(TBannerSize size)
+{
+    return std::int64_t(size.Width) * size.Height * 4 <= kMaxPictureBytes;
 }
 
 // A value of --size that names no size: one that looks like WxH gets the message about
@@ -180,7 +191,7 @@ std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArgume
     const auto size = ReadBannerSize(sizeText, saved);
     if (!size)
         return UnknownSizeMessage(sizeText);
-    if (std::int64_t(size->Width) * size->Height * 4 > kMaxPictureBytes)
+    if (!FitsOneImage(*size))
         return SizeRangeMessage(sizeText);
     request.Width = size->Width;
     request.Height = size->Height;
@@ -250,6 +261,45 @@ std::optional<std::string> ReadFormat(const TFoundOptions& found, TArguments& re
     return ReadEncoding(found, request.Export);
 }
 
+// --from: the region each banner is resampled from, as large as a banner may be.
+std::optional<std::string> ReadFrom(const TFoundOptions& found, TArguments& request)
+{
+    if (!found.IsSet(TOption::From))
+        return std::nullopt;
+    const std::string_view fromText = found.Value(TOption::From);
+    const auto region = ReadSizeText(fromText);
+    if (!region || !FitsOneImage(*region))
+        return SizeRangeMessage(fromText, "--from");
+    request.FromWidth = region->Width;
+    request.FromHeight = region->Height;
+    return std::nullopt;
+}
+
+// Where --cut X,Y or --place puts the region.
+std::optional<std::string> ReadCutPlace(const TFoundOptions& found, TArguments& request)
+{
+    if (found.IsSet(TOption::Place)) {
+        const std::string_view name = found.Value(TOption::Place);
+        if (name != "attention" && name != "centre")
+            return Filled(InLanguage("--place の値 %1 が正しくありません (attention か centre)。",
+                                     "The value %1 of --place is not valid (attention or centre)."),
+                          {Quoted(name)});
+        request.Place =
+            name == "centre" ? TArguments::TPlace::Centre : TArguments::TPlace::Attention;
+        return std::nullopt;
+    }
+    const std::string_view originText = found.Value(TOption::Cut);
+    const auto origin = ReadPair(originText, ",", true);
+    if (!origin || origin->first < INT_MIN || origin->first > INT_MAX || origin->second < INT_MIN ||
+        origin->second > INT_MAX)
+        return Filled(InLanguage("--cut の値 %1 が正しくありません (X,Y の整数)。",
+                                 "The value %1 of --cut is not valid (X,Y, whole numbers)."),
+                      {Quoted(originText)});
+    request.X = int(origin->first);
+    request.Y = int(origin->second);
+    return std::nullopt;
+}
+
 TArguments ReadGrid(const TFoundOptions& found, TArguments request)
 {
     const std::string_view gridText = found.Value(TOption::Grid);
@@ -278,16 +328,8 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
             "--format は指定できません。",
             "With --cut the format follows the extension of the --out file (.jpg .jpeg .bmp "
             ".png .webp); --format cannot be given."));
-    const std::string_view originText = found.Value(TOption::Cut);
-    const auto origin = ReadPair(originText, ",", true);
-    if (!origin || origin->first < INT_MIN || origin->first > INT_MAX || origin->second < INT_MIN ||
-        origin->second > INT_MAX)
-        return Refused(
-            Filled(InLanguage("--cut の値 %1 が正しくありません (X,Y の整数)。",
-                              "The value %1 of --cut is not valid (X,Y, whole numbers)."),
-                   {Quoted(originText)}));
-    request.X = int(origin->first);
-    request.Y = int(origin->second);
+    if (auto error = ReadCutPlace(found, request))
+        return Refused(std::move(*error));
     if (intoFolder) {
         // Out is a folder: each picture's banner is named after the picture.
         if (auto error = ReadFormat(found, request))
@@ -420,16 +462,25 @@ TArguments ReadArguments(std::span<const std::string_view> arguments,
         return request;
     }
     const bool grid = found.IsSet(TOption::Grid);
-    const bool cut = found.IsSet(TOption::Cut);
-    if (grid && cut)
+    // --place stands for --cut's position.
+    const bool cut = found.IsSet(TOption::Cut) || found.IsSet(TOption::Place);
+    if (grid && found.IsSet(TOption::Cut))
         return Refused(InLanguage("--grid と --cut は同時に指定できません。",
                                   "--grid and --cut cannot be given together."));
+    if (grid && found.IsSet(TOption::Place))
+        return Refused(InLanguage("--grid と --place は同時に指定できません。",
+                                  "--grid and --place cannot be given together."));
+    if (found.IsSet(TOption::Cut) && found.IsSet(TOption::Place))
+        return Refused(InLanguage(
+            "--cut X,Y と --place は同時に指定できません。位置はどちらか一方で指定してください。",
+            "--cut X,Y and --place cannot be given together: give the position with one of "
+            "them."));
     if (!grid && !cut) {
         if (found.IsSet(TOption::Size) || found.IsSet(TOption::Format) || found.IsSet(TOption::Out))
             return Refused(
                 InLanguage("--size、--format、--out は --grid か --cut と一緒に指定してください。",
                            "Give --size, --format and --out with --grid or --cut."));
-        for (const TOption option : kEncodingOptions)
+        for (const TOption option : kRegionAndEncodingOptions)
             if (found.IsSet(option))
                 return Refused(Filled(InLanguage("%1 は --grid か --cut と一緒に指定してください。",
                                                  "Give %1 with --grid or --cut."),
@@ -437,6 +488,8 @@ TArguments ReadArguments(std::span<const std::string_view> arguments,
         return request; // the window, with the files given
     }
     if (auto error = ReadBannerRequest(found, request, saved))
+        return Refused(std::move(*error));
+    if (auto error = ReadFrom(found, request))
         return Refused(std::move(*error));
     return grid ? ReadGrid(found, std::move(request)) : ReadCut(found, std::move(request));
 }

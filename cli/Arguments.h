@@ -8,6 +8,9 @@
 //   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
 //   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
 //             --out FOLDER PICTURE PICTURE...
+//   bannercut --place attention|centre ...  as --cut X,Y, the place chosen per picture
+// --grid, --cut and --place take --from WxH: each banner is then the picture's WxH region
+// (where the banner would be) resampled to the banner's size.
 // ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
 // (JPEG), --webp-lossless (WebP), --srgb.
 //   bannercut -h | --help,  bannercut -v | --version
@@ -15,8 +18,8 @@
 // "--" ends the options; a lone "-" is a file name. Each option may be given once.
 
 #include "core/BannerFormat.h"
-#include "export/ExportOptions.h"
 #include "core/SizePresets.h"
+#include "export/ExportOptions.h"
 
 #include <functional>
 #include <optional>
@@ -28,6 +31,8 @@
 enum class TOption {
     Grid,
     Cut,
+    Place,
+    From,
     Size,
     Format,
     Quality,
@@ -75,12 +80,19 @@ struct TArguments {
         UnexpectedValue, // Error: the option written with "=" though it takes no value
     };
 
+    // Where a cut's region lies: at X, Y, or where the picture suggests (imaging/AttentionPlace.h).
+    enum class TPlace { Given, Centre, Attention };
+
     TMode Mode = TMode::Window;
     std::vector<std::string> Pictures{}; // the file names, as given
     int Columns = 0, Rows = 0;           // Grid
     int Width = 0, Height = 0;           // Grid and Cut
-    int X = 0, Y = 0;                    // Cut: the banner's top left corner
-    TExportOptions Export{};             // Grid and Cut: the format and the encoder's choices
+    int X = 0, Y = 0;                    // Cut at a given place: the region's top left corner
+    TPlace Place = TPlace::Given;        // Cut
+    // Grid and Cut: the size of the region in the picture each banner is resampled from;
+    // 0 x 0 when the banner is cut at its own size.
+    int FromWidth = 0, FromHeight = 0;
+    TExportOptions Export{}; // Grid and Cut: the format and the encoder's choices
     std::string Out{};
     TSyntaxError Syntax = TSyntaxError::None;
     std::string Error{}; // Error: the message (UTF-8), or for a syntax error what it names

@@ -1,13 +1,13 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Arguments.h"
+#include "cli/CutRegion.h"
 #include "cli/PictureBatch.h"
 #include "core/BannerError.h"
 #include "core/CutGeometry.h"
 #include "core/CutRules.h"
 #include "core/Texts.h"
 #include "imaging/ImagingError.h"
-#include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
 #include "kwlib/KWIniFile.h"
 #include "kwlib/KWSettingsPlace.h"
@@ -72,6 +72,16 @@ QString Described(TOption option)
         return QCoreApplication::translate(
             "CommandLine", "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
                            "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。");
+    case TOption::Place:
+        return QCoreApplication::translate(
+            "CommandLine",
+            "--cut X,Y の代わりに指定し、切り取る位置を画像ごとに決めます: attention "
+            "は目を引く部分 (輪郭・鮮やかな色・肌色の多いところ)、centre は中央。");
+    case TOption::From:
+        return QCoreApplication::translate(
+            "CommandLine",
+            "画像から幅 W × 高さ H の範囲を切り取り、バナーの大きさに縮小・拡大します "
+            "(Lanczos-3)。--grid ではこの大きさで格子の位置を決めます。");
     case TOption::Size:
         return QCoreApplication::translate("CommandLine", "バナーの幅と高さ (ピクセル)。") +
                SizeNamesDescribed();
@@ -122,6 +132,13 @@ QString HelpText()
         "画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。"));
     parser.setApplicationDescription(
         parser.applicationDescription() +
+        QCoreApplication::translate(
+            "CommandLine",
+            "\n\n"
+            "  bannercut --cut X,Y --from WxH --size WxH --out FILE PICTURE\n"
+            "      (X, Y) から WxH の範囲を切り取り、--size の大きさに縮小・拡大して保存します。\n"
+            "  bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE\n"
+            "      切り取る位置を画像から決めます (目を引く部分か中央)。") +
         QCoreApplication::translate(
             "CommandLine",
             "\n\n"
@@ -196,11 +213,6 @@ QString ErrorText(const std::exception& failure)
     return QString::fromUtf8(failure.what());
 }
 
-bool IsJpegName(const QString& path)
-{
-    return FileFormatOfPath(path.toStdString()) == TBannerFormat::Jpeg;
-}
-
 // Where a line of a picture's work goes: printed at once for a single picture, kept for
 // the batch to print for several.
 using TSay = std::function<void(const QString&)>;
@@ -227,7 +239,8 @@ bool WriteGrid(const TCommandLine& request, const QString& picturePath, int enco
                const TSay& say)
 {
     const QImage picture = LoadPictureFile(picturePath, request.Orientation);
-    const TGridPlan plan = PlanGrid(picture.size(), request.Size, request.Columns, request.Rows);
+    const QSize region = RegionSize(request);
+    const TGridPlan plan = PlanGrid(picture.size(), region, request.Columns, request.Rows);
     if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
         say(kPictureTooSmallMessage);
         return false;
@@ -238,8 +251,7 @@ bool WriteGrid(const TCommandLine& request, const QString& picturePath, int enco
     std::vector<TBanner> banners;
     banners.reserve(std::size_t(plan.Count()));
     plan.ForEachOrigin([&](QPoint origin) {
-        banners.push_back(CutBanner(picture, origin.x(), origin.y(), request.Size.width(),
-                                    request.Size.height()));
+        banners.push_back(TBanner(picture, QRect(origin, region), request.Size));
     });
     TBatchSaver saver(std::move(banners), request.Out, QFileInfo(picturePath).completeBaseName(),
                       request.Export);
@@ -267,29 +279,9 @@ int RunGrid(const TCommandLine& request)
     return WriteGrid(request, request.Pictures.constFirst(), 0, PrintError) ? 0 : 1;
 }
 
-// The banner --cut asks for, checked with no picture: the position and size must make a
-// rectangle. Throws EBannerError when they do not.
-QRect CutRect(const TCommandLine& request)
-{
-    return CutBanner(QImage(), request.Origin.x(), request.Origin.y(), request.Size.width(),
-                     request.Size.height())
-        .Rect();
-}
-
-// The banner at `rect` of a picture; from a JPEG only the part under it is decoded.
-TBanner CutOfPicture(const QString& picturePath, QRect rect, TOrientationRule orientation)
-{
-    return IsJpegName(picturePath) ? TBanner(DecodeJpegRegion(picturePath, rect, orientation),
-                                             QRect(QPoint(0, 0), rect.size()))
-                                   : CutBanner(LoadPictureFile(picturePath, orientation), rect.x(),
-                                               rect.y(), rect.width(), rect.height());
-}
-
 int RunCut(const TCommandLine& request)
 {
-    const QRect rect = CutRect(request);
-    SaveBanner(CutOfPicture(request.Pictures.constFirst(), rect, request.Orientation),
-               request.Export, request.Out);
+    SaveBanner(CutOfPicture(request, request.Pictures.constFirst()), request.Export, request.Out);
     return 0;
 }
 
@@ -342,7 +334,9 @@ int RunPictures(const TCommandLine& request)
     if (!IsFolderOrMissing(request.Out))
         return 1;
     const bool grid = request.Mode == TCommandLine::TMode::Grid;
-    const QRect rect = grid ? QRect() : CutRect(request);
+    // A position and size that make no rectangle are refused before any picture is read.
+    if (!grid && request.Place == TCommandLine::TPlace::Given)
+        GivenCutRegion(request);
     const qsizetype total = request.Pictures.size();
     const int workers = int(std::min<qsizetype>(PictureWorkers(), total));
     // The cores are shared out between the pictures in hand: one encoder each for many
@@ -361,7 +355,7 @@ int RunPictures(const TCommandLine& request)
                 written[index] = WriteGrid(request, picturePath, encoders, say);
                 return;
             }
-            const TBanner banner = CutOfPicture(picturePath, rect, request.Orientation);
+            const TBanner banner = CutOfPicture(request, picturePath);
             if (const QString failure = MakeFolder(request.Out); !failure.isEmpty()) {
                 say(failure);
                 return;
@@ -471,6 +465,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     request.Rows = read.Rows;
     request.Size = QSize(read.Width, read.Height);
     request.Origin = QPoint(read.X, read.Y);
+    request.Place = read.Place;
+    request.From = QSize(read.FromWidth, read.FromHeight);
     request.Export = read.Export;
     request.Out = QString::fromStdString(read.Out);
     request.Mode = read.Mode;

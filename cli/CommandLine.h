@@ -16,19 +16,23 @@
 //   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
 //   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
 //             --out FOLDER PICTURE PICTURE...
-// (ENCODING: see cli/Arguments.h). Several pictures are worked on in parallel, each one's
-// files named after it; two pictures whose files would take the same names are refused
-// before anything is read.
+//   bannercut --place attention|centre ...   as --cut, the place chosen per picture
+// (ENCODING and --from WxH: see cli/Arguments.h). Several pictures are worked on in parallel, each
+// one's files named after it; two pictures whose files would take the same names are refused before
+// anything is read.
 struct TCommandLine {
     // Error: print Error and the hint to --help; nothing is done.
     using TMode = TArguments::TMode;
+    using TPlace = TArguments::TPlace;
 
     TMode Mode = TMode::Window;
     QStringList Pictures;
     int Columns = 0;
     int Rows = 0;
     QSize Size;
-    QPoint Origin;
+    QPoint Origin;                // Cut at the place given
+    TPlace Place = TPlace::Given; // Cut
+    QSize From;                   // the region resampled to each banner; empty: the banner's size
     TExportOptions Export;
     QString Out;
     QString Error;

@@ -2,9 +2,9 @@
 
 #include "cli/Arguments.h"
 #include "core/Utf8Text.h"
+#include "fileio/SafeFile.h"
 #include "imaging/JpegCore.h"
 #include "imaging/PictureFile.h"
-#include "fileio/SafeFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,7 +25,10 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
     const TArguments request = ReadArguments(arguments);
     // Only the classic JPEG of one picture is written here, byte for byte as the program
     // writes it; several pictures are the program's: it works on them in parallel.
+    // A region resampled to the banner (--from) or a place the picture suggests (--place)
+    // needs the resampler and the whole picture: the program's work too.
     if (request.Mode != TArguments::TMode::Cut || request.Export != TExportOptions{} ||
+        request.Place != TArguments::TPlace::Given || request.FromWidth != 0 ||
         request.Pictures.size() != 1 ||
         FileFormatOfPath(request.Pictures.front()) != TBannerFormat::Jpeg)
         return std::nullopt;
@@ -33,7 +36,7 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
     if (std::int64_t(request.X) + request.Width - 1 > INT_MAX ||
         std::int64_t(request.Y) + request.Height - 1 > INT_MAX)
         return std::nullopt;
-    return TQuickCut{request.X, request.Y, request.Width, request.Height, request.Pictures.front(),
+    return TQuickCut{request.X,  request.Y, request.Width, request.Height, request.Pictures.front(),
                      request.Out};
 }
 

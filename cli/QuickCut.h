@@ -17,9 +17,10 @@ struct TQuickCut {
 };
 
 // Reads argv (the program's name first) with the program's own grammar (cli/Arguments.h).
-// A cut only for a --cut line of one picture the program carries out, from a picture
-// whose name ends in .jpg or .jpeg into such a file, with the banner's last pixel within
-// the largest position and every argument valid UTF-8. Anything else gives nothing.
+// A cut only for a --cut X,Y line (no --from, no --place) of one picture the program
+// carries out, from a picture whose name ends in .jpg or .jpeg into such a file, with the
+// banner's last pixel within the largest position and every argument valid UTF-8.
+// Anything else gives nothing.
 std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv);
 
 // Decodes the part of the picture under the banner (white outside the picture),

@@ -313,6 +313,82 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{{"--grid", "2x2", "--size", "6x4", "--out=", "a", "b"},
                   Refused("--out の保存先が空です。")}));
 
+std::string BadFrom(const std::string& text)
+{
+    return "--from の値 \"" + text + "\" が正しくありません (幅x高さ、各 1〜65500 ピクセル)。";
+}
+
+// --from: the region each banner is resampled from; --place: the cut's position chosen by
+// the picture, in place of --cut's X,Y.
+INSTANTIATE_TEST_SUITE_P(
+    Regions, ArgumentsRead,
+    testing::Values(
+        TLineCase{{"--cut", "3,-4", "--from", "120x80", "--size", "60x40", "--out", "a.jpg", "p"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"p"},
+                   .Width = 60,
+                   .Height = 40,
+                   .X = 3,
+                   .Y = -4,
+                   .FromWidth = 120,
+                   .FromHeight = 80,
+                   .Out = "a.jpg"}},
+        TLineCase{{"--grid", "2x3", "--from=65500X8196", "--size", "5x5", "--out", "d", "p"},
+                  {.Mode = TMode::Grid,
+                   .Pictures = {"p"},
+                   .Columns = 2,
+                   .Rows = 3,
+                   .Width = 5,
+                   .Height = 5,
+                   .FromWidth = 65500,
+                   .FromHeight = 8196,
+                   .Out = "d"}},
+        TLineCase{{"--place", "attention", "--size", "6x4", "--out", "a.png", "p"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"p"},
+                   .Width = 6,
+                   .Height = 4,
+                   .Place = TArguments::TPlace::Attention,
+                   .Export = {.Format = TBannerFormat::Png},
+                   .Out = "a.png"}},
+        TLineCase{{"--place=centre", "--from", "9x9", "--size", "6x4", "--format", "webp", "--out",
+                   "d", "a", "b"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"a", "b"},
+                   .Width = 6,
+                   .Height = 4,
+                   .Place = TArguments::TPlace::Centre,
+                   .FromWidth = 9,
+                   .FromHeight = 9,
+                   .Export = {.Format = TBannerFormat::Webp},
+                   .Out = "d"}},
+        Grid({"--from", "0x5"}, Refused(BadFrom("0x5"))),
+        Grid({"--from", "-5x5"}, Refused(BadFrom("-5x5"))),
+        Grid({"--from", "65501x1"}, Refused(BadFrom("65501x1"))),
+        Grid({"--from", "65500x8197"}, Refused(BadFrom("65500x8197"))), // over 2 GiB of pixels
+        Grid({"--from", "99999999999999999999x1"}, Refused(BadFrom("99999999999999999999x1"))),
+        Grid({"--from", "60"}, Refused(BadFrom("60"))),
+        Grid({"--from", "header"}, Refused(BadFrom("header"))), // sizes by name are for --size
+        TLineCase{{"--from", "10x10", "p.jpg"},
+                  Refused("--from は --grid か --cut と一緒に指定してください。")},
+        TLineCase{{"--from", "10x10", "--size", "5x5", "--out", "d", "p.jpg"},
+                  Refused("--size、--format、--out は --grid か --cut と一緒に指定してください。")},
+        TLineCase{{"--place", "center", "--size", "5x5", "--out", "a.jpg", "p"},
+                  Refused("--place の値 \"center\" が正しくありません (attention か centre)。")},
+        TLineCase{{"--place", "", "--size", "5x5", "--out", "a.jpg", "p"},
+                  Refused("--place の値 \"\" が正しくありません (attention か centre)。")},
+        TLineCase{{"--cut", "0,0", "--place", "centre", "--size", "5x5", "--out", "a.jpg", "p"},
+                  Refused("--cut X,Y と --place は同時に指定できません。"
+                          "位置はどちらか一方で指定してください。")},
+        Grid({"--place", "attention"}, Refused("--grid と --place は同時に指定できません。")),
+        TLineCase{{"--place", "centre", "--size", "5x5", "--format", "png", "--out", "a.png", "p"},
+                  Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png "
+                          ".webp) で決まります。--format は指定できません。")},
+        TLineCase{{"--place", "centre", "--size", "5x5", "--out", "a.jpg"},
+                  Refused("切り取る画像ファイルを指定してください。")},
+        TLineCase{{"--size", "5x5", "--out", "a.jpg", "p", "--place"},
+                  SyntaxError(TSyntax::MissingValue, "--place")}));
+
 // --size by name: WxH first, then the built-in keys in any case, then the sizes saved in
 // the window, which are read only when the value is neither. A value that looks like WxH
 // keeps the message about WxH; any other unknown name is told with the known keys.

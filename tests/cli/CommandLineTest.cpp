@@ -5,7 +5,9 @@
 #include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/AttentionPlace.h"
 #include "imaging/PictureLoader.h"
+#include "imaging/Resample.h"
 #include "kwlib/KWIniFile.h"
 #include "tests/core/PixelHelpers.h"
 #include "tests/imaging/ProfileFixtures.h"
@@ -355,6 +357,35 @@ INSTANTIATE_TEST_SUITE_P(
               "bannercut: --quality の値 \"0\" が正しくありません (1〜100 の整数)。\n"
               "使い方は bannercut --help で表示されます。",
               {}},
+        TCase{"FromOfNoPixels",
+              {"--cut", "0,0", "--from", "0x40", "--size", "60x40", "--out", "{dir}/a.png",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "--from の値 \"0x40\"",
+              {}},
+        TCase{"FromWithoutCutOrGrid", {"--from", "60x40", "{pics}/pic.jpg"}, 2, "", "--from", {}},
+        TCase{"UnknownPlace",
+              {"--place", "left", "--size", "60x40", "--out", "{dir}/a.png", "{pics}/pic.jpg"},
+              2,
+              "",
+              "(attention か centre)",
+              {}},
+        TCase{"PlaceWithPosition",
+              {"--cut", "1,1", "--place", "centre", "--size", "60x40", "--out", "{dir}/a.png",
+               "{pics}/pic.jpg"},
+              2,
+              "",
+              "--cut X,Y と --place",
+              {}},
+        // A region whose last pixel lies beyond the largest position.
+        TCase{"FromBeyondTheLargestPosition",
+              {"--cut", "2147483600,0", "--from", "60x40", "--size", "6x4", "--out", "{dir}/a.png",
+               "{pics}/pic.jpg"},
+              1,
+              "",
+              "X 2147483600",
+              {}},
         TCase{"QualityForPng",
               {"--cut", "0,0", "--size", "60x40", "--quality", "80", "--out", "{dir}/a.png",
                "{pics}/pic.jpg"},
@@ -394,6 +425,125 @@ INSTANTIATE_TEST_SUITE_P(
               "a.jpg",
               {}}),
     [](const testing::TestParamInfo<TCase>& info) { return std::string(info.param.Name); });
+
+// A picture for --place attention: flat grey with one small patch of red and blue
+// squares, the only detail there is.
+QImage BusyPatchPicture()
+{
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(qRgb(128, 128, 128));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.setPixel(140 + x, 70 + y,
+                             (x / 2 + y / 2) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    return picture;
+}
+
+// --from and --place: each file holds the region of the picture (as the program decodes
+// it) resampled to the banner's size, the region at the position given, where the grid
+// of the region's size puts it, or where the picture suggests.
+TEST(CommandLineRegions, EachBannerIsItsRegionResampled)
+{
+    QTemporaryDir pictures;
+    WritePictures(pictures.path());
+    const QImage busy = BusyPatchPicture();
+    ASSERT_TRUE(busy.save(pictures.filePath(QStringLiteral("busy.png"))));
+    const QImage jpeg = DecodeJpegFile(pictures.filePath(QStringLiteral("pic.jpg")));
+    const QImage bitmap = LoadBmpFile(pictures.filePath(QStringLiteral("shot.bmp")));
+
+    struct TRegionFile {
+        const char* Name;
+        const QImage* Picture;
+        QRect Region;
+        QSize Size;
+    };
+    struct TRegionCase {
+        std::vector<const char*> Arguments; // {dir} the output folder, {pics} the pictures'
+        std::vector<TRegionFile> Files;     // every file written
+    };
+    const TRegionCase cases[] = {
+        // Reduced, from the JPEG's part under the region only.
+        {{"--cut", "7,5", "--from", "100x60", "--size", "50x30", "--out", "{dir}/one.png",
+          "{pics}/pic.jpg"},
+         {{"one.png", &jpeg, {7, 5, 100, 60}, {50, 30}}}},
+        // Enlarged, over the picture's corner: white beyond it.
+        {{"--cut=100,70", "--from=40x30", "--size=80x60", "--out={dir}/up.bmp", "{pics}/shot.bmp"},
+         {{"up.bmp", &bitmap, {100, 70, 40, 30}, {80, 60}}}},
+        // 130 x 90 in 2 x 2 regions of 80 x 50: steps 50 and 40, as the banner's size would
+        // give 90 and 65.
+        {{"--grid", "2x2", "--from", "80x50", "--size", "40x25", "--format", "png", "--out",
+          "{dir}", "{pics}/pic.jpg"},
+         {{"pic_1.png", &jpeg, {0, 0, 80, 50}, {40, 25}},
+          {"pic_2.png", &jpeg, {49, 0, 80, 50}, {40, 25}},
+          {"pic_3.png", &jpeg, {0, 39, 80, 50}, {40, 25}},
+          {"pic_4.png", &jpeg, {49, 39, 80, 50}, {40, 25}}}},
+        // Centred: the larger half of an odd difference to the right and below.
+        {{"--place", "centre", "--from", "41x31", "--size", "20x15", "--out", "{dir}/c.png",
+          "{pics}/shot.bmp"},
+         {{"c.png", &bitmap, {44, 29, 41, 31}, {20, 15}}}},
+        {{"--place", "centre", "--size", "60x40", "--format", "bmp", "--out", "{dir}",
+          "{pics}/shot.bmp", "{pics}/busy.png"},
+         {{"shot.bmp", &bitmap, {35, 25, 60, 40}, {60, 40}},
+          {"busy.bmp", &busy, {70, 40, 60, 40}, {60, 40}}}},
+    };
+    for (const TRegionCase& c : cases) {
+        QTemporaryDir out;
+        QStringList arguments;
+        for (const char* part : c.Arguments)
+            arguments.append(QString::fromUtf8(part)
+                                 .replace(QStringLiteral("{dir}"), out.path())
+                                 .replace(QStringLiteral("{pics}"), pictures.path()));
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const TRun run = RunProgram(arguments);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        QStringList names;
+        for (const TRegionFile& file : c.Files)
+            names.append(QString::fromUtf8(file.Name));
+        names.sort();
+        ASSERT_EQ(Entries(out.path()), names);
+        for (const TRegionFile& file : c.Files) {
+            const QImage written =
+                QImage(out.filePath(QString::fromUtf8(file.Name))).convertToFormat(QImage::Format_RGB32);
+            // A region of the banner's size is copied as it is.
+            const QImage expected = file.Region.size() == file.Size
+                                        ? file.Picture->copy(file.Region)
+                                        : ResampledRegion(*file.Picture, file.Region, file.Size);
+            EXPECT_EQ(written, expected) << file.Name;
+        }
+    }
+}
+
+// --place attention puts the frame over the one busy patch of a flat picture: the banner
+// holds the whole patch, resampled when --from gives the frame.
+TEST(CommandLineRegions, AttentionFindsTheBusyPatch)
+{
+    QTemporaryDir dir;
+    const QImage busy = BusyPatchPicture();
+    const QString picture = dir.filePath(QStringLiteral("busy.png"));
+    ASSERT_TRUE(busy.save(picture));
+
+    const QString plain = dir.filePath(QStringLiteral("plain.png"));
+    TRun run = RunProgram({"--place", "attention", "--size", "50x40", "--out", plain, picture});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QImage banner = QImage(plain).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(banner.size(), QSize(50, 40));
+    int patchPixels = 0;
+    for (int y = 0; y < banner.height(); ++y)
+        for (int x = 0; x < banner.width(); ++x)
+            patchPixels += banner.pixel(x, y) != qRgb(128, 128, 128);
+    EXPECT_EQ(patchPixels, 20 * 20);
+
+    // The frame is --from's region, which the banner then shows whole at half its size.
+    const QString scaled = dir.filePath(QStringLiteral("scaled.png"));
+    run = RunProgram({"--place", "attention", "--from", "60x40", "--size", "30x20", "--out", scaled,
+                      picture});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QPoint place = AttentionPlace(busy, QSize(60, 40));
+    EXPECT_TRUE(QRect(place, QSize(60, 40)).contains(QRect(140, 70, 20, 20))) << place.x() << ","
+                                                                            << place.y();
+    EXPECT_EQ(QImage(scaled).convertToFormat(QImage::Format_RGB32),
+              ResampledRegion(busy, QRect(place, QSize(60, 40)), QSize(30, 20)));
+}
 
 // Without options the files given go to the window as they are, all of them, so that
 // several files get the window's one-file message as a drop of several does, and an
@@ -445,6 +595,9 @@ TEST(QuickCut, SameFilesAndMessagesAsTheProgram)
         {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/o.jpg", "{pics}/pic.jpg",
          "{pics}/broken.jpg"},
         {"--cut", "1,1", "--size", "9x9", "--out"},
+        {"--cut", "7,5", "--from", "100x60", "--size", "50x30", "--out", "{dir}/from.jpg",
+         "{pics}/pic.jpg"},
+        {"--place", "centre", "--size", "50x30", "--out", "{dir}/centre.jpg", "{pics}/pic.jpg"},
         {"--version"},
         // Options given twice: refused alike.
         {"--cut", "1,1", "--size", "9x9", "--out", "{dir}/a.jpg", "--out={dir}/b.jpg",
@@ -509,7 +662,11 @@ TEST(QuickCut, CutsWithoutTheProgramAndSaysWhenItIsMissing)
                                     QStringList{"--cut", "0,0", "--size", "5x5", "--out",
                                                 dir.filePath("x.jpg"), dir.filePath("none.jpg")},
                                     QStringList{"--cut", "0,0", "--size", "5x5", "--quality", "90",
-                                                "--out", dir.filePath("x.jpg"), jpeg}}) {
+                                                "--out", dir.filePath("x.jpg"), jpeg},
+                                    QStringList{"--cut", "0,0", "--from", "10x10", "--size", "5x5",
+                                                "--out", dir.filePath("x.jpg"), jpeg},
+                                    QStringList{"--place", "centre", "--size", "5x5", "--out",
+                                                dir.filePath("x.jpg"), jpeg}}) {
         const TRun run = RunProgram(line, {}, launcher);
         EXPECT_EQ(run.ExitCode, 127);
         EXPECT_TRUE(run.Err.contains(QStringLiteral("起動できません"))) << run.Err.toStdString();

@@ -149,6 +149,15 @@ std::vector<TReadCase> Cases()
         {{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg", "--help", "p.jpg"}, false, 0, 0, 0, 0},
         {{"--cut", "0,0", "--size", "5x5", "p.jpg", "--out"}, false, 0, 0, 0, 0},
         {{"--cut", "0,0", "--size", "5x5", "-o", "o.jpg", "p.jpg"}, false, 0, 0, 0, 0},
+        // A region resampled to the banner, or a place the picture chooses: the program's.
+        {{"--cut", "0,0", "--from", "5x5", "--size", "5x5", "--out", "o.jpg", "p.jpg"},
+         false,
+         0,
+         0,
+         0,
+         0},
+        {{"--place", "centre", "--size", "5x5", "--out", "o.jpg", "p.jpg"}, false, 0, 0, 0, 0},
+        {{"--place", "attention", "--size", "5x5", "--out", "o.jpg", "p.jpg"}, false, 0, 0, 0, 0},
         {{}, false, 0, 0, 0, 0},
     };
 }

@@ -2,10 +2,10 @@
 // lists with their exit status, messages and the files they write.
 #include "cli/CommandLine.h"
 #include "core/CutGeometry.h"
+#include "imaging/AttentionPlace.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
-#include "imaging/AttentionPlace.h"
 #include "imaging/PictureLoader.h"
 #include "imaging/Resample.h"
 #include "kwlib/KWIniFile.h"
@@ -502,8 +502,8 @@ TEST(CommandLineRegions, EachBannerIsItsRegionResampled)
         names.sort();
         ASSERT_EQ(Entries(out.path()), names);
         for (const TRegionFile& file : c.Files) {
-            const QImage written =
-                QImage(out.filePath(QString::fromUtf8(file.Name))).convertToFormat(QImage::Format_RGB32);
+            const QImage written = QImage(out.filePath(QString::fromUtf8(file.Name)))
+                                       .convertToFormat(QImage::Format_RGB32);
             // A region of the banner's size is copied as it is.
             const QImage expected = file.Region.size() == file.Size
                                         ? file.Picture->copy(file.Region)
@@ -535,12 +535,12 @@ TEST(CommandLineRegions, AttentionFindsTheBusyPatch)
 
     // The frame is --from's region, which the banner then shows whole at half its size.
     const QString scaled = dir.filePath(QStringLiteral("scaled.png"));
-    run = RunProgram({"--place", "attention", "--from", "60x40", "--size", "30x20", "--out", scaled,
-                      picture});
+    run = RunProgram(
+        {"--place", "attention", "--from", "60x40", "--size", "30x20", "--out", scaled, picture});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const QPoint place = AttentionPlace(busy, QSize(60, 40));
-    EXPECT_TRUE(QRect(place, QSize(60, 40)).contains(QRect(140, 70, 20, 20))) << place.x() << ","
-                                                                            << place.y();
+    EXPECT_TRUE(QRect(place, QSize(60, 40)).contains(QRect(140, 70, 20, 20)))
+        << place.x() << "," << place.y();
     EXPECT_EQ(QImage(scaled).convertToFormat(QImage::Format_RGB32),
               ResampledRegion(busy, QRect(place, QSize(60, 40)), QSize(30, 20)));
 }

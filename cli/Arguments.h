@@ -9,8 +9,8 @@
 //   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
 //             --out FOLDER PICTURE PICTURE...
 //   bannercut --place attention|centre ...  as --cut X,Y, the place chosen per picture
-// --grid, --cut and --place take --from WxH: each banner is then the picture's WxH region
-// (where the banner would be) resampled to the banner's size.
+// --grid, --cut and --place take --from WxH: each banner is then a WxH region of the
+// picture, placed as a banner of that size would be, resampled to the banner's size.
 // ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
 // (JPEG), --webp-lossless (WebP), --srgb.
 //   bannercut -h | --help,  bannercut -v | --version

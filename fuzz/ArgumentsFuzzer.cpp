@@ -2,7 +2,7 @@
 // are the arguments after the program's name. Whatever they are, the reader returns;
 // what it accepts keeps every value in its range and every encoder choice within its
 // format; and the launcher's quick cut takes only what the program writes byte for byte
-// as the classic JPEG.
+// as the classic JPEG (never a region resampled or a place the picture chooses).
 #include "cli/Arguments.h"
 #include "cli/QuickCut.h"
 
@@ -41,7 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(read.Width >= 1 && read.Height >= 1 &&
               std::int64_t(read.Width) * read.Height * 4 <= (std::int64_t(2) << 30));
         if (read.Mode == TArguments::TMode::Grid)
-            Check(read.Columns >= 2 && read.Rows >= 2);
+            Check(read.Columns >= 2 && read.Rows >= 2 &&
+                  read.Place == TArguments::TPlace::Given);
+        // The region resampled to each banner: none, or one as large as a banner may be.
+        Check((read.FromWidth == 0 && read.FromHeight == 0) ||
+              (read.FromWidth >= 1 && read.FromHeight >= 1 && read.FromWidth <= 65500 &&
+               read.FromHeight <= 65500 &&
+               std::int64_t(read.FromWidth) * read.FromHeight * 4 <= (std::int64_t(2) << 30)));
         // One picture's cut is written as the file Out names, in its format.
         if (read.Mode == TArguments::TMode::Cut && read.Pictures.size() == 1)
             Check(FileFormatOfPath(read.Out) == e.Format);
@@ -55,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.WebpLossless)
             Check(e.Format == TBannerFormat::Webp);
     } else {
-        Check(e == TExportOptions{});
+        Check(e == TExportOptions{} && read.FromWidth == 0 &&
+              read.Place == TArguments::TPlace::Given);
         // A syntax error names what it is about, which may be empty ("--=x" names "").
         if (read.Mode == TArguments::TMode::Error)
             Check(read.Syntax != TArguments::TSyntaxError::None || !read.Error.empty());
@@ -68,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         argv.push_back(argument.c_str());
     if (ReadQuickCut(int(argv.size()), argv.data()))
         Check(read.Mode == TArguments::TMode::Cut && read.Pictures.size() == 1 &&
-              e == TExportOptions{});
+              e == TExportOptions{} && read.FromWidth == 0 &&
+              read.Place == TArguments::TPlace::Given);
     return 0;
 }

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(read.Width >= 1 && read.Height >= 1 &&
               std::int64_t(read.Width) * read.Height * 4 <= (std::int64_t(2) << 30));
         if (read.Mode == TArguments::TMode::Grid)
-            Check(read.Columns >= 2 && read.Rows >= 2 &&
-                  read.Place == TArguments::TPlace::Given);
+            Check(read.Columns >= 2 && read.Rows >= 2 && read.Place == TArguments::TPlace::Given);
         // The region resampled to each banner: none, or one as large as a banner may be.
         Check((read.FromWidth == 0 && read.FromHeight == 0) ||
               (read.FromWidth >= 1 && read.FromHeight >= 1 && read.FromWidth <= 65500 &&

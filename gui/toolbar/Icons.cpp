@@ -178,7 +178,8 @@ void Draw(QPainter& p, int index)
         p.drawRect(QRectF(1.5, 1.5, 8, 6));
         p.setPen(Qt::NoPen);
         p.setBrush(kWarn);
-        for (QPointF c : {QPointF(1.5, 1.5), QPointF(9.5, 1.5), QPointF(1.5, 7.5), QPointF(9.5, 7.5)})
+        for (QPointF c :
+             {QPointF(1.5, 1.5), QPointF(9.5, 1.5), QPointF(1.5, 7.5), QPointF(9.5, 7.5)})
             p.drawRect(QRectF(c.x() - 1.5, c.y() - 1.5, 3, 3));
         p.setPen(QPen(kInk, 1.4));
         p.setBrush(QColor(255, 255, 255, 160));
@@ -200,6 +201,18 @@ void Draw(QPainter& p, int index)
         p.setPen(Qt::NoPen);
         p.setBrush(kAccent);
         p.drawPath(head);
+        break;
+    }
+    case 33: { // cut reduced: a large dashed frame, an arrow and a small solid frame
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kInk, 1, Qt::DashLine));
+        p.drawRect(QRectF(1.5, 1.5, 13, 9));
+        p.setPen(QPen(kWarn, 1.4));
+        p.drawRect(QRectF(8.5, 10.5, 6, 4));
+        p.setPen(QPen(kAccent, 1.4));
+        p.drawLine(QPointF(4, 4), QPointF(8, 9));
+        p.drawLine(QPointF(8, 9), QPointF(8, 6.5));
+        p.drawLine(QPointF(8, 9), QPointF(5.5, 9));
         break;
     }
     default:

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -102,6 +103,8 @@ void TForm1::SetZoom(double zoom)
 
 void TForm1::ZoomAt(double zoom, QPoint viewPoint)
 {
+    if (!std::isfinite(zoom))
+        return; // no zoom at all: the view stays as it is
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     const bool wasFit = FFitZoom;
     FFitZoom = false;

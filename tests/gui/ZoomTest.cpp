@@ -9,6 +9,7 @@
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
+#include "gui/windows/OverviewForm.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -266,6 +267,48 @@ TEST_F(Zoom, ZoomAndScaledModeAreRememberedAcrossARestart)
     Load(Plain({4000, 1000}));
     EXPECT_DOUBLE_EQ(form1->Zoom(),
                      FitZoom({4000, 1000}, form1->ScrollBox1->maximumViewportSize()));
+}
+
+TEST_F(Zoom, OverviewAndFindFrameWorkInPicturePixels)
+{
+    Load(Plain({6000, 4000}));
+    form1->tbOverview->click();
+    TOverviewView* ov = form1->Overview()->View;
+    form1->Overview()->resize(300, 200); // 20 picture pixels per overview pixel
+    QApplication::processEvents();
+    QWidget* client = form1->ScrollBox1->Client();
+    for (const double zoom : {0.25, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        form1->SetZoom(zoom);
+        form1->SetFrameRect(QRect(1000, 600, 600, 200));
+        EXPECT_EQ(ov->FrameRect(), QRect(50, 30, 30, 10));
+
+        // A press off the frame centres the main view on that picture point.
+        SendMouse(ov, QEvent::MouseButtonPress, {150, 100}, Qt::LeftButton);
+        SendMouse(ov, QEvent::MouseButtonRelease, {150, 100}, Qt::NoButton);
+        const QPoint half(client->width() / 2, client->height() / 2);
+        EXPECT_EQ(Scroll(), QPoint(int(3000 * zoom), int(2000 * zoom)) - half);
+        const QPoint seenFrom(int(ViewToPicture(Scroll().x(), zoom)),
+                              int(ViewToPicture(Scroll().y(), zoom)));
+        EXPECT_EQ(ov->VisibleRect().topLeft(),
+                  ov->Mapping().ToOverview(QRect(seenFrom, QSize(1, 1))).topLeft());
+
+        // Dragging the frame's rectangle moves the frame by picture pixels.
+        const QPoint press = ov->FrameRect().center();
+        SendMouse(ov, QEvent::MouseButtonPress, press, Qt::LeftButton);
+        SendMouse(ov, QEvent::MouseMove, press + QPoint(10, 5), Qt::LeftButton);
+        SendMouse(ov, QEvent::MouseButtonRelease, press + QPoint(10, 5), Qt::NoButton);
+        EXPECT_EQ(form1->FrameRect(), QRect(1200, 700, 600, 200));
+        EXPECT_EQ(Shown(), PictureRectToView(QRect(1200, 700, 600, 200), zoom));
+
+        // Finding the frame brings it into the view.
+        form1->ScrollBox1->SetHorzPosition(0);
+        form1->ScrollBox1->SetVertPosition(0);
+        form1->tbFindFrameClick();
+        const QRect inView = Shown().translated(-Scroll());
+        EXPECT_TRUE(client->rect().intersects(inView));
+        EXPECT_EQ(form1->FrameRect(), QRect(1200, 700, 600, 200));
+    }
 }
 
 TEST_F(Zoom, TheToolBarHoldsTheZoomBoxAndTheScaledCommand)

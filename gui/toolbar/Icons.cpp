@@ -178,8 +178,7 @@ void Draw(QPainter& p, int index)
         p.drawRect(QRectF(1.5, 1.5, 8, 6));
         p.setPen(Qt::NoPen);
         p.setBrush(kWarn);
-        for (QPointF c :
-             {QPointF(1.5, 1.5), QPointF(9.5, 1.5), QPointF(1.5, 7.5), QPointF(9.5, 7.5)})
+        for (QPointF c : {QPointF(1.5, 1.5), QPointF(9.5, 1.5), QPointF(1.5, 7.5), QPointF(9.5, 7.5)})
             p.drawRect(QRectF(c.x() - 1.5, c.y() - 1.5, 3, 3));
         p.setPen(QPen(kInk, 1.4));
         p.setBrush(QColor(255, 255, 255, 160));

@@ -26,6 +26,8 @@
 #include "controls/TrackBox.h"
 #include "gui/mainwindow/WheelRule.h"
 #include "gui/support/WindowPlacement.h"
+#include "core/FramePlace.h"
+#include "core/ZoomMapping.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -154,6 +156,7 @@ void TForm1::CreateControls()
         AddCommand(this, tr("Exif の向きに従う"), [this] { tbFollowOrientationClick(); }));
     tbFollowOrientation->defaultAction()->setCheckable(true);
     tbFollowOrientation->defaultAction()->setChecked(true);
+    CreateZoomControls();
     AddSeparator(bar, false);
     ToolButton8 =
         AddToolButton(bar, "ToolButton8", 0, 14,
@@ -218,6 +221,7 @@ void TForm1::ConnectHandlers()
     ConnectOverview();
     ConnectKeyboard();
     ConnectSizePresets();
+    ConnectZoom();
     qApp->installEventFilter(this);
 }
 
@@ -231,6 +235,7 @@ void TForm1::RestoreSettings()
     tbFollowOrientation->defaultAction()->setChecked(ReadOrientationRule(*FIniFile) ==
                                                      TOrientationRule::Upright);
     RestoreSavedSizes();
+    RestoreZoomSettings();
     for (QWidget* form : AllWindows()) {
         // The settings file keeps each window's bounds under "<name>.Pos".
         const bool stored =
@@ -322,7 +327,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (FilterKeysAndFrame(watched, event))
+    if (FilterKeysAndFrame(watched, event) || FilterZoomEvents(watched, event))
         return true;
     // The wheel scrolls the picture wherever the pointer is in this window.
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
@@ -347,6 +352,13 @@ void TForm1::FormMouseWheel(int WheelDelta)
 void TForm1::Image1DblClick()
 {
     // The frame goes to the visible top-left corner, not to the picture's origin.
+    if (!FrameFollowsView()) {
+        const QRect frame = FrameFromView();
+        PlaceFrame(QRect(ClampCoordinate(FirstPictureEdgeFrom(ScrollBox1->HorzPosition(), FZoom)),
+                         ClampCoordinate(FirstPictureEdgeFrom(ScrollBox1->VertPosition(), FZoom)),
+                         frame.width(), frame.height()));
+        return;
+    }
     TrackBox1->SetLeft(0);
     TrackBox1->SetTop(0);
 }
@@ -362,7 +374,10 @@ void TForm1::SpinEdit2Change()
     if (FSyncing)
         return;
     FSyncing = true;
-    TrackBox1->SetSize(SpinEdit1->Value(), SpinEdit2->Value());
+    if (FrameFollowsView())
+        TrackBox1->SetSize(SpinEdit1->Value(), SpinEdit2->Value());
+    else
+        FitFrameToBanner();
     FSyncing = false;
 }
 
@@ -371,8 +386,15 @@ void TForm1::TrackBox1TrackChange(QObject*, bool)
     if (FSyncing)
         return;
     FSyncing = true;
-    SpinEdit1->SetValue(TrackBox1->Width());
-    SpinEdit2->SetValue(TrackBox1->Height());
+    if (FrameFollowsView()) {
+        SpinEdit1->SetValue(TrackBox1->Width());
+        SpinEdit2->SetValue(TrackBox1->Height());
+    } else if (!FScaledFrame) {
+        // The banner size is the frame's size in picture pixels at any zoom.
+        TakeFrameFromView();
+        SpinEdit1->SetValue(FFrame.width());
+        SpinEdit2->SetValue(FFrame.height());
+    }
     FSyncing = false;
 }
 
@@ -428,15 +450,15 @@ void TForm1::LoadPicture(const QString& FileName)
     auto loaded = std::make_shared<QImage>();
     const TPictureLoader load = PictureLoader();
     const TOrientationRule rule = OrientationRule();
-    if (!RunInBackground(this, windowTitle(),
-                         kLoadingProgress
-                             .arg(QFileInfo(FileName).fileName()),
+    if (!RunInBackground(this, windowTitle(), kLoadingProgress.arg(QFileInfo(FileName).fileName()),
                          [loaded, load, FileName, rule] { *loaded = load(FileName, rule); }))
         return;
     const QImage picture = std::move(*loaded);
     FSourceBitmap = picture;
-    ScrollBox1->SetVertRange(picture.height());
-    ScrollBox1->SetHorzRange(picture.width());
+    if (FFitZoom)
+        SetFitZoom();
+    else
+        ShowPictureAtZoom();
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
     FPictureFileName = FileName;
     FOverview->SetPicture(FSourceBitmap);

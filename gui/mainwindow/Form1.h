@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QToolBar;
 class TImageView;
@@ -127,6 +128,21 @@ public:
     // The view's zoom: 1 shows the picture pixel for pixel.
     double Zoom() const;
 
+    // Zooming the view (Form1Zoom.cpp). A zoom keeps the frame's picture rectangle; it is
+    // kept within the ladder's range (1/16 to 8). About a place on the view's visible
+    // area: the picture pixel there stays there.
+    void SetZoom(double zoom);
+    void ZoomAt(double zoom, QPoint viewPoint);
+    // Steps the ladder (ZoomSteps) about the view's centre, or about a place.
+    void StepZoomBy(int steps);
+    void StepZoomAt(int steps, QPoint viewPoint);
+    // Fit: the largest zoom up to 1 that shows the whole picture, kept as the window or the
+    // picture changes until another zoom is chosen.
+    void SetFitZoom();
+    bool FitZoomOn() const { return FFitZoom; }
+    // The frame moved by whole picture pixels, as a move step (the arrow keys, the overview).
+    void MoveFrameBy(QPoint step);
+
     const QImage& SourceBitmap() const { return FSourceBitmap; }
     const TBannerStore& Banners() const { return FBanners; }
 
@@ -154,6 +170,8 @@ public:
     TToolButton* tbFindFrame = nullptr;
     TToolButton* ToolButton13 = nullptr;
     TToolButton* tbFollowOrientation = nullptr;
+    QComboBox* ZoomBox1 = nullptr;
+    TToolButton* tbScaledFrame = nullptr;
     TToolButton* ToolButton8 = nullptr;
     TScrollBox* ScrollBox1 = nullptr;
     TImageView* Image1 = nullptr;
@@ -185,6 +203,24 @@ private:
     void ConnectOverview();       // Form1Overview.cpp
     void ConnectKeyboard();       // Form1Keyboard.cpp
     void ConnectSizePresets();    // Form1Sizes.cpp
+    void CreateZoomControls();    // Form1Zoom.cpp
+    void ConnectZoom();           // Form1Zoom.cpp
+    void RestoreZoomSettings();   // Form1Zoom.cpp
+    bool FilterZoomEvents(QObject* watched, QEvent* event);
+    void ApplyZoom(double zoom, QPoint viewPoint);
+    void ShowPictureAtZoom();
+    void ShowZoom();
+    void StoreZoomSetting();
+    // The frame in picture pixels (Form1Frame.cpp). At 1:1 with the frame at the banner
+    // size the frame widget is the truth, as it always was; else the picture rectangle is,
+    // and the widget shows it at the zoom.
+    bool FrameFollowsView() const;
+    QRect ShownFrame() const;    // the widget's rectangle on the view's content
+    QRect FrameFromView() const; // the picture rectangle the widget now shows
+    void TakeFrameFromView();    // after a drag step or a move from elsewhere
+    void PlaceFrame(const QRect& picture);
+    void FitFrameToBanner();
+    void RestoreScaledFrameSetting();
     void RestoreSavedSizes();
     void StoreSavedSizes();
     bool FilterKeysAndFrame(QObject* watched, QEvent* event);
@@ -215,6 +251,14 @@ private:
     int FSavedCount = 0;
     bool FSyncing = false;
     bool FScaledFrame = false;
+    double FZoom = 1.0;
+    bool FFitZoom = false;
+    bool FZooming = false;
+    // The frame in picture pixels and the view rectangle it was last shown at, while the
+    // frame does not follow the view (FrameFollowsView).
+    QRect FFrame;
+    QRect FShownFrame;
+    bool FPlacingFrame = false;
     // The user's sizes by name, as the size drop-down lists them.
     std::vector<TSizePreset> FSavedSizes;
     // Never seeded: the same picks at every start.

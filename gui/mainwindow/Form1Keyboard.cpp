@@ -48,8 +48,10 @@ bool TForm1::FilterKeysAndFrame(QObject* watched, QEvent* event)
 {
     // Any change of the frame's place, by mouse, keyboard, code or scrolling.
     if (watched == TrackBox1) {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            TakeFrameFromView();
             UpdateStatusFrame();
+        }
         return false;
     }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
@@ -87,8 +89,7 @@ bool TForm1::NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers)
     default:
         return false;
     }
-    // The frame's own move step: its notification updates the size boxes as a drag does.
-    TrackBox1->MoveBy(dx, dy);
+    MoveFrameBy(QPoint(dx, dy));
     KeepFrameInSight();
     return true;
 }
@@ -100,6 +101,13 @@ void TForm1::KeepFrameInSight()
 
 void TForm1::UpdateStatusFrame()
 {
+    if (!FrameFollowsView()) {
+        if (FScaledFrame)
+            StatusLine1->SetScaledFrame(FFrame.x(), FFrame.y(), FFrame.size(), BannerSize());
+        else
+            StatusLine1->SetFrame(FFrame.x(), FFrame.y(), FFrame.width(), FFrame.height());
+        return;
+    }
     // The frame's own size, as set: a side of 0 or less shows as it is.
     const QPoint place = PictureFrame(*ScrollBox1, *TrackBox1).topLeft();
     StatusLine1->SetFrame(place.x(), place.y(), TrackBox1->Width(), TrackBox1->Height());

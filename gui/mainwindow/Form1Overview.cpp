@@ -11,6 +11,8 @@
 void TForm1::ConnectOverview()
 {
     FOverview = new TOverviewForm(ScrollBox1, TrackBox1, this);
+    FOverview->View->SetLink({[this] { return Zoom(); }, [this] { return FrameRect(); },
+                              [this](QPoint step) { MoveFrameBy(step); }});
     new TAutoScroller(ScrollBox1, TrackBox1, this);
 }
 

@@ -202,6 +202,18 @@ void Draw(QPainter& p, int index)
         p.drawPath(head);
         break;
     }
+    case 33: { // cut reduced: a large dashed frame, an arrow and a small solid frame
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kInk, 1, Qt::DashLine));
+        p.drawRect(QRectF(1.5, 1.5, 13, 9));
+        p.setPen(QPen(kWarn, 1.4));
+        p.drawRect(QRectF(8.5, 10.5, 6, 4));
+        p.setPen(QPen(kAccent, 1.4));
+        p.drawLine(QPointF(4, 4), QPointF(8, 9));
+        p.drawLine(QPointF(8, 9), QPointF(8, 6.5));
+        p.drawLine(QPointF(8, 9), QPointF(5.5, 9));
+        break;
+    }
     default:
         Picture(p, QRectF(1.5, 2.5, 13, 11));
         break;

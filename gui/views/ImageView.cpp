@@ -30,7 +30,8 @@ void TImageView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     QRect exposed = event->rect();
     if (FScale != 1.0) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Enlarged pixels stay sharp squares; a reduced picture is smoothed.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, FScale < 1.0);
         painter.scale(FScale, FScale);
         exposed = painter.transform().inverted().mapRect(exposed).adjusted(-1, -1, 1, 1);
     }

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-// Shows a picture at 1:1 (or reduced by a scale below 1) from its top-left corner,
+// Shows a picture at 1:1 (or scaled by any other scale) from its top-left corner,
 // painting only the exposed part; the picture is shared, never copied to a pixmap.
 class TImageView : public QWidget {
     Q_OBJECT
@@ -14,7 +14,7 @@ public:
     const TBanner& Picture() const { return FPicture; }
     void SetPicture(const TBanner& picture);
     double Scale() const { return FScale; }
-    void SetScale(double scale); // 1 or less
+    void SetScale(double scale);
 
 signals:
     void DblClick();

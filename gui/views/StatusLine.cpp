@@ -1,5 +1,7 @@
 #include "gui/views/StatusLine.h"
 
+#include "core/ZoomSteps.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,13 +27,16 @@ TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent)
     FPicture = NewField(this, "PictureField");
     FFrame = NewField(this, "FrameField");
     FCount = NewField(this, "CountField");
+    FZoom = NewField(this, "ZoomField");
     // The picture's name may be long: it gives way first, and a passing message covers it.
     addWidget(FPicture, 1);
     addPermanentWidget(FFrame);
     addPermanentWidget(FCount);
+    addPermanentWidget(FZoom);
     SetPicture({}, {});
     SetFrame(0, 0, 0, 0);
     SetBannerCount(0);
+    SetZoom(1.0);
 }
 
 void TStatusLine::SetPicture(const QString& fileName, QSize size)
@@ -55,6 +60,27 @@ void TStatusLine::SetFrame(qint64 left, qint64 top, int width, int height)
         tr("位置 (%1, %2)  サイズ %3 %4 %5").arg(left).arg(top).arg(width).arg(kTimes).arg(height));
 }
 
+void TStatusLine::SetScaledFrame(qint64 left, qint64 top, QSize region, QSize banner)
+{
+    const QString scale =
+        region.width() > 0 ? PercentText(double(banner.width()) / region.width()) : QString();
+    FFrame->setText(tr("位置 (%1, %2)  %3 %4 %5 → %6 %7 %8, %9")
+                        .arg(left)
+                        .arg(top)
+                        .arg(region.width())
+                        .arg(kTimes)
+                        .arg(region.height())
+                        .arg(banner.width())
+                        .arg(kTimes)
+                        .arg(banner.height())
+                        .arg(scale));
+}
+
+void TStatusLine::SetZoom(double zoom)
+{
+    FZoom->setText(PercentText(zoom));
+}
+
 void TStatusLine::SetBannerCount(int count)
 {
     FCount->setText(tr("登録画像 %1").arg(count));
@@ -73,6 +99,11 @@ QString TStatusLine::PictureText() const
 QString TStatusLine::FrameText() const
 {
     return FFrame->text();
+}
+
+QString TStatusLine::ZoomText() const
+{
+    return FZoom->text();
 }
 
 QString TStatusLine::CountText() const

@@ -6,9 +6,9 @@
 class QLabel;
 
 // The line under the picture view: the picture's file name and size, the frame's place
-// in picture pixels and the number of stored banners. A passing message (such as the
-// name of a file just saved) covers the picture's name for a few seconds; the frame and
-// the count stay in view.
+// in picture pixels, the number of stored banners and the view's zoom. A passing message (such as
+// the name of a file just saved) covers the picture's name for a few seconds; the frame and the
+// count stay in view.
 class TStatusLine : public QStatusBar {
     Q_OBJECT
 public:
@@ -21,16 +21,22 @@ public:
     void SetPicture(const QString& fileName, QSize size);
     // Picture coordinates: the scroll position plus the frame's place may pass the int range.
     void SetFrame(qint64 left, qint64 top, int width, int height);
+    // A scaled frame: its place and region, the banner size cut from it and the scale.
+    void SetScaledFrame(qint64 left, qint64 top, QSize region, QSize banner);
     void SetBannerCount(int count);
+    // The picture view's zoom as a percentage.
+    void SetZoom(double zoom);
     // "保存しました: <path>" as a passing message.
     void ShowSaved(const QString& path);
 
     QString PictureText() const;
     QString FrameText() const;
     QString CountText() const;
+    QString ZoomText() const;
 
 private:
     QLabel* FPicture = nullptr;
     QLabel* FFrame = nullptr;
     QLabel* FCount = nullptr;
+    QLabel* FZoom = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "gui/views/ScrollBox.h"
 #include "controls/TrackBox.h"
 #include "gui/support/Texts.h"
+#include "core/FramePlace.h"
+#include "core/ZoomMapping.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -78,16 +80,40 @@ bool TOverviewView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TOverviewView::SetLink(TLink link)
+{
+    FLink = std::move(link);
+    Refresh();
+}
+
+double TOverviewView::ViewZoom() const
+{
+    return FLink.Zoom ? FLink.Zoom() : 1.0;
+}
+
 QRect TOverviewView::PictureVisibleRect() const
 {
-    const QRect shown(QPoint(FView->HorzPosition(), FView->VertPosition()), FView->Client()->size());
+    const double zoom = ViewZoom();
+    const QSize size = FView->Client()->size();
+    const qint64 left = ViewToPicture(FView->HorzPosition(), zoom);
+    const qint64 top = ViewToPicture(FView->VertPosition(), zoom);
+    const qint64 right = ViewToPicture(qint64(FView->HorzPosition()) + size.width() - 1, zoom) + 1;
+    const qint64 bottom =
+        ViewToPicture(qint64(FView->VertPosition()) + size.height() - 1, zoom) + 1;
+    const QRect shown(QPoint(ClampCoordinate(left), ClampCoordinate(top)),
+                      QSize(ClampCoordinate(right - left), ClampCoordinate(bottom - top)));
     return shown & QRect(QPoint(0, 0), FPicture.size());
+}
+
+QRect TOverviewView::PictureFrameRect() const
+{
+    return FLink.Frame ? FLink.Frame() : PictureFrame(*FView, *FFrame);
 }
 
 void TOverviewView::Refresh()
 {
     const QRect visible = FMapping.ToOverview(PictureVisibleRect());
-    const QRect frame = FMapping.ToOverview(PictureFrame(*FView, *FFrame)) & rect();
+    const QRect frame = FMapping.ToOverview(PictureFrameRect()) & rect();
     const QColor color = FFrame->TrackColor();
     QRegion dirty;
     if (visible != FVisibleRect)
@@ -158,7 +184,8 @@ void TOverviewView::resizeEvent(QResizeEvent* event)
 
 bool TOverviewView::OnFrame(QPointF p) const
 {
-    return FFrameRect.adjusted(-kFrameGrip, -kFrameGrip, kFrameGrip, kFrameGrip).contains(p.toPoint());
+    return FFrameRect.adjusted(-kFrameGrip, -kFrameGrip, kFrameGrip, kFrameGrip)
+        .contains(p.toPoint());
 }
 
 void TOverviewView::ScrollMainViewTo(QPoint origin)
@@ -170,7 +197,8 @@ void TOverviewView::ScrollMainViewTo(QPoint origin)
 
 void TOverviewView::CentreMainViewOn(QPointF overviewPoint)
 {
-    ScrollMainViewTo(CentredOn(FMapping.ToPicture(overviewPoint), FView->Client()->size()));
+    ScrollMainViewTo(
+        CentredOn(FMapping.ToPicture(overviewPoint) * ViewZoom(), FView->Client()->size()));
 }
 
 void TOverviewView::mousePressEvent(QMouseEvent* event)
@@ -207,7 +235,10 @@ void TOverviewView::mouseMoveEvent(QMouseEvent* event)
         const QPoint wanted(int(std::lround(moved.x())), int(std::lround(moved.y())));
         const QPoint step = wanted - FMovedBy;
         FMovedBy = wanted;
-        FFrame->MoveBy(step.x(), step.y());
+        if (FLink.MoveFrameBy)
+            FLink.MoveFrameBy(step);
+        else
+            FFrame->MoveBy(step.x(), step.y());
         ScrollToShowFrame(*FView, *FFrame);
         Refresh();
         break;
@@ -252,7 +283,8 @@ void TOverviewForm::EnsurePlaced()
     QSize shape = View->Mapping().Picture();
     if (shape.isEmpty())
         shape = QSize(3, 2);
-    const QSize client = shape.scaled(area.size() / 2, Qt::KeepAspectRatio).expandedTo(QSize(64, 64));
+    const QSize client =
+        shape.scaled(area.size() / 2, Qt::KeepAspectRatio).expandedTo(QSize(64, 64));
     resize(client);
     // Beside the main window, not over its tool bar and view.
     if (parentWidget())

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 class QRegion;
 class TScrollBox;
@@ -22,6 +23,15 @@ class TOverviewView : public QWidget {
     Q_OBJECT
 public:
     TOverviewView(TScrollBox* view, TTrackBox* frame, QWidget* parent = nullptr);
+
+    // How the main window zooms its view and keeps its frame in picture pixels; without a
+    // link the view shows the picture 1:1 and the frame widget is the frame.
+    struct TLink {
+        std::function<double()> Zoom;
+        std::function<QRect()> Frame;            // in picture pixels
+        std::function<void(QPoint)> MoveFrameBy; // by picture pixels
+    };
+    void SetLink(TLink link);
 
     void SetPicture(const QImage& picture);
     const TOverviewMapping& Mapping() const { return FMapping; }
@@ -51,9 +61,12 @@ private:
     void CentreMainViewOn(QPointF overviewPoint);
     bool OnFrame(QPointF overviewPoint) const;
     QRect PictureVisibleRect() const;
+    QRect PictureFrameRect() const;
+    double ViewZoom() const;
 
     TScrollBox* FView;
     TTrackBox* FFrame;
+    TLink FLink;
     QImage FPicture;
     QImage FScaled;
     qint64 FScaledKey = 0;

@@ -1,52 +1,163 @@
 #include "gui/views/ImageView.h"
 
+#include "core/ZoomGeometry.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The squares a reduced paint is drawn in. Qt's bilinear scaling steps along each span
+// from its start, so spans that always start at the same place give the same pixels.
+constexpr int kTile = 256;
+
+int TileStart(int coord)
+{
+    return coord >= 0 ? coord / kTile * kTile : -((-coord + kTile - 1) / kTile * kTile);
+}
+
+} // namespace
 
 TImageView::TImageView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QSize TImageView::ContentSize() const
+{
+    return ScaledSize(FPicture.Size(), FScale);
+}
+
 void TImageView::SetPicture(const TBanner& picture)
 {
-    const QRect before(0, 0, FPicture.Width(), FPicture.Height());
+    const QRect before(QPoint(0, 0), ContentSize());
     FScaledPixels = picture.IsScaled() ? picture.ToImage() : QImage();
     FPicture = picture;
-    update(before.united(QRect(0, 0, FPicture.Width(), FPicture.Height())));
+    FCopies.reset();
+    update(before.united(QRect(QPoint(0, 0), ContentSize())));
 }
 
 void TImageView::SetScale(double scale)
 {
+    scale = ClampedZoom(scale);
     if (scale == FScale)
         return;
     FScale = scale;
     update();
 }
 
+TReducedCopies& TImageView::Copies()
+{
+    if (!FCopies) {
+        // The whole picture shown as it is: its copies are made from it directly, with
+        // no full-size copy. A banner is made into pixels once.
+        const bool wholePicture =
+            !FPicture.IsScaled() && FPicture.Rect() == FPicture.Source().rect();
+        FCopies.emplace(wholePicture          ? FPicture.Source()
+                        : FPicture.IsScaled() ? FScaledPixels
+                                              : FPicture.ToImageWithAlpha());
+    }
+    return *FCopies;
+}
+
 void TImageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    QRect exposed = event->rect();
-    if (FScale != 1.0) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(FScale, FScale);
-        exposed = painter.transform().inverted().mapRect(exposed).adjusted(-1, -1, 1, 1);
+    const QRect exposed = event->rect();
+    if (FScale == 1.0) {
+        const QRect pictureArea(0, 0, FPicture.Width(), FPicture.Height());
+        const QRegion outside = QRegion(exposed).subtracted(pictureArea);
+        for (const QRect& r : outside)
+            painter.fillRect(r, palette().window());
+        const QRect inside = exposed.intersected(pictureArea);
+        if (inside.isEmpty())
+            return;
+        if (FScaledPixels.isNull()) {
+            FPicture.Paint(painter, inside);
+        } else {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(inside.topLeft(), FScaledPixels, inside);
+        }
+        return;
     }
-    const QRect pictureArea(0, 0, FPicture.Width(), FPicture.Height());
-    const QRegion outside = QRegion(exposed).subtracted(pictureArea);
-    for (const QRect& r : outside)
+    const QRect content(QPoint(0, 0), ContentSize());
+    for (const QRect& r : QRegion(exposed).subtracted(content))
         painter.fillRect(r, palette().window());
-    const QRect inside = exposed.intersected(pictureArea);
+    const QRect inside = exposed & content;
     if (inside.isEmpty())
         return;
-    if (FScaledPixels.isNull()) {
-        FPicture.Paint(painter, inside);
-    } else {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(inside.topLeft(), FScaledPixels, inside);
+    if (FScale < 1.0)
+        PaintReduced(painter, inside);
+    else
+        PaintEnlarged(painter, inside);
+}
+
+void TImageView::PaintReduced(QPainter& painter, const QRect& inside)
+{
+    TReducedCopies& copies = Copies();
+    const QImage& level = copies.Level(copies.LevelFor(FScale));
+    // Level pixels to view pixels: the level is the picture at level / picture size.
+    const double scaleX = FScale * FPicture.Width() / level.width();
+    const double scaleY = FScale * FPicture.Height() / level.height();
+    const bool overWhite = level.hasAlphaChannel();
+    QImage tile(kTile, kTile, QImage::Format_RGB32);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int top = TileStart(inside.top()); top <= inside.bottom(); top += kTile) {
+        for (int left = TileStart(inside.left()); left <= inside.right(); left += kTile) {
+            if (overWhite)
+                tile.fill(Qt::white);
+            {
+                QPainter tilePainter(&tile);
+                if (!overWhite)
+                    tilePainter.setCompositionMode(QPainter::CompositionMode_Source);
+                tilePainter.setRenderHint(QPainter::SmoothPixmapTransform);
+                tilePainter.setTransform(QTransform(scaleX, 0, 0, scaleY, -left, -top));
+                tilePainter.drawImage(0, 0, level);
+            }
+            const QRect part = inside & QRect(left, top, kTile, kTile);
+            painter.drawImage(part.topLeft(), tile, part.translated(-left, -top));
+        }
     }
+}
+
+void TImageView::PaintEnlarged(QPainter& painter, const QRect& inside) const
+{
+    const QRect pictureRect(PicturePixelAtView(inside.topLeft(), FScale),
+                            PicturePixelAtView(inside.bottomRight(), FScale));
+    const QImage shown = ShownPixels(pictureRect);
+    QImage view(inside.size(), QImage::Format_RGB32);
+    if (shown.isNull() || view.isNull())
+        return;
+    std::vector<int> columns(size_t(inside.width()));
+    for (int i = 0; i < inside.width(); ++i)
+        columns[size_t(i)] = PicturePixelAtView(inside.left() + i, FScale) - pictureRect.left();
+    const size_t lineBytes = size_t(inside.width()) * sizeof(QRgb);
+    int lastRow = -1;
+    for (int j = 0; j < inside.height(); ++j) {
+        auto* line = reinterpret_cast<QRgb*>(view.scanLine(j));
+        const int row = PicturePixelAtView(inside.top() + j, FScale) - pictureRect.top();
+        if (row == lastRow) {
+            std::memcpy(line, view.constScanLine(j - 1), lineBytes);
+            continue;
+        }
+        const auto* source = reinterpret_cast<const QRgb*>(shown.constScanLine(row));
+        for (int i = 0; i < inside.width(); ++i)
+            line[i] = source[columns[size_t(i)]];
+        lastRow = row;
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(inside.topLeft(), view);
+}
+
+QImage TImageView::ShownPixels(const QRect& rect) const
+{
+    if (!FScaledPixels.isNull())
+        return FScaledPixels.copy(rect);
+    return TBanner(FPicture.Source(), rect.translated(FPicture.Rect().topLeft())).ToImage();
 }
 
 void TImageView::mouseDoubleClickEvent(QMouseEvent* event)

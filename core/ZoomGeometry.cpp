@@ -55,12 +55,11 @@ int PicturePixelAtView(int v, double zoom)
     // every cover is at least one view pixel wide here. The estimate is off by at most
     // one; the bounded steps keep far-off coordinates, where int saturates, finite.
     int x = Floor((double(v) + 1) / zoom);
-    for (int step = 0; step < 2 && x > std::numeric_limits<int>::min() &&
-                       ViewCoordOfPicture(x, zoom) > v;
-         ++step)
+    for (int step = 0;
+         step < 2 && x > std::numeric_limits<int>::min() && ViewCoordOfPicture(x, zoom) > v; ++step)
         --x;
-    for (int step = 0; step < 2 && x < std::numeric_limits<int>::max() &&
-                       ViewCoordOfPicture(x + 1, zoom) <= v;
+    for (int step = 0;
+         step < 2 && x < std::numeric_limits<int>::max() && ViewCoordOfPicture(x + 1, zoom) <= v;
          ++step)
         ++x;
     return x;

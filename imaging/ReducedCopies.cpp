@@ -11,8 +11,7 @@ namespace {
 constexpr quint32 kEvenBytes = 0x00FF00FF;
 
 // The mean of 2 or 4 pixels, channel by channel, halves rounded up.
-template <int Count>
-QRgb Mean(const QRgb* pixels)
+template <int Count> QRgb Mean(const QRgb* pixels)
 {
     static_assert(Count == 2 || Count == 4);
     quint32 even = 0; // red and blue of 0xAARRGGBB
@@ -54,8 +53,8 @@ QImage HalvedImage(const QImage& image)
 {
     if (image.isNull())
         return QImage();
-    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32;
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     const QSize size = TReducedCopies::LevelSize(image.size(), 1);
     QImage halved(size, format);
     if (halved.isNull())

@@ -11,13 +11,17 @@
 
 namespace {
 
-// The squares a reduced paint is drawn in. Qt's bilinear scaling steps along each span
-// from its start, so spans that always start at the same place give the same pixels.
-constexpr int kTile = 256;
+// The pieces a smoothly scaled paint is drawn in, on a fixed grid of the view. Qt's
+// bilinear scaling steps along each span from its start, so spans that always start at
+// the same place give the same pixels, whatever part is exposed. Fewer than 96 lines,
+// so that Qt draws each piece on this thread: handing pieces to its thread pool costs
+// more than it gains on a busy machine.
+constexpr int kPieceWidth = 512;
+constexpr int kPieceHeight = 64;
 
-int TileStart(int coord)
+int GridStart(int coord, int step)
 {
-    return coord >= 0 ? coord / kTile * kTile : -((-coord + kTile - 1) / kTile * kTile);
+    return coord >= 0 ? coord / step * step : -((-coord + step - 1) / step * step);
 }
 
 } // namespace
@@ -104,22 +108,35 @@ void TImageView::PaintReduced(QPainter& painter, const QRect& inside)
     const double scaleX = FScale * FPicture.Width() / level.width();
     const double scaleY = FScale * FPicture.Height() / level.height();
     const bool overWhite = level.hasAlphaChannel();
-    QImage tile(kTile, kTile, QImage::Format_RGB32);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int top = TileStart(inside.top()); top <= inside.bottom(); top += kTile) {
-        for (int left = TileStart(inside.left()); left <= inside.right(); left += kTile) {
+    if (overWhite)
+        painter.fillRect(inside, Qt::white);
+    else
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (scaleX == 1.0 && scaleY == 1.0) {
+        // A level at the zoom itself (a half, a quarter...): copied as it is.
+        painter.drawImage(inside.topLeft(), level, inside);
+        return;
+    }
+    QImage piece(kPieceWidth, kPieceHeight, QImage::Format_RGB32);
+    for (int top = GridStart(inside.top(), kPieceHeight); top <= inside.bottom();
+         top += kPieceHeight) {
+        for (int left = GridStart(inside.left(), kPieceWidth); left <= inside.right();
+             left += kPieceWidth) {
             if (overWhite)
-                tile.fill(Qt::white);
+                piece.fill(Qt::white);
             {
-                QPainter tilePainter(&tile);
+                QPainter piecePainter(&piece);
                 if (!overWhite)
-                    tilePainter.setCompositionMode(QPainter::CompositionMode_Source);
-                tilePainter.setRenderHint(QPainter::SmoothPixmapTransform);
-                tilePainter.setTransform(QTransform(scaleX, 0, 0, scaleY, -left, -top));
-                tilePainter.drawImage(0, 0, level);
+                    piecePainter.setCompositionMode(QPainter::CompositionMode_Source);
+                piecePainter.setRenderHint(QPainter::SmoothPixmapTransform);
+                piecePainter.setTransform(QTransform(scaleX, 0, 0, scaleY, -left, -top));
+                piecePainter.drawImage(0, 0, level);
             }
-            const QRect part = inside & QRect(left, top, kTile, kTile);
-            painter.drawImage(part.topLeft(), tile, part.translated(-left, -top));
+            const QRect part = inside & QRect(left, top, kPieceWidth, kPieceHeight);
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(part.topLeft(), piece, part.translated(-left, -top));
+            painter.restore();
         }
     }
 }

@@ -20,11 +20,13 @@ struct CoordCase {
 };
 
 const CoordCase kPictureToView[] = {
-    {1.0 / 16, 15, 0},   {1.0 / 16, 16, 1},     {1.0 / 16, -1, -1}, {1.0 / 16, -17, -2},
-    {1.0 / 3, 3, 1},     {1.0 / 3, 6000, 2000}, {1.0 / 3, -3, -1},  {1.0 / 3, -4, -2},
-    {1.0 / 2, 5, 2},     {1.0 / 2, -5, -3},     {1, -7, -7},        {1.5, 1, 1},
-    {1.5, 2, 3},         {1.5, -1, -2},         {2, 3, 6},          {2, -3, -6},
-    {3, -1, -3},         {8, 5, 40},            {8, -5, -40},
+    {1.0 / 16, 15, 0},   {1.0 / 16, 16, 1}, {1.0 / 16, -1, -1},
+    {1.0 / 16, -17, -2}, {1.0 / 3, 3, 1},   {1.0 / 3, 6000, 2000},
+    {1.0 / 3, -3, -1},   {1.0 / 3, -4, -2}, {1.0 / 2, 5, 2},
+    {1.0 / 2, -5, -3},   {1, -7, -7},       {1.5, 1, 1},
+    {1.5, 2, 3},         {1.5, -1, -2},     {2, 3, 6},
+    {2, -3, -6},         {3, -1, -3},       {8, 5, 40},
+    {8, -5, -40},
 };
 
 TEST(ZoomGeometry, PictureCoordinateLandsOnTheFloorOfItsProduct)
@@ -43,11 +45,21 @@ struct ViewCase {
 };
 
 const ViewCase kViewToPicture[] = {
-    {1.0 / 16, 1, 16, 16}, {1.0 / 16, -1, -16, -16}, {1.0 / 3, 2, 6, 6}, {1.0 / 3, -1, -3, -3},
-    {2, 5, 2, 2},          {2, -1, -1, -1},          {3, 5, 1, 1},       {3, -4, -2, -2},
-    {8, 63, 7, 7},         {8, -1, -1, -1},
+    {1.0 / 16, 1, 16, 16},
+    {1.0 / 16, -1, -16, -16},
+    {1.0 / 3, 2, 6, 6},
+    {1.0 / 3, -1, -3, -3},
+    {2, 5, 2, 2},
+    {2, -1, -1, -1},
+    {3, 5, 1, 1},
+    {3, -4, -2, -2},
+    {8, 63, 7, 7},
+    {8, -1, -1, -1},
     // Picture pixel 1 covers [1, 3) at 1.5, pixel 2 covers [3, 4), pixel -1 covers [-2, 0).
-    {1.5, 1, 0, 1},        {1.5, 2, 1, 1},           {1.5, 3, 2, 2},     {1.5, -1, -1, -1},
+    {1.5, 1, 0, 1},
+    {1.5, 2, 1, 1},
+    {1.5, 3, 2, 2},
+    {1.5, -1, -1, -1},
 };
 
 TEST(ZoomGeometry, ViewPixelGivesItsPictureCoordinateAndTheDrawnPixel)
@@ -100,7 +112,7 @@ TEST(ZoomGeometry, RoundTripsAtEveryZoom)
 struct RectCase {
     double zoom;
     QRect picture;
-    QRect view;     // ViewRectOfPicture(picture)
+    QRect view;          // ViewRectOfPicture(picture)
     QRect pictureOfView; // PictureRectOfView(view)
 };
 
@@ -129,14 +141,18 @@ TEST(ZoomGeometry, ScaledSizeKeepsAPixelOfAnyPicture)
         double zoom;
         QSize view;
     } const cases[] = {
-        {{6000, 4000}, 1.0 / 16, {375, 250}}, {{6000, 4000}, 1.0 / 3, {2000, 1333}},
-        {{7, 5}, 1.5, {10, 7}},               {{7, 5}, 8, {56, 40}},
-        {{7, 5}, 1, {7, 5}},                  {{1, 1}, 1.0 / 16, {1, 1}},
-        {{0, 5}, 2, {0, 0}},                  {{65535, 3}, 8, {524280, 24}},
+        {{6000, 4000}, 1.0 / 16, {375, 250}},
+        {{6000, 4000}, 1.0 / 3, {2000, 1333}},
+        {{7, 5}, 1.5, {10, 7}},
+        {{7, 5}, 8, {56, 40}},
+        {{7, 5}, 1, {7, 5}},
+        {{1, 1}, 1.0 / 16, {1, 1}},
+        {{0, 5}, 2, {0, 0}},
+        {{65535, 3}, 8, {524280, 24}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.picture.width() << " x " << c.picture.height()
-                                        << " at " << c.zoom);
+        SCOPED_TRACE(testing::Message()
+                     << c.picture.width() << " x " << c.picture.height() << " at " << c.zoom);
         EXPECT_EQ(ScaledSize(c.picture, c.zoom), c.view);
     }
 }
@@ -148,7 +164,7 @@ TEST(ZoomGeometry, BadZoomsAndFarCoordinatesStayInRange)
     EXPECT_EQ(ClampedZoom(100), kMaxZoom);
     EXPECT_EQ(ClampedZoom(std::numeric_limits<double>::infinity()), kMaxZoom);
     EXPECT_EQ(ClampedZoom(std::nan("")), 1.0);
-    EXPECT_EQ(ViewCoordOfPicture(10, 0), 0);   // as at 1/16
+    EXPECT_EQ(ViewCoordOfPicture(10, 0), 0);    // as at 1/16
     EXPECT_EQ(ViewCoordOfPicture(10, 1e9), 80); // as at 8
 
     constexpr int kMax = std::numeric_limits<int>::max();

@@ -159,8 +159,11 @@ TEST(ImageView, ReducedTransparencyIsShownOverWhite)
 TEST(ImageView, ExposedPartsMatchTheWholePaint)
 {
     const QImage picture = NoisePicture(1200, 900);
-    const QRect parts[] = {{13, 7, 101, 333}, {250, 250, 20, 20}, {255, 0, 2, 400},
-                           {0, 511, 600, 3}, {401, 199, 199, 201}};
+    const QRect parts[] = {{13, 7, 101, 333},
+                           {250, 250, 20, 20},
+                           {255, 0, 2, 400},
+                           {0, 511, 600, 3},
+                           {401, 199, 199, 201}};
     for (const double zoom : {1.0 / 3, 0.5, 0.3, 0.17, 1.5, 3.0}) {
         SCOPED_TRACE(testing::Message() << "zoom " << zoom);
         TImageView view;

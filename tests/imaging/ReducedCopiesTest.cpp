@@ -22,8 +22,12 @@ TEST(ReducedCopies, LevelsHalveEachSideRoundingUp)
         int level;
         QSize size;
     } const cases[] = {
-        {{6000, 4000}, 1, {3000, 2000}}, {{6000, 4000}, 4, {375, 250}}, {{7, 5}, 1, {4, 3}},
-        {{7, 5}, 2, {2, 2}},             {{7, 5}, 4, {1, 1}},           {{1, 1}, 3, {1, 1}},
+        {{6000, 4000}, 1, {3000, 2000}},
+        {{6000, 4000}, 4, {375, 250}},
+        {{7, 5}, 1, {4, 3}},
+        {{7, 5}, 2, {2, 2}},
+        {{7, 5}, 4, {1, 1}},
+        {{1, 1}, 3, {1, 1}},
         {{6000, 4000}, 0, {6000, 4000}},
     };
     for (const Case& c : cases)
@@ -95,8 +99,8 @@ TEST(ReducedCopies, LevelsAreMadeOnAskingAndStayWithinTheMemoryShare)
     struct Case {
         double zoom;
         int level;
-    } const zooms[] = {{8, 0},      {1, 0},   {0.75, 0},     {0.5, 1},       {1.0 / 3, 1},
-                       {0.25, 2},   {0.2, 2}, {1.0 / 16, 4}, {0.01, 4}};
+    } const zooms[] = {{8, 0},    {1, 0},   {0.75, 0},     {0.5, 1}, {1.0 / 3, 1},
+                       {0.25, 2}, {0.2, 2}, {1.0 / 16, 4}, {0.01, 4}};
     for (const Case& c : zooms)
         EXPECT_EQ(copies.LevelFor(c.zoom), c.level) << c.zoom;
 }

@@ -111,6 +111,7 @@ void CopiesMemory(benchmark::State& state)
 
 BENCHMARK(Repaint)
     ->Arg(25)
+    ->Arg(24)
     ->Arg(30)
     ->Arg(100)
     ->Arg(300)

@@ -16,7 +16,7 @@ namespace {
 // the same place give the same pixels, whatever part is exposed. Fewer than 96 lines,
 // so that Qt draws each piece on this thread: handing pieces to its thread pool costs
 // more than it gains on a busy machine.
-constexpr int kPieceWidth = 512;
+constexpr int kPieceWidth = 2048;
 constexpr int kPieceHeight = 64;
 
 int GridStart(int coord, int step)

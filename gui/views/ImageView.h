@@ -14,8 +14,9 @@
 //  - At 1 the picture is painted pixel for pixel.
 //  - Below 1 it is smooth: the exposed part is scaled bilinearly from the nearest reduced
 //    copy at or above the resolution it needs (TReducedCopies), made on first use and
-//    dropped with the picture. It is drawn in fixed 256-pixel squares of the view, so a
-//    part painted alone matches the same part of a whole paint.
+//    dropped with the picture; a level at the zoom itself is copied as it is. It is drawn
+//    in pieces on a fixed grid of the view, so a part painted alone matches the same part
+//    of a whole paint.
 //  - Above 1 each picture pixel is a flat square: pixel (x, y) covers the view pixels
 //    [floor(x * zoom), floor((x + 1) * zoom)) across and likewise down.
 // Transparent pixels are shown over white, as is the area of a banner outside its picture.

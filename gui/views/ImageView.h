@@ -1,11 +1,25 @@
 #pragma once
 
 #include "core/Banner.h"
+#include "imaging/ReducedCopies.h"
 
 #include <QWidget>
 
-// Shows a picture at 1:1 (or scaled by any other scale) from its top-left corner,
-// painting only the exposed part; the picture is shared, never copied to a pixmap.
+#include <optional>
+
+// Shows a picture at a zoom from its top-left corner, painting only the exposed part;
+// the picture is shared, never copied whole to a pixmap. The picture takes
+// ContentSize() of the view (ScaledSize in core/ZoomGeometry.h); the rest is the window
+// colour.
+//  - At 1 the picture is painted pixel for pixel.
+//  - Below 1 it is smooth: the exposed part is scaled bilinearly from the nearest reduced
+//    copy at or above the resolution it needs (TReducedCopies), made on first use and
+//    dropped with the picture; a level at the zoom itself is copied as it is. It is drawn
+//    in pieces on a fixed grid of the view, so a part painted alone matches the same part
+//    of a whole paint.
+//  - Above 1 each picture pixel is a flat square: pixel (x, y) covers the view pixels
+//    [floor(x * zoom), floor((x + 1) * zoom)) across and likewise down.
+// Transparent pixels are shown over white, as is the area of a banner outside its picture.
 class TImageView : public QWidget {
     Q_OBJECT
 public:
@@ -14,7 +28,12 @@ public:
     const TBanner& Picture() const { return FPicture; }
     void SetPicture(const TBanner& picture);
     double Scale() const { return FScale; }
+    // Any zoom from kMinZoom (1/16) to kMaxZoom (8); others are brought into that range.
     void SetScale(double scale);
+    // The part of the view the picture takes at the current scale.
+    QSize ContentSize() const;
+    // The bytes of the reduced copies made so far.
+    qsizetype ReducedBytes() const { return FCopies ? FCopies->BytesHeld() : 0; }
 
 signals:
     void DblClick();
@@ -24,8 +43,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void PaintReduced(QPainter& painter, const QRect& inside);
+    void PaintEnlarged(QPainter& painter, const QRect& inside) const;
+    // The banner's pixels in `rect` (banner coordinates) as painted at 1:1, RGB32.
+    QImage ShownPixels(const QRect& rect) const;
+    TReducedCopies& Copies();
+
     TBanner FPicture;
     // A scaled banner's pixels, resampled once when it is set rather than at each paint.
     QImage FScaledPixels;
+    std::optional<TReducedCopies> FCopies;
     double FScale = 1.0;
 };

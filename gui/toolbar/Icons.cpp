@@ -211,7 +211,7 @@ void Draw(QPainter& p, int index)
         p.drawRect(QRectF(3.5, 4.5, 9, 7));
         QPainterPath star;
         for (int i = 0; i < 10; ++i) {
-            const qreal radius = i % 2 == 0 ? 3.2 : 1.3;
+            const qreal radius = i % 2 == 0 ? 4.2 : 1.8;
             const qreal angle = (i * 36 - 90) * 3.14159265358979 / 180;
             const QPointF point(8 + radius * std::cos(angle), 8 + radius * std::sin(angle));
             if (i == 0)

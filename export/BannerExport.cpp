@@ -341,8 +341,10 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
     const int workers =
         int(std::clamp<qsizetype>(FWorkers > 0 ? FWorkers : QThread::idealThreadCount() + 1, 1,
                                   std::max<qsizetype>(total, 1)));
-    // The banners are what runs in parallel: a scaled one is resampled on its worker alone,
-    // which on two cores is some 10 % faster than sharing each among threads of its own.
+    // The banners are what runs in parallel: a scaled one is resampled on its worker alone.
+    // Threads of its own gain nothing once the workers fill the cores (on two cores the
+    // same time for some 5 % more CPU, bench_resample GridInWorkers) and would start
+    // cores x cores threads on a larger machine.
     const int resampleThreads = workers > 1 ? 1 : 0;
 
     // Each worker takes the next banner, makes its pixels, encodes them and writes a

@@ -186,7 +186,7 @@ void TForm1::CutGrid(bool ClearFirst)
     TGridPlan plan;
     try {
         plan = PlanGridOfBoxes(*this);
-        if (scaled)
+        if (scaled) // the plan checked the region; this checks the banner size too
             ::CutScaledBanner(FSourceBitmap, QRect(QPoint(0, 0), region), BannerSize());
     } catch (const EDivisionByZero& e) {
         throw EBannerError(std::string(e.what()) + "\r\n" + kGridCountHint.Text().toStdString());

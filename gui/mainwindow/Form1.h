@@ -92,7 +92,7 @@ public:
     void tbOverviewClick();
     void tbFindFrameClick();
     TOverviewForm* Overview() const { return FOverview; }
-    // Moves the frame, at its size, over the picture's most interesting part (the
+    // Moves the frame, at its size, over the picture's most interesting region (the
     // attention place) and brings it into sight; nothing before a picture is open
     // (Form1Place.cpp).
     void tbSuggestPlaceClick();

@@ -1,5 +1,5 @@
 // The main window's suggested-place command: the frame moved, at its size, over the
-// picture's most interesting part.
+// picture's most interesting region.
 #include "gui/mainwindow/Form1.h"
 
 #include "imaging/AttentionPlace.h"

@@ -40,19 +40,19 @@ QImage Allocated(QImage image, QSize size)
 
 } // namespace
 
-QImage TBanner::Resampled() const
+QImage TBanner::Resampled(int threads) const
 {
-    QImage image = Allocated(ResampledRegion(FSource, FRect, FSize), FSize);
+    QImage image = Allocated(ResampledRegion(FSource, FRect, FSize, threads), FSize);
     image.setColorSpace(FSource.colorSpace());
     return image;
 }
 
-QImage TBanner::ToImageWithAlpha() const
+QImage TBanner::ToImageWithAlpha(int threads) const
 {
     if (IsEmpty() || !FSource.hasAlphaChannel())
-        return ToImage();
+        return ToImage(threads);
     if (IsScaled())
-        return Resampled();
+        return Resampled(threads);
     QImage image = Allocated(QImage(Size(), QImage::Format_ARGB32), Size());
     image.fill(Qt::white);
     image.setColorSpace(FSource.colorSpace());
@@ -69,12 +69,12 @@ QImage TBanner::ToImageWithAlpha() const
     return image;
 }
 
-QImage TBanner::ToImage() const
+QImage TBanner::ToImage(int threads) const
 {
     if (IsEmpty())
         return QImage();
     if (IsScaled()) {
-        QImage image = Resampled();
+        QImage image = Resampled(threads);
         if (!image.hasAlphaChannel())
             return image;
         // Transparent pixels go over white, as a plain banner's do.

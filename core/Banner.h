@@ -43,11 +43,13 @@ public:
     // picture's transparent pixels are composed over white. An empty banner gives a null
     // image. The image has the picture's colour space (its colour profile).
     // Throws EBannerError when the image cannot be allocated.
-    QImage ToImage() const;
+    // A scaled banner is resampled by `threads` threads (0: as many as the cores); work
+    // that runs banners in parallel already passes 1.
+    QImage ToImage(int threads = 0) const;
 
     // As ToImage, but a picture with an alpha channel gives a QImage::Format_ARGB32
     // image that keeps its transparency (outside the picture still opaque white).
-    QImage ToImageWithAlpha() const;
+    QImage ToImageWithAlpha(int threads = 0) const;
 
     // Paints the part `exposed` of the banner (in banner coordinates: the banner's
     // top-left corner at (0, 0) of the painter) pixel for pixel, replacing what was
@@ -61,7 +63,7 @@ private:
     QRect InsideSource() const;
 
     // A scaled banner's pixels, as ToImageWithAlpha gives them.
-    QImage Resampled() const;
+    QImage Resampled(int threads) const;
 
     QImage FSource;
     QRect FRect;

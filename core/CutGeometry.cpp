@@ -49,6 +49,22 @@ TBanner CutBanner(const QImage& source, int X, int Y, int Width, int Height)
     return TBanner(source, QRect(X, Y, Width, Height));
 }
 
+TBanner CutScaledBanner(const QImage& source, const QRect& region, QSize size)
+{
+    CheckBannerSize(size.width(), size.height());
+    if (region.width() <= 0 || region.height() <= 0)
+        throw EBannerError(
+            QCoreApplication::translate("CutGeometry",
+                                        "切り取る範囲のサイズが正しくありません (幅 %1 × 高さ %2)")
+                .arg(region.width())
+                .arg(region.height())
+                .toStdString());
+    // The region's place and size are checked as a banner's are.
+    const TBanner plain =
+        CutBanner(source, region.x(), region.y(), region.width(), region.height());
+    return TBanner(source, plain.Rect(), size);
+}
+
 qint64 TGridPlan::Count() const
 {
     if (Status != TStatus::Ok || Columns <= 0 || Rows <= 0)

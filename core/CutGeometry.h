@@ -17,6 +17,13 @@ inline constexpr TText kPictureTooSmallMessage{
 // or the height is 0 or less, or when the rectangle would reach beyond the int range.
 TBanner CutBanner(const QImage& source, int X, int Y, int Width, int Height);
 
+// A banner of `size` whose pixels are `region` of `source` resampled to it (see TBanner):
+// nothing is resampled until the banner is shown or saved. The region may lie anywhere,
+// as CutBanner's rectangle may; a region of `size` gives the plain banner CutBanner gives.
+// Throws EBannerError when a side of the size or of the region is 0 or less, or when the
+// region would reach beyond the int range.
+TBanner CutScaledBanner(const QImage& source, const QRect& region, QSize size);
+
 // A grid of banners spread evenly over a picture, computed without cutting anything.
 struct TGridPlan {
     enum class TStatus {

@@ -142,13 +142,14 @@ QString BannerFormatExtension(TBannerFormat format)
     return QStringLiteral("jpg");
 }
 
-QImage BannerPixels(const TBanner& banner, TBannerFormat format)
+QImage BannerPixels(const TBanner& banner, TBannerFormat format, int threads)
 {
-    return format == TBannerFormat::Png || format == TBannerFormat::Webp ? banner.ToImageWithAlpha()
-                                                                         : banner.ToImage();
+    return format == TBannerFormat::Png || format == TBannerFormat::Webp
+               ? banner.ToImageWithAlpha(threads)
+               : banner.ToImage(threads);
 }
 
-QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options)
+QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options, int threads)
 {
     if (banner.IsEmpty())
         throw EImagingError(
@@ -168,7 +169,7 @@ QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options)
         return EncodeJpegRows(first, source.bytesPerLine(), rect.width(), rect.height(),
                               JpegEncodingOf(options), EmbeddedProfile(source));
     }
-    QImage image = BannerPixels(banner, format);
+    QImage image = BannerPixels(banner, format, threads);
     if (toSrgb) {
         image = ConvertedToSrgb(image);
         if (image.isNull())
@@ -336,6 +337,16 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
         }
     }
 
+    // One worker more than cores: the one committing a part mostly waits for the disk.
+    const int workers =
+        int(std::clamp<qsizetype>(FWorkers > 0 ? FWorkers : QThread::idealThreadCount() + 1, 1,
+                                  std::max<qsizetype>(total, 1)));
+    // The banners are what runs in parallel: a scaled one is resampled on its worker alone.
+    // Threads of its own gain nothing once the workers fill the cores (on two cores the
+    // same time for some 5 % more CPU, bench_resample GridInWorkers) and would start
+    // cores x cores threads on a larger machine.
+    const int resampleThreads = workers > 1 ? 1 : 0;
+
     // Each worker takes the next banner, makes its pixels, encodes them and writes a
     // complete temporary file; the banners taken so far are always done or in flight,
     // so a stop leaves the finished files as a run from the first (less any that
@@ -369,7 +380,8 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
             if (index >= total)
                 break;
             try {
-                batch.Add(FPaths[index], EncodeBanner(FBanners[std::size_t(index)], FOptions));
+                batch.Add(FPaths[index],
+                          EncodeBanner(FBanners[std::size_t(index)], FOptions, resampleThreads));
                 if (batch.Count() >= pendingLimit) {
                     QMutexLocker committing(&commitLock);
                     if (batch.Count() >= pendingLimit)
@@ -395,10 +407,6 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
     };
 
     QThreadPool pool;
-    // One worker more than cores: the one committing a part mostly waits for the disk.
-    const int workers =
-        int(std::clamp<qsizetype>(FWorkers > 0 ? FWorkers : QThread::idealThreadCount() + 1, 1,
-                                  std::max<qsizetype>(total, 1)));
     pool.setMaxThreadCount(workers);
     {
         QMutexLocker lock(&state.mutex);

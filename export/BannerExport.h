@@ -22,8 +22,9 @@
 QString BannerFormatExtension(TBannerFormat format);
 
 // The banner's pixels as `format` stores them: PNG and WebP keep a picture's
-// transparency, JPEG and BMP get transparent pixels composed over white.
-QImage BannerPixels(const TBanner& banner, TBannerFormat format);
+// transparency, JPEG and BMP get transparent pixels composed over white. A scaled banner
+// is resampled by `threads` threads (0: as many as the cores).
+QImage BannerPixels(const TBanner& banner, TBannerFormat format, int threads = 0);
 
 // The format with its default choices (JPEG at quality 100, BMP, PNG, WebP at 85):
 // EncodeBanner below with the default options.
@@ -37,8 +38,8 @@ QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format);
 // Nothing else of the picture's file is ever written (no Exif, text or thumbnail); a
 // picture without a profile gives the bytes it always gave. BMP carries no profile.
 // Throws EImagingError for an empty banner or when the encoder fails, EBannerError when
-// the pixels cannot be allocated.
-QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options);
+// the pixels cannot be allocated. `threads` is BannerPixels's.
+QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options, int threads = 0);
 
 // EncodeBanner, then the file replaced safely (SaveBytesToFile): a failing encoder
 // touches no file. Throws as EncodeBanner does, and EFileWriteError when the file

@@ -8,6 +8,8 @@
 //                    Lanczos-3 kernel over the same memory: once as a plain Lanczos-3
 //                    ("gap" 0, what ours computes) and once with its default box
 //                    pre-shrink; vips with all threads, its operation cache off.
+//   GridInWorkers    24 banners shared among cores + 1 workers, as save all does, each
+//                    resampled by one thread or by all threads.
 // After the tables, the quality of each on a zone plate: mean and largest difference per
 // channel against a double-precision Lanczos-3 (tests/imaging/LanczosReference.h).
 #include "imaging/JpegCodec.h"
@@ -23,9 +25,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef BANNERCUT_BENCH_VIPS
@@ -145,6 +149,39 @@ BENCHMARK_CAPTURE(Resample, 6000x2000_to_600x200, kCases[1])
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Resample, 6000x4000_to_1500x1000, kCases[2])
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A scaled grid as save all makes its pixels: 24 regions of 1500 x 500 resampled to
+// 600 x 200, shared among one worker more than cores (as the batch saver has), each
+// banner resampled by its worker alone or by threads of its own.
+void GridInWorkers(benchmark::State& state)
+{
+    const QImage& photo = Photo();
+    const auto grid = [&](int threads) {
+        constexpr int kBanners = 24;
+        std::atomic<int> next{0};
+        std::vector<std::thread> workers;
+        for (int w = 0; w <= QThread::idealThreadCount(); ++w)
+            workers.emplace_back([&] {
+                for (int i; (i = next++) < kBanners;)
+                    benchmark::DoNotOptimize(
+                        ResampledRegion(photo, QRect((i % 6) * 900, (i / 6) * 1000, 1500, 500),
+                                        {600, 200}, threads)
+                            .constBits());
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+    };
+    const std::vector<bench::Side> sides = {
+        {"each_banner_1_thread", [&] { grid(1); }},
+        {"each_banner_all_threads", [&] { grid(0); }},
+    };
+    std::vector<bench::SideTimes> times;
+    for (auto _ : state)
+        times = bench::Alternate(sides);
+    bench::Report(state, times);
+    Results.emplace_back("grid_of_24_in_workers", times);
+}
+BENCHMARK(GridInWorkers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintQuality()
 {

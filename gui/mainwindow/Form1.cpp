@@ -148,6 +148,11 @@ void TForm1::CreateControls()
                       AddCommand(this, tr("選択枠を表示"), [this] { tbFindFrameClick(); }));
     // Home finds the frame too, unnamed in the hint; a focused spin edit keeps it for its text.
     tbFindFrame->defaultAction()->setShortcut(Qt::Key_Home);
+    tbSuggestPlace =
+        AddToolButton(bar, "tbSuggestPlace", 0, 34,
+                      AddCommand(this, tr("おすすめの位置"), [this] { tbSuggestPlaceClick(); }));
+    // There is a place to suggest once a picture is open.
+    tbSuggestPlace->defaultAction()->setEnabled(false);
     ToolButton13 =
         AddToolButton(bar, "ToolButton13", 0, 19,
                       AddCommand(this, tr("選択枠の色を変更"), [this] { ToolButton13Click(); }));
@@ -463,6 +468,7 @@ void TForm1::LoadPicture(const QString& FileName)
     FPictureFileName = FileName;
     FOverview->SetPicture(FSourceBitmap);
     StatusLine1->SetPicture(FileName, FSourceBitmap.size());
+    tbSuggestPlace->defaultAction()->setEnabled(true);
 }
 
 void TForm1::WMDropFiles(const QStringList& FileNames)

@@ -72,6 +72,9 @@ public:
 
     // Cutting, the banner store and browsing (Form1Banners.cpp).
     TBanner CutBanner(int X, int Y, int Width, int Height, bool Store);
+    // A banner of the banner size resampled from `Region` of the picture (cut as the
+    // scaled frame cuts); throws as ::CutScaledBanner does.
+    TBanner CutScaledBanner(const QRect& Region, bool Store);
     void CutGrid(bool ClearFirst);
     void ShowBanner(int Index);
     void UpdateBannerNavigation();
@@ -90,6 +93,10 @@ public:
     void tbOverviewClick();
     void tbFindFrameClick();
     TOverviewForm* Overview() const { return FOverview; }
+    // Moves the frame, at its size, over the picture's most interesting region (the
+    // attention place) and brings it into sight; nothing before a picture is open
+    // (Form1Place.cpp).
+    void tbSuggestPlaceClick();
 
     // Saving every stored banner at once (Form1SaveAll.cpp).
     void ToolButton16Click();
@@ -168,6 +175,7 @@ public:
     TToolButton* ToolButton9 = nullptr;
     TToolButton* tbOverview = nullptr;
     TToolButton* tbFindFrame = nullptr;
+    TToolButton* tbSuggestPlace = nullptr;
     TToolButton* ToolButton13 = nullptr;
     TToolButton* tbFollowOrientation = nullptr;
     QComboBox* ZoomBox1 = nullptr;
@@ -232,6 +240,8 @@ private:
     // Asks about unsaved banners before closing; false keeps the window open.
     bool AllowCloseWithBanners();
     void SaveAllBanners(); // mainSaveAll.cpp
+    // Stores a banner just cut when asked, and sets the navigation (Form1Banners.cpp).
+    TBanner Kept(const TBanner& banner, bool Store);
 
     std::unique_ptr<TKWUtility> FUtility;
     std::unique_ptr<TKWIniFile> FIniFile;

@@ -32,12 +32,19 @@ int TagOf(const QObject* sender)
     return button ? button->Tag() : 0;
 }
 
-// The grid the boxes ask for over the picture's range; throws as PlanGrid does.
+// The size of the picture's part one banner takes: the banner size, or the frame's
+// region when the frame is scaled.
+QSize CutSize(const TForm1& form)
+{
+    return form.ScaledFrame() ? form.FrameRect().size() : form.BannerSize();
+}
+
+// The grid the boxes ask for over the picture's range, of regions of the cut size;
+// throws as PlanGrid does.
 TGridPlan PlanGridOfBoxes(const TForm1& form)
 {
     return PlanGrid(QSize(form.ScrollBox1->HorzRange(), form.ScrollBox1->VertRange()),
-                    QSize(form.SpinEdit1->Value(), form.SpinEdit2->Value()),
-                    form.SpinEdit3->Value(), form.SpinEdit4->Value());
+                    CutSize(form), form.SpinEdit3->Value(), form.SpinEdit4->Value());
 }
 
 } // namespace
@@ -51,7 +58,16 @@ TBanner TForm1::CutBanner(int X, int Y, int Width, int Height, bool Store)
 {
     // Parts outside the picture, and the whole banner before any picture is
     // loaded, are white. A size of 0 or less throws before anything changes.
-    TBanner banner = ::CutBanner(FSourceBitmap, X, Y, Width, Height);
+    return Kept(::CutBanner(FSourceBitmap, X, Y, Width, Height), Store);
+}
+
+TBanner TForm1::CutScaledBanner(const QRect& Region, bool Store)
+{
+    return Kept(::CutScaledBanner(FSourceBitmap, Region, BannerSize()), Store);
+}
+
+TBanner TForm1::Kept(const TBanner& banner, bool Store)
+{
     if (Store)
         FBanners.Add(banner);
     UpdateBannerNavigation();
@@ -62,10 +78,12 @@ void TForm1::ToolButton2Click(QObject* Sender)
 {
     const bool store = TagOf(Sender) == 1;
     const QPoint place = PictureFrame(*ScrollBox1, *TrackBox1).topLeft();
-    // The size comes from the boxes, not from the frame.
+    // The size comes from the boxes, not from the frame; a scaled frame's region is
+    // resampled to that size.
     const int width = SpinEdit1->Value();
     const int height = SpinEdit2->Value();
-    const TBanner banner = CutBanner(place.x(), place.y(), width, height, store);
+    const TBanner banner = ScaledFrame() ? CutScaledBanner(FrameRect(), store)
+                                         : CutBanner(place.x(), place.y(), width, height, store);
     // An unstored cut replaces the display, while the box still names the last stored banner.
     FDisplay.ShowBanner(banner);
     if (!FDisplay.isVisible()) {
@@ -160,11 +178,16 @@ void TForm1::CutGrid(bool ClearFirst)
 {
     const int width = SpinEdit1->Value();
     const int height = SpinEdit2->Value();
+    // A scaled frame spreads regions of its size, each resampled to the banner size.
+    const bool scaled = ScaledFrame();
+    const QSize region = CutSize(*this);
     // Planned before anything changes: a count of 1 (typed, not yet clamped) divides by
     // zero and a banner size of 0 or less is refused, and either leaves the store as it was.
     TGridPlan plan;
     try {
         plan = PlanGridOfBoxes(*this);
+        if (scaled) // the plan checked the region; this checks the banner size too
+            ::CutScaledBanner(FSourceBitmap, QRect(QPoint(0, 0), region), BannerSize());
     } catch (const EDivisionByZero& e) {
         throw EBannerError(std::string(e.what()) + "\r\n" + kGridCountHint.Text().toStdString());
     }
@@ -182,8 +205,12 @@ void TForm1::CutGrid(bool ClearFirst)
     // its change event then shows the last banner, the state that cutting them one by one
     // through the navigation ends in, without laying the number box out for each banner.
     try {
+        // Views only: a scaled banner is resampled when it is shown or saved.
         plan.ForEachOrigin([&](QPoint origin) {
-            FBanners.Add(::CutBanner(FSourceBitmap, origin.x(), origin.y(), width, height));
+            FBanners.Add(
+                scaled
+                    ? ::CutScaledBanner(FSourceBitmap, QRect(origin, region), QSize(width, height))
+                    : ::CutBanner(FSourceBitmap, origin.x(), origin.y(), width, height));
         });
     } catch (...) {
         UpdateBannerNavigation(); // the banners stored so far stay reachable

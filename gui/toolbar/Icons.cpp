@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cmath>
 
 namespace {
 
@@ -178,7 +179,8 @@ void Draw(QPainter& p, int index)
         p.drawRect(QRectF(1.5, 1.5, 8, 6));
         p.setPen(Qt::NoPen);
         p.setBrush(kWarn);
-        for (QPointF c : {QPointF(1.5, 1.5), QPointF(9.5, 1.5), QPointF(1.5, 7.5), QPointF(9.5, 7.5)})
+        for (QPointF c :
+             {QPointF(1.5, 1.5), QPointF(9.5, 1.5), QPointF(1.5, 7.5), QPointF(9.5, 7.5)})
             p.drawRect(QRectF(c.x() - 1.5, c.y() - 1.5, 3, 3));
         p.setPen(QPen(kInk, 1.4));
         p.setBrush(QColor(255, 255, 255, 160));
@@ -212,6 +214,27 @@ void Draw(QPainter& p, int index)
         p.drawLine(QPointF(4, 4), QPointF(8, 9));
         p.drawLine(QPointF(8, 9), QPointF(8, 6.5));
         p.drawLine(QPointF(8, 9), QPointF(5.5, 9));
+        break;
+    }
+    case 34: { // suggested place: a frame over a picture, drawn to a star
+        Picture(p, QRectF(1.5, 2.5, 13, 11));
+        p.setPen(QPen(kWarn, 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(3.5, 4.5, 9, 7));
+        QPainterPath star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal radius = i % 2 == 0 ? 4.2 : 1.8;
+            const qreal angle = (i * 36 - 90) * 3.14159265358979 / 180;
+            const QPointF point(8 + radius * std::cos(angle), 8 + radius * std::sin(angle));
+            if (i == 0)
+                star.moveTo(point);
+            else
+                star.lineTo(point);
+        }
+        star.closeSubpath();
+        p.setPen(QPen(kInk, 0.6));
+        p.setBrush(QColor(250, 200, 40));
+        p.drawPath(star);
         break;
     }
     default:

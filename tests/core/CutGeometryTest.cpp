@@ -156,3 +156,35 @@ TEST(GridPlan, LargestGridOfTheBoxes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScaledCut, AViewOfTheRegionAtTheBannerSizeOrARefusal)
+{
+    const QImage picture(400, 300, QImage::Format_RGB32);
+    const TBanner scaled = CutScaledBanner(picture, QRect(-10, 20, 300, 100), {150, 50});
+    EXPECT_EQ(scaled.Rect(), QRect(-10, 20, 300, 100));
+    EXPECT_EQ(scaled.Size(), QSize(150, 50));
+    EXPECT_TRUE(scaled.IsScaled());
+    EXPECT_EQ(scaled.Source().cacheKey(), picture.cacheKey());
+    EXPECT_FALSE(CutScaledBanner(picture, QRect(5, 5, 150, 50), {150, 50}).IsScaled());
+
+    struct TRefused {
+        const char* Name;
+        QRect Region;
+        QSize Size;
+    };
+    const TRefused refused[] = {
+        {"banner width 0", QRect(0, 0, 300, 100), {0, 50}},
+        {"banner height negative", QRect(0, 0, 300, 100), {150, -1}},
+        {"region width 0", QRect(0, 0, 0, 100), {150, 50}},
+        {"region height negative", QRect(0, 0, 300, -4), {150, 50}},
+        {"region past the int range", QRect(INT_MAX - 10, 0, 300, 100), {150, 50}},
+    };
+    for (const TRefused& c : refused) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_THROW(CutScaledBanner(picture, c.Region, c.Size), EBannerError);
+    }
+}
+
+} // namespace

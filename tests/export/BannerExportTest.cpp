@@ -264,6 +264,33 @@ TEST(BatchSaveOptions, EveryFileIsEncodedWithTheChoices)
     }
 }
 
+// Scaled banners, which the workers resample one thread each, come out as one save writes
+// them, at their own size, whatever the number of workers.
+TEST(BatchSaveScaled, EveryFileIsTheBannerResampledAtItsSize)
+{
+    QTemporaryDir dir;
+    QImage translucent = CoordinatePicture(300, 200).convertToFormat(QImage::Format_ARGB32);
+    translucent.setPixel(100, 60, qRgba(10, 20, 30, 40));
+    const std::vector<TBanner> banners = {
+        CutScaledBanner(CoordinatePicture(300, 200), QRect(10, 20, 240, 80), {60, 20}),
+        CutScaledBanner(translucent, QRect(-30, 40, 90, 30), {120, 40}),
+        CutScaledBanner(CoordinatePicture(300, 200), QRect(100, 100, 150, 50), {60, 20}),
+    };
+    for (const int workers : {1, 3}) {
+        for (const TBannerFormat format : {TBannerFormat::Png, TBannerFormat::Jpeg}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, " << int(format));
+            TBatchSaver saver(banners, dir.path(), QStringLiteral("s"), format);
+            saver.SetWorkerCount(workers);
+            ASSERT_EQ(saver.Run().written, 3);
+            const QStringList paths = saver.TargetPaths();
+            for (std::size_t i = 0; i < banners.size(); ++i) {
+                EXPECT_EQ(QImage(paths[qsizetype(i)]).size(), banners[i].Size());
+                EXPECT_EQ(Contents(paths[qsizetype(i)]), EncodeBanner(banners[i], format));
+            }
+        }
+    }
+}
+
 TEST_P(BatchSave, CancelKeepsTheFinishedFilesWhole)
 {
     const std::vector<TBanner> banners = ManyBanners(200);

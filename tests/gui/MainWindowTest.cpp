@@ -72,6 +72,7 @@ TEST_F(MainWindow, ToolBarHoldsTheControlsInOrderWithHintsTagsAndIcons)
         {"ToolButton9", 0, "登録画像フォームを表示"},
         {"tbOverview", 0, "全体表示"},
         {"tbFindFrame", 0, "選択枠を表示"},
+        {"tbSuggestPlace", 0, "おすすめの位置"},
         {"ToolButton13", 0, "選択枠の色を変更"},
         {"ToolButton8", 0, "このツールについて"},
     };

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include "core/ZoomSteps.h"
+
 // How a picture shown at a zoom maps to the view that shows it, and back. The view's
 // origin is the picture's origin; a zoom is a factor (2 = twice as large).
 //
@@ -21,9 +23,6 @@
 //    that 3 × (1/3) is 1 however the zoom was rounded.
 // Negative coordinates follow the same floors (toward minus infinity). Every function
 // takes the zoom through ClampedZoom.
-
-inline constexpr double kMinZoom = 1.0 / 16;
-inline constexpr double kMaxZoom = 8.0;
 
 // The zoom limited to [kMinZoom, kMaxZoom]; one that is not a number gives 1.
 double ClampedZoom(double zoom);

@@ -218,6 +218,7 @@ void TForm1::ConnectHandlers()
     ConnectOverview();
     ConnectKeyboard();
     ConnectSizePresets();
+    ConnectHistory();
     qApp->installEventFilter(this);
 }
 
@@ -250,6 +251,7 @@ void TForm1::RestoreSettings()
     tbDecPhotoNo->defaultAction()->setEnabled(false);
     tbIncPhotoNo->defaultAction()->setEnabled(false);
     SpinEdit5->setEnabled(false);
+    ForgetFrameSteps(); // the restored boxes are where the history starts
 }
 
 void TForm1::FormCloseQuery(bool& CanClose)
@@ -322,6 +324,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    WatchFrameDrags(watched, event);
     if (FilterKeysAndFrame(watched, event))
         return true;
     // The wheel scrolls the picture wherever the pointer is in this window.
@@ -346,6 +349,7 @@ void TForm1::FormMouseWheel(int WheelDelta)
 
 void TForm1::Image1DblClick()
 {
+    const TUndoScope undoStep = FrameUndoScope();
     // The frame goes to the visible top-left corner, not to the picture's origin.
     TrackBox1->SetLeft(0);
     TrackBox1->SetTop(0);
@@ -441,6 +445,7 @@ void TForm1::LoadPicture(const QString& FileName)
     FPictureFileName = FileName;
     FOverview->SetPicture(FSourceBitmap);
     StatusLine1->SetPicture(FileName, FSourceBitmap.size());
+    ForgetFrameSteps();
 }
 
 void TForm1::WMDropFiles(const QStringList& FileNames)

@@ -51,6 +51,7 @@ TBanner TForm1::CutBanner(int X, int Y, int Width, int Height, bool Store)
 {
     // Parts outside the picture, and the whole banner before any picture is
     // loaded, are white. A size of 0 or less throws before anything changes.
+    const TUndoScope undoStep = StoreUndoScope(false);
     TBanner banner = ::CutBanner(FSourceBitmap, X, Y, Width, Height);
     if (Store)
         FBanners.Add(banner);
@@ -134,6 +135,7 @@ void TForm1::ToolButton14Click()
 {
     if (ConfirmDeclined(kClearQuestion))
         return;
+    const TUndoScope undoStep = StoreUndoScope(true);
     FBanners.Clear();
     UpdateBannerNavigation();
     FDisplay.Image1->SetPicture({});
@@ -158,6 +160,7 @@ void TForm1::ToolButton6Click()
 
 void TForm1::CutGrid(bool ClearFirst)
 {
+    const TUndoScope undoStep = StoreUndoScope(ClearFirst);
     const int width = SpinEdit1->Value();
     const int height = SpinEdit2->Value();
     // Planned before anything changes: a count of 1 (typed, not yet clamped) divides by

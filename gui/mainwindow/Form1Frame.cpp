@@ -27,6 +27,7 @@ QSize TForm1::BannerSize() const
 
 void TForm1::SetScaledFrame(bool on)
 {
+    const TUndoScope undoStep = FrameUndoScope();
     FScaledFrame = on;
 }
 

@@ -88,6 +88,7 @@ bool TForm1::NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers)
         return false;
     }
     // The frame's own move step: its notification updates the size boxes as a drag does.
+    const TUndoScope undoStep = FrameUndoScope(TEditStep::TRun::Nudge);
     TrackBox1->MoveBy(dx, dy);
     KeepFrameInSight();
     return true;

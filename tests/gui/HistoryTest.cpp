@@ -2,10 +2,12 @@
 // mode as steps; cuts, grids and clears of the store taken back with their banners.
 #include "controls/SpinEdit.h"
 #include "controls/TrackBox.h"
+#include "controls/TrackGeometry.h"
 #include "gui/toolbar/ToolButton.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
+#include "gui/windows/OverviewForm.h"
 #include "tests/gui/AppFixture.h"
 
 #include <QAction>
@@ -111,6 +113,45 @@ TEST_F(History, ADragIsOneStepUndoneAndRedoneByTheKeys)
     // A click on the frame without moving it is no step.
     Drag({100, 50}, {{100, 50}});
     EXPECT_FALSE(CanUndo());
+}
+
+TEST_F(History, AResizeByAHandleTheOverviewAndFindingTheFrameAreStepsToo)
+{
+    const QRect start = Frame();
+    // A resize drag by the bottom-right handle: the frame and the boxes in one step.
+    const QPoint handle = TrackGeometry::HandleSquare(4, start.width(), start.height()).center();
+    SendMouse(form1->TrackBox1, QEvent::MouseMove, handle, Qt::NoButton); // the pointer comes
+    Drag(handle, {handle + QPoint(40, 20)});
+    const QRect resized = Frame();
+    ASSERT_NE(resized.size(), start.size());
+    ASSERT_EQ(Boxes(), resized.size());
+
+    // A drag of the frame's outline in the overview.
+    form1->tbOverview->click();
+    TOverviewView* overview = form1->Overview()->View;
+    const QPoint press = overview->FrameRect().center();
+    SendMouse(overview, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    SendMouse(overview, QEvent::MouseMove, press + QPoint(5, 3), Qt::LeftButton);
+    SendMouse(overview, QEvent::MouseMove, press + QPoint(10, 6), Qt::LeftButton);
+    SendMouse(overview, QEvent::MouseButtonRelease, press + QPoint(10, 6), Qt::NoButton);
+    const QRect moved = Frame();
+    ASSERT_NE(moved, resized);
+
+    // A frame left beyond the picture is brought into the view. Placed from code, not
+    // by a step, it is where the find step starts.
+    const QRect lost(QPoint(-5000, 100), resized.size());
+    form1->SetFrameRect(lost);
+    form1->tbFindFrame->click();
+    ASSERT_NE(Frame(), lost);
+    EXPECT_EQ(form1->History().UndoCount(), 3);
+
+    for (const QRect& frame : {lost, resized, start}) {
+        UndoKey();
+        EXPECT_EQ(Frame(), frame);
+        EXPECT_EQ(Boxes(), frame.size());
+    }
+    RedoKey();
+    EXPECT_EQ(Frame(), resized);
 }
 
 TEST_F(History, NudgesInARowAreOneStepAndANewStepDropsTheRedoBranch)

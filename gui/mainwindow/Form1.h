@@ -94,7 +94,9 @@ public:
 
     // Saving every stored banner at once (Form1SaveAll.cpp).
     void ToolButton16Click();
-    // Stored banners that no completed save all has written since they were cut.
+    // Stored banners that no completed save all has written since they were cut. An
+    // undone cut is no longer counted; banners put back by undoing a clear (or redoing a
+    // cut) count as unsaved.
     int UnsavedBannerCount() const;
 
     // Banner sizes by name (Form1Sizes.cpp). Sets both size boxes and the frame to a

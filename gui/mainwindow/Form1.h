@@ -221,7 +221,8 @@ private:
     void ConnectKeyboard();       // Form1Keyboard.cpp
     void ConnectSizePresets();    // Form1Sizes.cpp
     void ConnectHistory();        // Form1History.cpp
-    bool WatchFrameDrags(QObject* watched, QEvent* event);
+    // A press on the frame, or in the overview, starts a drag step; the release ends it.
+    void WatchFrameDrags(QObject* watched, QEvent* event);
     TFrameState CurrentFrameState() const;
     void RecordFrameStep(TEditStep::TRun run);
     void RecordStoreStep(TUndoScope& scope);

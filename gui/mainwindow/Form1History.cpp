@@ -42,16 +42,16 @@ void TForm1::ConnectHistory()
     UpdateHistoryCommands();
 }
 
-bool TForm1::WatchFrameDrags(QObject* watched, QEvent* event)
+void TForm1::WatchFrameDrags(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        return false;
+        return;
     const bool onFrame =
         watched == TrackBox1 || (watched->isWidgetType() && FOverview &&
                                  static_cast<QWidget*>(watched)->window() == FOverview);
     if (!onFrame)
-        return false;
+        return;
     Guarded([&] {
         if (type == QEvent::MouseButtonPress) {
             // The drag starts from the frame as it is, whatever moved it unrecorded.
@@ -63,7 +63,6 @@ bool TForm1::WatchFrameDrags(QObject* watched, QEvent* event)
             RecordFrameStep(TEditStep::TRun::None);
         }
     });
-    return false;
 }
 
 TFrameState TForm1::CurrentFrameState() const

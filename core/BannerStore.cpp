@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -60,4 +61,41 @@ void TBannerStore::Clear()
 {
     std::vector<TBanner>().swap(FBanners);
     ++FRevision;
+    NoteRemoval();
+}
+
+void TBannerStore::RemoveLast(int count)
+{
+    if (count <= 0 || FBanners.empty())
+        return;
+    const std::size_t removed = std::min(std::size_t(count), FBanners.size());
+    FBanners.erase(FBanners.end() - std::ptrdiff_t(removed), FBanners.end());
+    ++FRevision;
+    NoteRemoval();
+}
+
+void TBannerStore::Append(const std::vector<TBanner>& banners)
+{
+    if (banners.empty())
+        return;
+    Reserve(qint64(banners.size()));
+    FBanners.insert(FBanners.end(), banners.begin(), banners.end());
+    ++FRevision;
+}
+
+int TBannerStore::KeptSince(quint64 revision) const
+{
+    // The first entry after `revision` has the lowest count of all that follow it.
+    for (const TRemoval& removal : FRemovals)
+        if (removal.Revision > revision)
+            return removal.CountAfter;
+    return INT_MAX;
+}
+
+void TBannerStore::NoteRemoval()
+{
+    const int count = Count();
+    while (!FRemovals.empty() && FRemovals.back().CountAfter >= count)
+        FRemovals.pop_back();
+    FRemovals.push_back({FRevision, count});
 }

@@ -227,6 +227,7 @@ void TForm1::ConnectHandlers()
     ConnectKeyboard();
     ConnectSizePresets();
     ConnectZoom();
+    ConnectHistory();
     qApp->installEventFilter(this);
 }
 
@@ -260,6 +261,7 @@ void TForm1::RestoreSettings()
     tbDecPhotoNo->defaultAction()->setEnabled(false);
     tbIncPhotoNo->defaultAction()->setEnabled(false);
     SpinEdit5->setEnabled(false);
+    ForgetFrameSteps(); // the restored boxes are where the history starts
 }
 
 void TForm1::FormCloseQuery(bool& CanClose)
@@ -332,6 +334,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    WatchFrameDrags(watched, event);
     if (FilterKeysAndFrame(watched, event) || FilterZoomEvents(watched, event))
         return true;
     // The wheel scrolls the picture wherever the pointer is in this window.
@@ -356,6 +359,7 @@ void TForm1::FormMouseWheel(int WheelDelta)
 
 void TForm1::Image1DblClick()
 {
+    const TUndoScope undoStep = FrameUndoScope();
     // The frame goes to the visible top-left corner, not to the picture's origin.
     if (!FrameFollowsView()) {
         const QRect frame = FrameFromView();
@@ -469,6 +473,7 @@ void TForm1::LoadPicture(const QString& FileName)
     FOverview->SetPicture(FSourceBitmap);
     StatusLine1->SetPicture(FileName, FSourceBitmap.size());
     tbSuggestPlace->defaultAction()->setEnabled(true);
+    ForgetFrameSteps();
 }
 
 void TForm1::WMDropFiles(const QStringList& FileNames)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BannerStore.h"
+#include "core/EditHistory.h"
 #include "core/SizePresets.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/ExportSettings.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QComboBox;
+class QAction;
 class QLabel;
 class QToolBar;
 class TImageView;
@@ -100,7 +102,9 @@ public:
 
     // Saving every stored banner at once (Form1SaveAll.cpp).
     void ToolButton16Click();
-    // Stored banners that no completed save all has written since they were cut.
+    // Stored banners that no completed save all has written since they were cut. An
+    // undone cut is no longer counted; banners put back by undoing a clear (or redoing a
+    // cut) count as unsaved.
     int UnsavedBannerCount() const;
 
     // Banner sizes by name (Form1Sizes.cpp). Sets both size boxes and the frame to a
@@ -149,6 +153,36 @@ public:
     bool FitZoomOn() const { return FFitZoom; }
     // The frame moved by whole picture pixels, as a move step (the arrow keys, the overview).
     void MoveFrameBy(QPoint step);
+    // Undo and redo (Form1History.cpp): frame moves and resizes, the banner size and the
+    // scaled mode, and the cuts and clears of the store.
+    void Undo();
+    void Redo();
+    const TEditHistory& History() const { return FHistory; }
+    QAction* UndoCommand = nullptr;
+    QAction* RedoCommand = nullptr;
+    // What a command changes between the making and the end of the scope is one undo step
+    // (nested scopes make one step; changes made by undo and redo make none). A store scope
+    // that may clear keeps the banners' views, so that the clear can be undone.
+    class TUndoScope {
+    public:
+        TUndoScope(const TUndoScope&) = delete;
+        TUndoScope& operator=(const TUndoScope&) = delete;
+        ~TUndoScope();
+
+    private:
+        friend class TForm1;
+        TUndoScope(TForm1& form, TEditStep::TRun run);
+        TUndoScope(TForm1& form, bool mayClear);
+        TForm1& FForm;
+        bool FStore;
+        bool FOuter;
+        TEditStep::TRun FRun = TEditStep::TRun::None;
+        int FStartCount = 0;
+        quint64 FStartRevision = 0;
+        std::vector<TBanner> FKept;
+    };
+    [[nodiscard]] TUndoScope FrameUndoScope(TEditStep::TRun run = TEditStep::TRun::None);
+    [[nodiscard]] TUndoScope StoreUndoScope(bool mayClear);
 
     const QImage& SourceBitmap() const { return FSourceBitmap; }
     const TBannerStore& Banners() const { return FBanners; }
@@ -229,6 +263,19 @@ private:
     void PlaceFrame(const QRect& picture);
     void FitFrameToBanner();
     void RestoreScaledFrameSetting();
+    void ConnectHistory();        // Form1History.cpp
+    // A press on the frame, or in the overview, starts a drag step; the release ends it.
+    void WatchFrameDrags(QObject* watched, QEvent* event);
+    TFrameState CurrentFrameState() const;
+    void RecordFrameStep(TEditStep::TRun run);
+    void RecordStoreStep(TUndoScope& scope);
+    void StepHistory(bool undo);
+    void ApplyStep(const TEditStep& step, bool undo);
+    void ApplyFrameState(const TFrameState& state);
+    void ShowStoreAfterHistory();
+    void UpdateHistoryCommands();
+    // A new picture: the frame steps go, the store steps stay (their banners keep their picture).
+    void ForgetFrameSteps();
     void RestoreSavedSizes();
     void StoreSavedSizes();
     bool FilterKeysAndFrame(QObject* watched, QEvent* event);
@@ -269,6 +316,16 @@ private:
     QRect FFrame;
     QRect FShownFrame;
     bool FPlacingFrame = false;
+    TEditHistory FHistory;
+    // The frame as the last step left it: where the next frame step starts.
+    TFrameState FSettledFrame;
+    // The store's revision as the history last saw it: a change made around the history
+    // makes its store steps meaningless.
+    quint64 FHistoryRevision = 0;
+    int FFrameScopes = 0;
+    int FStoreScopes = 0;
+    bool FFrameDrag = false;
+    bool FApplyingHistory = false;
     // The user's sizes by name, as the size drop-down lists them.
     std::vector<TSizePreset> FSavedSizes;
     // Never seeded: the same picks at every start.

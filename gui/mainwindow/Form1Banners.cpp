@@ -68,6 +68,7 @@ TBanner TForm1::CutScaledBanner(const QRect& Region, bool Store)
 
 TBanner TForm1::Kept(const TBanner& banner, bool Store)
 {
+    const TUndoScope undoStep = StoreUndoScope(false);
     if (Store)
         FBanners.Add(banner);
     UpdateBannerNavigation();
@@ -152,6 +153,7 @@ void TForm1::ToolButton14Click()
 {
     if (ConfirmDeclined(kClearQuestion))
         return;
+    const TUndoScope undoStep = StoreUndoScope(true);
     FBanners.Clear();
     UpdateBannerNavigation();
     FDisplay.Image1->SetPicture({});
@@ -176,6 +178,7 @@ void TForm1::ToolButton6Click()
 
 void TForm1::CutGrid(bool ClearFirst)
 {
+    const TUndoScope undoStep = StoreUndoScope(ClearFirst);
     const int width = SpinEdit1->Value();
     const int height = SpinEdit2->Value();
     // A scaled frame spreads regions of its size, each resampled to the banner size.

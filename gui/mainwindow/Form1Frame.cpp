@@ -118,6 +118,7 @@ void TForm1::FitFrameToBanner()
 
 void TForm1::SetScaledFrame(bool on)
 {
+    const TUndoScope undoStep = FrameUndoScope();
     if (tbScaledFrame)
         tbScaledFrame->defaultAction()->setChecked(on);
     if (on == FScaledFrame)

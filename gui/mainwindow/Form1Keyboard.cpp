@@ -89,6 +89,7 @@ bool TForm1::NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers)
     default:
         return false;
     }
+    const TUndoScope undoStep = FrameUndoScope(TEditStep::TRun::Nudge);
     MoveFrameBy(QPoint(dx, dy));
     KeepFrameInSight();
     return true;

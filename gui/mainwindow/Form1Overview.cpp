@@ -25,6 +25,7 @@ void TForm1::tbOverviewClick()
 
 void TForm1::tbFindFrameClick()
 {
+    const TUndoScope undoStep = FrameUndoScope();
     QWidget* client = ScrollBox1->Client();
     QRect frame = PictureFrame(*ScrollBox1, *TrackBox1);
     frame.setSize(frame.size().expandedTo(QSize(1, 1)));

@@ -8,6 +8,7 @@ void TForm1::tbSuggestPlaceClick()
 {
     if (FSourceBitmap.isNull())
         return;
+    const TUndoScope undoStep = FrameUndoScope();
     const QSize frame = FrameRect().size();
     SetFrameRect(QRect(AttentionPlace(FSourceBitmap, frame), frame));
     KeepFrameInSight();

@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -70,13 +71,13 @@ std::optional<TBatchSaveResult> RunWithProgress(TBatchSaver& saver, qsizetype to
 
 int TForm1::UnsavedBannerCount() const
 {
-    const quint64 changes = FBanners.Revision() - FSavedRevision;
-    if (changes == 0)
+    if (FBanners.Revision() == FSavedRevision)
         return 0;
-    // Every Add and Clear is one change: when the changes are as many as the banners
-    // added since, the store was not cleared and the first FSavedCount are saved.
-    const int added = FBanners.Count() - FSavedCount;
-    return added > 0 && changes == quint64(added) ? added : FBanners.Count();
+    // The first FSavedCount banners are saved as long as no clear or removal (an undo of
+    // a cut) has reached below them since; a banner taken off and put back by undo and
+    // redo counts as unsaved again.
+    const int saved = std::min(FSavedCount, FBanners.KeptSince(FSavedRevision));
+    return std::max(0, FBanners.Count() - saved);
 }
 
 void TForm1::ToolButton16Click()

@@ -54,6 +54,7 @@ void TForm1::ConnectSizePresets()
 
 void TForm1::SetBannerSize(int Width, int Height)
 {
+    const TUndoScope undoStep = FrameUndoScope();
     // The boxes change one after the other; the frame follows once, when both hold the size.
     FSyncing = true;
     SpinEdit1->SetValue(Width);

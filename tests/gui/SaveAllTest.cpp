@@ -319,6 +319,8 @@ TEST_F(SaveAll, ClosingAsksOnlyWhileStoredBannersAreUnsaved)
     const TStep cutAndStore = [this] { form1->ToolButton3->click(); };
     const TStep cutOnly = [this] { form1->ToolButton2->click(); };
     const TStep clear = [this] { form1->ToolButton14->click(); };
+    const TStep undo = [this] { form1->Undo(); };
+    const TStep redo = [this] { form1->Redo(); };
     const TStep declineDialog = [this] { Confirm = false; };
     // A missing folder is made, so a file stands where the folder should be.
     const TStep blockedFolder = [this] {
@@ -344,6 +346,11 @@ TEST_F(SaveAll, ClosingAsksOnlyWhileStoredBannersAreUnsaved)
         {"one stored since", {grid, saveAll, cutAndStore}, {Cancel}, 1, false, 4},
         {"cleared since", {grid, saveAll, clear}, {}, 0, true, 4},
         {"cleared and cut again", {grid, saveAll, clear, grid}, {No}, 4, true, 4},
+        {"one stored since, undone", {grid, saveAll, cutAndStore, undo}, {}, 0, true, 4},
+        {"one undone and redone", {grid, saveAll, cutAndStore, undo, redo}, {Cancel}, 1, false, 4},
+        {"the saved grid undone", {grid, saveAll, undo}, {}, 0, true, 4},
+        // Banners put back by undoing a clear count as unsaved.
+        {"cleared since, undone", {grid, saveAll, clear, undo}, {Cancel}, 4, false, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

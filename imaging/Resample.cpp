@@ -44,16 +44,58 @@ double LanczosKernel(double t)
 }
 
 // The weights of one axis: for each output position the first source index it reads
-// and that many consecutive weights, summing to 1, at FOffset; each position's weights
-// are followed by zeros up to FTaps, the largest count rounded up to a multiple of 4.
+// and that many consecutive weights, summing to 1.
 struct TResampleAxis {
     std::vector<int> FStart;
     std::vector<int> FCount;
     std::vector<std::size_t> FOffset;
     std::vector<float> FWeights;
     int FMaxCount = 0;
-    int FTaps = 0;
 };
+
+// The weights across in fixed point, for integer multiply-adds straight from the bytes:
+// each column reads FTaps pixels from FStart (the largest count rounded up to a multiple of
+// 4, the spare taps weighing 0), its weights in units of 1 / kColumnUnit summing to
+// exactly kColumnUnit. A window that would pass the row's end starts
+// earlier, with its spare taps first, unless the row is narrower than FTaps: then the
+// row is copied with zeros after it (FPadRows).
+constexpr int kColumnBits = 14;
+constexpr int kColumnUnit = 1 << kColumnBits;
+
+struct TColumnWeights {
+    std::vector<int> FStart;
+    std::vector<std::int16_t> FWeights;
+    int FTaps = 0;
+    bool FPadRows = false;
+};
+
+TColumnWeights ColumnWeights(const TResampleAxis& axis, int sourceSize)
+{
+    TColumnWeights columns;
+    const std::size_t count = axis.FStart.size();
+    columns.FTaps = (axis.FMaxCount + 3) / 4 * 4;
+    columns.FPadRows = columns.FTaps > sourceSize;
+    const auto taps = std::size_t(columns.FTaps);
+    columns.FStart.resize(count);
+    columns.FWeights.assign(count * taps, 0);
+    for (std::size_t x = 0; x < count; ++x) {
+        const int lo = axis.FStart[x];
+        const int shift = columns.FPadRows ? 0 : std::max(0, lo + columns.FTaps - sourceSize);
+        columns.FStart[x] = lo - shift;
+        std::int16_t* weights = columns.FWeights.data() + x * taps;
+        // Rounding the running sum keeps the total exact (a flat colour stays flat) and
+        // each weight within one unit of its own value.
+        double running = 0;
+        long rounded = 0;
+        for (int j = 0; j < axis.FCount[x]; ++j) {
+            running += axis.FWeights[axis.FOffset[x] + std::size_t(j)];
+            const long next = std::lround(running * kColumnUnit);
+            weights[shift + j] = static_cast<std::int16_t>(next - rounded);
+            rounded = next;
+        }
+    }
+    return columns;
+}
 
 TResampleAxis ResampleAxis(int sourceSize, int targetSize)
 {
@@ -88,14 +130,6 @@ TResampleAxis ResampleAxis(int sourceSize, int targetSize)
             axis.FWeights.push_back(float(w / sum));
         axis.FMaxCount = std::max(axis.FMaxCount, hi - lo + 1);
     }
-    axis.FTaps = (axis.FMaxCount + 3) / 4 * 4;
-    std::vector<float> padded(std::size_t(targetSize) * std::size_t(axis.FTaps));
-    for (std::size_t x = 0; x < std::size_t(targetSize); ++x) {
-        std::copy_n(axis.FWeights.begin() + std::ptrdiff_t(axis.FOffset[x]), axis.FCount[x],
-                    padded.begin() + std::ptrdiff_t(x * std::size_t(axis.FTaps)));
-        axis.FOffset[x] = x * std::size_t(axis.FTaps);
-    }
-    axis.FWeights = std::move(padded);
     return axis;
 }
 
@@ -105,25 +139,39 @@ struct TResampleJob {
     int FSourceWidth, FSourceHeight;
     int FTargetWidth;
     bool FPremultiplied;
-    const TResampleAxis* FColumns;
+    const TColumnWeights* FColumns;
     const TResampleAxis* FRows;
     QImage* FOutput;
 };
 
-// Four pixels' bytes as sixteen floats, in order.
-void BytesToFloats(const unsigned char* bytes, TFloat4* out)
+// One output pixel's sums across, in units of 1 / kColumnUnit: `taps` pixels from
+// `bytes` times their weights.
+TInt4 ColumnSum(const unsigned char* bytes, const std::int16_t* weights, int taps)
 {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    const __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i low = _mm_unpacklo_epi8(all, zero), high = _mm_unpackhi_epi8(all, zero);
-    const __m128i words[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
-                              _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
-    for (int i = 0; i < 4; ++i)
-        out[i] = TFloat4(_mm_cvtepi32_ps(words[i]));
+    __m128i sum = zero;
+    for (int k = 0; k < taps; k += 4, bytes += 16, weights += 4) {
+        // Pixels 0 1 2 3 to the channels of 0 and 1 side by side, then of 2 and 3.
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i even = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i paired = _mm_unpacklo_epi8(even, _mm_srli_si128(even, 8));
+        std::int32_t w01, w23;
+        std::memcpy(&w01, weights, 4);
+        std::memcpy(&w23, weights + 2, 4);
+        sum = _mm_add_epi32(sum,
+                            _mm_madd_epi16(_mm_unpacklo_epi8(paired, zero), _mm_set1_epi32(w01)));
+        sum = _mm_add_epi32(sum,
+                            _mm_madd_epi16(_mm_unpackhi_epi8(paired, zero), _mm_set1_epi32(w23)));
+    }
+    return TInt4(sum);
 #else
-    for (int i = 0; i < 4; ++i, bytes += 4)
-        out[i] = TFloat4{float(bytes[0]), float(bytes[1]), float(bytes[2]), float(bytes[3])};
+    TInt4 sum = {0, 0, 0, 0};
+    for (int k = 0; k < taps; ++k, bytes += 4) {
+        const int w = weights[k];
+        sum += TInt4{bytes[0], bytes[1], bytes[2], bytes[3]} * w;
+    }
+    return sum;
 #endif
 }
 
@@ -148,12 +196,12 @@ void StorePixel(TFloat4 sum, bool premultiplied, unsigned char* out)
 
 // One band of output rows, with a ring of horizontally filtered source rows that the
 // band's rows share, so that each source row is read and filtered once per band.
-// Filtering across first reads each source pixel once (and converts it to floats once);
-// the other order would too, and for the same ratio on both axes does as many
-// multiply-adds, but would convert each byte once per tap.
+// Filtering across first reads each source pixel once, as bytes; the other order would
+// too, and for the same ratio on both axes does as many multiply-adds, but would then sum
+// floats or wider integers where this sums bytes.
 void ResampleRows(const TResampleJob& job, int firstRow, int endRow)
 {
-    const TResampleAxis& columns = *job.FColumns;
+    const TColumnWeights& columns = *job.FColumns;
     const TResampleAxis& rows = *job.FRows;
     const std::size_t rowPixels = std::size_t(job.FTargetWidth);
     const int ringRows = rows.FMaxCount;
@@ -189,34 +237,25 @@ void ResampleRows(const TResampleJob& job, int firstRow, int endRow)
         return padded.data();
     };
 
-    // The row's bytes as floats once, then each output pixel's four channels in one vector
-    // register. Every column has the same number of taps (a multiple of 4, the spare ones
-    // weighing 0 and reading zeros past the row's end), summed in four independent
-    // chains so that the adds need not wait for one another.
+    // Across in fixed point, straight from the bytes; the sums, exact integers, are
+    // stored as floats for the pass down.
     const int taps = columns.FTaps;
-    std::vector<TFloat4> wide(std::size_t(job.FSourceWidth) + std::size_t(taps) + 3);
+    std::vector<std::uint32_t> tail; // a row narrower than the taps, with zeros after it
     auto filterRow = [&](int y, TFloat4* out) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(sourceRow(y));
-        const std::size_t width = std::size_t(job.FSourceWidth);
-        std::size_t i = 0;
-        for (; i + 4 <= width; i += 4)
-            BytesToFloats(bytes + i * 4, wide.data() + i);
-        for (; i < width; ++i)
-            wide[i] = TFloat4{float(bytes[i * 4]), float(bytes[i * 4 + 1]), float(bytes[i * 4 + 2]),
-                              float(bytes[i * 4 + 3])};
-        const float* w = columns.FWeights.data();
-        const int* start = columns.FStart.data();
-        for (std::size_t x = 0; x < rowPixels; ++x, w += taps) {
-            const TFloat4* p = wide.data() + start[x];
-            TFloat4 c0 = {0, 0, 0, 0}, c1 = c0, c2 = c0, c3 = c0;
-            for (int k = 0; k < taps; k += 4) {
-                c0 += w[k] * p[k];
-                c1 += w[k + 1] * p[k + 1];
-                c2 += w[k + 2] * p[k + 2];
-                c3 += w[k + 3] * p[k + 3];
-            }
-            out[x] = (c0 + c1) + (c2 + c3);
+        const std::uint32_t* row = sourceRow(y);
+        if (columns.FPadRows) {
+            tail.assign(std::size_t(job.FSourceWidth + taps), 0);
+            std::copy_n(row, job.FSourceWidth, tail.begin());
+            row = tail.data();
         }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+        const std::int16_t* weights = columns.FWeights.data();
+        constexpr float kScale = 1.0f / kColumnUnit;
+        for (std::size_t x = 0; x < rowPixels; ++x, weights += taps)
+            out[x] =
+                __builtin_convertvector(
+                    ColumnSum(bytes + std::size_t(columns.FStart[x]) * 4, weights, taps), TFloat4) *
+                kScale;
     };
 
     std::vector<const TFloat4*> tapRows(static_cast<std::size_t>(ringRows));
@@ -295,7 +334,8 @@ QImage ResampledRegion(const QImage& picture, const QRect& region, const QSize& 
         return QImage();
 
     try {
-        const TResampleAxis columns = ResampleAxis(int(sourceWidth), target.width());
+        const TColumnWeights columns =
+            ColumnWeights(ResampleAxis(int(sourceWidth), target.width()), int(sourceWidth));
         const TResampleAxis rows = ResampleAxis(int(sourceHeight), target.height());
         // Each worker keeps a ring of filtered rows: refuse a ratio whose ring alone
         // would take more than a picture may.

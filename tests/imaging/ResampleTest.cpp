@@ -34,6 +34,8 @@ TEST(ResampledRegion, MatchesTheDoubleReference)
         {"zone plate enlarged", zone, {1150, 380, 100, 50}, {300, 150}},
         {"reduced one way, enlarged the other", photo, {0, 0, 400, 40}, {100, 120}},
         {"region past the picture's corner", photo, {1100, 300, 200, 200}, {80, 80}},
+        {"region narrower than the kernel", small, {0, 0, 3, 2}, {40, 30}},
+        {"reduced to a few pixels", photo, photo.rect(), {7, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

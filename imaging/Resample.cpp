@@ -54,11 +54,11 @@ struct TResampleAxis {
 };
 
 // The weights across in fixed point, for integer multiply-adds straight from the bytes:
-// each column reads FTaps pixels from FStart (the largest count rounded up to a multiple of
-// 4, the spare taps weighing 0), its weights in units of 1 / kColumnUnit summing to
-// exactly kColumnUnit. A window that would pass the row's end starts
-// earlier, with its spare taps first, unless the row is narrower than FTaps: then the
-// row is copied with zeros after it (FPadRows).
+// each column reads FTaps pixels from FStart (the largest count rounded up to a multiple
+// of 4, the spare taps weighing 0), its weights in units of 1 / kColumnUnit summing to
+// exactly kColumnUnit. A window that would pass the row's end starts earlier, with its
+// spare taps first, unless the row is narrower than FTaps: then the row is copied with
+// zeros after it (FPadRows).
 constexpr int kColumnBits = 14;
 constexpr int kColumnUnit = 1 << kColumnBits;
 
@@ -321,7 +321,8 @@ QImage ResampledRegion(const QImage& picture, const QRect& region, const QSize& 
 {
     const std::int64_t sourceWidth = std::int64_t(region.right()) - region.left() + 1;
     const std::int64_t sourceHeight = std::int64_t(region.bottom()) - region.top() + 1;
-    // A worker holds a source row as 4 floats a pixel.
+    // A row, which a worker may copy and whose taps one output pixel may span, is held
+    // to a quarter of a picture's bytes.
     if (picture.isNull() || !FitsPictureLimit(sourceWidth, sourceHeight) ||
         !FitsPictureLimit(sourceWidth * 4, 1) || !FitsPictureLimit(target.width(), target.height()))
         return QImage();

@@ -76,8 +76,8 @@ TEST(ResampledRegion, FlatColourStaysFlat)
 {
     QImage flat(640, 360, QImage::Format_RGB32);
     flat.fill(qRgb(17, 130, 250));
-    for (const QSize target : {QSize(640, 360), QSize(99, 37), QSize(1, 1), QSize(2000, 1001),
-                               QSize(64, 500)}) {
+    for (const QSize target :
+         {QSize(640, 360), QSize(99, 37), QSize(1, 1), QSize(2000, 1001), QSize(64, 500)}) {
         SCOPED_TRACE(target.width());
         QImage expected(target, QImage::Format_RGB32);
         expected.fill(qRgb(17, 130, 250));
@@ -132,9 +132,9 @@ TEST(ResampledRegion, AlphaIsFilteredPremultiplied)
 TEST(ResampledRegion, OtherFormatsAreConverted)
 {
     const QImage photo = ref::NoisyPhoto(300, 200);
-    EXPECT_EQ(ResampledRegion(photo.convertToFormat(QImage::Format_RGB888), {5, 5, 290, 190},
-                              {97, 61}),
-              ResampledRegion(photo, {5, 5, 290, 190}, {97, 61}));
+    EXPECT_EQ(
+        ResampledRegion(photo.convertToFormat(QImage::Format_RGB888), {5, 5, 290, 190}, {97, 61}),
+        ResampledRegion(photo, {5, 5, 290, 190}, {97, 61}));
 }
 
 TEST(ResampledRegion, RefusesEmptyAndHugeSizesWithANullImage)
@@ -152,7 +152,9 @@ TEST(ResampledRegion, RefusesEmptyAndHugeSizesWithANullImage)
         {"empty target", photo, photo.rect(), {0, 5}},
         {"negative target", photo, photo.rect(), {-5, 5}},
         {"invalid target", photo, photo.rect(), QSize()},
-        {"region across the whole int range", photo, QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX, 9)),
+        {"region across the whole int range",
+         photo,
+         QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX, 9)),
          {5, 5}},
         {"region of 60000 x 60000", photo, {0, 0, 60000, 60000}, {10, 10}},
         {"row of 200 million pixels", photo, {0, 0, 200000000, 1}, {10, 1}},

@@ -1,6 +1,6 @@
 #pragma once
 // A plain double-precision Lanczos-3 resampling to judge the resampler by (the tests and
-// the quality figures of the benchmark), and the two charts it is judged on.
+// resample_quality's table), and the two charts the tests judge it on.
 #include <QImage>
 #include <QRect>
 #include <QSize>

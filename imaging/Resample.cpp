@@ -5,6 +5,10 @@
 
 #include <QThread>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -23,6 +27,7 @@ constexpr int kResampleMaxThreads = 64;
 
 // A pixel's four channels as one SIMD register (SSE on x86-64, NEON on ARM).
 typedef float TFloat4 __attribute__((vector_size(16)));
+typedef int TInt4 __attribute__((vector_size(16)));
 
 double LanczosKernel(double t)
 {
@@ -47,6 +52,50 @@ struct TResampleAxis {
     std::vector<float> FWeights;
     int FMaxCount = 0;
 };
+
+// The weights across in fixed point, for integer multiply-adds straight from the bytes:
+// each column reads FTaps pixels from FStart (the largest count rounded up to a multiple
+// of 4, the spare taps weighing 0), its weights in units of 1 / kColumnUnit summing to
+// exactly kColumnUnit. A window that would pass the row's end starts earlier, with its
+// spare taps first, unless the row is narrower than FTaps: then the row is copied with
+// zeros after it (FPadRows).
+constexpr int kColumnBits = 14;
+constexpr int kColumnUnit = 1 << kColumnBits;
+
+struct TColumnWeights {
+    std::vector<int> FStart;
+    std::vector<std::int16_t> FWeights;
+    int FTaps = 0;
+    bool FPadRows = false;
+};
+
+TColumnWeights ColumnWeights(const TResampleAxis& axis, int sourceSize)
+{
+    TColumnWeights columns;
+    const std::size_t count = axis.FStart.size();
+    columns.FTaps = (axis.FMaxCount + 3) / 4 * 4;
+    columns.FPadRows = columns.FTaps > sourceSize;
+    const auto taps = std::size_t(columns.FTaps);
+    columns.FStart.resize(count);
+    columns.FWeights.assign(count * taps, 0);
+    for (std::size_t x = 0; x < count; ++x) {
+        const int lo = axis.FStart[x];
+        const int shift = columns.FPadRows ? 0 : std::max(0, lo + columns.FTaps - sourceSize);
+        columns.FStart[x] = lo - shift;
+        std::int16_t* weights = columns.FWeights.data() + x * taps;
+        // Rounding the running sum keeps the total exact (a flat colour stays flat) and
+        // each weight within one unit of its own value.
+        double running = 0;
+        long rounded = 0;
+        for (int j = 0; j < axis.FCount[x]; ++j) {
+            running += axis.FWeights[axis.FOffset[x] + std::size_t(j)];
+            const long next = std::lround(running * kColumnUnit);
+            weights[shift + j] = static_cast<std::int16_t>(next - rounded);
+            rounded = next;
+        }
+    }
+    return columns;
+}
 
 TResampleAxis ResampleAxis(int sourceSize, int targetSize)
 {
@@ -90,23 +139,73 @@ struct TResampleJob {
     int FSourceWidth, FSourceHeight;
     int FTargetWidth;
     bool FPremultiplied;
-    const TResampleAxis* FColumns;
+    const TColumnWeights* FColumns;
     const TResampleAxis* FRows;
     QImage* FOutput;
 };
 
+// One output pixel's sums across, in units of 1 / kColumnUnit: `taps` pixels from
+// `bytes` times their weights.
+TInt4 ColumnSum(const unsigned char* bytes, const std::int16_t* weights, int taps)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sum = zero;
+    for (int k = 0; k < taps; k += 4, bytes += 16, weights += 4) {
+        // Pixels 0 1 2 3 to the channels of 0 and 1 side by side, then of 2 and 3.
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i even = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i paired = _mm_unpacklo_epi8(even, _mm_srli_si128(even, 8));
+        std::int32_t w01, w23;
+        std::memcpy(&w01, weights, 4);
+        std::memcpy(&w23, weights + 2, 4);
+        sum = _mm_add_epi32(sum,
+                            _mm_madd_epi16(_mm_unpacklo_epi8(paired, zero), _mm_set1_epi32(w01)));
+        sum = _mm_add_epi32(sum,
+                            _mm_madd_epi16(_mm_unpackhi_epi8(paired, zero), _mm_set1_epi32(w23)));
+    }
+    return TInt4(sum);
+#else
+    TInt4 sum = {0, 0, 0, 0};
+    for (int k = 0; k < taps; ++k, bytes += 4) {
+        const int w = weights[k];
+        sum += TInt4{bytes[0], bytes[1], bytes[2], bytes[3]} * w;
+    }
+    return sum;
+#endif
+}
+
+// The rounded bytes of a pixel's sums, clamped to 0..255 and, premultiplied, the colour
+// to at most the alpha.
+void StorePixel(TFloat4 sum, bool premultiplied, unsigned char* out)
+{
+    const TFloat4 zero = {0, 0, 0, 0}, top = {255.5f, 255.5f, 255.5f, 255.5f};
+    TFloat4 v = sum + 0.5f;
+    v = v < zero ? zero : v;
+    v = v > top ? top : v;
+    TInt4 bytes = __builtin_convertvector(v, TInt4); // truncates: the +0.5 rounds
+    const int alpha = premultiplied ? bytes[3] : 255;
+    const TInt4 ceiling = {alpha, alpha, alpha, 255};
+    bytes = bytes > ceiling ? ceiling : bytes;
+    bytes[3] = alpha;
+    out[0] = static_cast<unsigned char>(bytes[0]);
+    out[1] = static_cast<unsigned char>(bytes[1]);
+    out[2] = static_cast<unsigned char>(bytes[2]);
+    out[3] = static_cast<unsigned char>(bytes[3]);
+}
+
 // One band of output rows, with a ring of horizontally filtered source rows that the
 // band's rows share, so that each source row is read and filtered once per band.
-// Filtering across first reads each source pixel once; the other order would too, and
-// for the same ratio on both axes does as many multiply-adds, so there is one order only.
+// Filtering across first reads each source pixel once, as bytes; the other order would
+// too, and for the same ratio on both axes does as many multiply-adds, but would then sum
+// floats or wider integers where this sums bytes.
 void ResampleRows(const TResampleJob& job, int firstRow, int endRow)
 {
-    const TResampleAxis& columns = *job.FColumns;
+    const TColumnWeights& columns = *job.FColumns;
     const TResampleAxis& rows = *job.FRows;
-    const std::size_t rowFloats = std::size_t(job.FTargetWidth) * 4;
+    const std::size_t rowPixels = std::size_t(job.FTargetWidth);
     const int ringRows = rows.FMaxCount;
-    std::vector<float> ring(rowFloats * std::size_t(ringRows));
-    std::vector<float> sum(rowFloats);
+    std::vector<TFloat4> ring(rowPixels * std::size_t(ringRows));
     std::vector<std::uint32_t> padded; // a region row that leaves the picture
     std::vector<std::uint32_t> whiteRow;
 
@@ -138,28 +237,28 @@ void ResampleRows(const TResampleJob& job, int firstRow, int endRow)
         return padded.data();
     };
 
-    // The row's bytes as floats once, then each output pixel's four channels in one
-    // vector register: the same sums, in the same order, as four scalar ones.
-    std::vector<TFloat4> wide(std::size_t(job.FSourceWidth));
-    auto filterRow = [&](int y, float* out) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(sourceRow(y));
-        for (std::size_t i = 0; i < wide.size(); ++i, bytes += 4)
-            wide[i] = TFloat4{float(bytes[0]), float(bytes[1]), float(bytes[2]), float(bytes[3])};
-        for (int x = 0; x < job.FTargetWidth; ++x, out += 4) {
-            const float* w = columns.FWeights.data() + columns.FOffset[std::size_t(x)];
-            const TFloat4* p = wide.data() + columns.FStart[std::size_t(x)];
-            const int count = columns.FCount[std::size_t(x)];
-            TFloat4 c = {0, 0, 0, 0};
-            for (int k = 0; k < count; ++k)
-                c += w[k] * p[k];
-            std::memcpy(out, &c, sizeof c);
+    // Across in fixed point, straight from the bytes; the sums, exact integers, are
+    // stored as floats for the pass down.
+    const int taps = columns.FTaps;
+    std::vector<std::uint32_t> tail; // a row narrower than the taps, with zeros after it
+    auto filterRow = [&](int y, TFloat4* out) {
+        const std::uint32_t* row = sourceRow(y);
+        if (columns.FPadRows) {
+            tail.assign(std::size_t(job.FSourceWidth + taps), 0);
+            std::copy_n(row, job.FSourceWidth, tail.begin());
+            row = tail.data();
         }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+        const std::int16_t* weights = columns.FWeights.data();
+        constexpr float kScale = 1.0f / kColumnUnit;
+        for (std::size_t x = 0; x < rowPixels; ++x, weights += taps)
+            out[x] =
+                __builtin_convertvector(
+                    ColumnSum(bytes + std::size_t(columns.FStart[x]) * 4, weights, taps), TFloat4) *
+                kScale;
     };
 
-    auto toByte = [](float v, float top) {
-        return static_cast<unsigned char>(std::clamp(v + 0.5f, 0.0f, top + 0.5f));
-    };
-
+    std::vector<const TFloat4*> tapRows(static_cast<std::size_t>(ringRows));
     int filteredUpTo = -1; // the last source row in the ring
     for (int y = firstRow; y < endRow; ++y) {
         const int start = rows.FStart[std::size_t(y)];
@@ -167,36 +266,36 @@ void ResampleRows(const TResampleJob& job, int firstRow, int endRow)
         // The band's first row may start past what an earlier band filtered.
         if (filteredUpTo < start - 1)
             filteredUpTo = start - 1;
-        for (; filteredUpTo < start + count - 1; ) {
+        for (; filteredUpTo < start + count - 1;) {
             ++filteredUpTo;
-            filterRow(filteredUpTo,
-                      ring.data() + std::size_t(filteredUpTo % ringRows) * rowFloats);
+            filterRow(filteredUpTo, ring.data() + std::size_t(filteredUpTo % ringRows) * rowPixels);
         }
+        for (int k = 0; k < count; ++k)
+            tapRows[std::size_t(k)] = ring.data() + std::size_t((start + k) % ringRows) * rowPixels;
+        // Down the columns: a block of pixels' sums stays in registers over all the taps.
         const float* w = rows.FWeights.data() + rows.FOffset[std::size_t(y)];
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int k = 0; k < count; ++k) {
-            const float* in = ring.data() + std::size_t((start + k) % ringRows) * rowFloats;
-            const float wk = w[k];
-            float* s = sum.data();
-            for (std::size_t i = 0; i < rowFloats; ++i)
-                s[i] += wk * in[i];
-        }
         auto* out = job.FOutput->scanLine(y);
-        const float* s = sum.data();
-        for (int x = 0; x < job.FTargetWidth; ++x, s += 4, out += 4) {
-            if (job.FPremultiplied) {
-                // Colour never above the alpha, as premultiplied pixels must be.
-                const unsigned char alpha = toByte(s[3], 255);
-                out[0] = toByte(s[0], alpha);
-                out[1] = toByte(s[1], alpha);
-                out[2] = toByte(s[2], alpha);
-                out[3] = alpha;
-            } else {
-                out[0] = toByte(s[0], 255);
-                out[1] = toByte(s[1], 255);
-                out[2] = toByte(s[2], 255);
-                out[3] = 255;
+        std::size_t x = 0;
+        for (; x + 4 <= rowPixels; x += 4) {
+            TFloat4 s0 = {0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+            for (int k = 0; k < count; ++k) {
+                const TFloat4* in = tapRows[std::size_t(k)] + x;
+                const float wk = w[k];
+                s0 += wk * in[0];
+                s1 += wk * in[1];
+                s2 += wk * in[2];
+                s3 += wk * in[3];
             }
+            StorePixel(s0, job.FPremultiplied, out + x * 4);
+            StorePixel(s1, job.FPremultiplied, out + x * 4 + 4);
+            StorePixel(s2, job.FPremultiplied, out + x * 4 + 8);
+            StorePixel(s3, job.FPremultiplied, out + x * 4 + 12);
+        }
+        for (; x < rowPixels; ++x) {
+            TFloat4 s = {};
+            for (int k = 0; k < count; ++k)
+                s += w[k] * tapRows[std::size_t(k)][x];
+            StorePixel(s, job.FPremultiplied, out + x * 4);
         }
     }
 }
@@ -218,15 +317,14 @@ bool FitsPictureLimit(std::int64_t width, std::int64_t height)
 
 } // namespace
 
-QImage ResampledRegion(const QImage& picture, const QRect& region, const QSize& target,
-                       int threads)
+QImage ResampledRegion(const QImage& picture, const QRect& region, const QSize& target, int threads)
 {
     const std::int64_t sourceWidth = std::int64_t(region.right()) - region.left() + 1;
     const std::int64_t sourceHeight = std::int64_t(region.bottom()) - region.top() + 1;
-    // A worker holds a source row as 4 floats a pixel.
+    // A row, which a worker may copy and whose taps one output pixel may span, is held
+    // to a quarter of a picture's bytes.
     if (picture.isNull() || !FitsPictureLimit(sourceWidth, sourceHeight) ||
-        !FitsPictureLimit(sourceWidth * 4, 1) ||
-        !FitsPictureLimit(target.width(), target.height()))
+        !FitsPictureLimit(sourceWidth * 4, 1) || !FitsPictureLimit(target.width(), target.height()))
         return QImage();
 
     const bool alpha = picture.hasAlphaChannel();
@@ -237,7 +335,8 @@ QImage ResampledRegion(const QImage& picture, const QRect& region, const QSize& 
         return QImage();
 
     try {
-        const TResampleAxis columns = ResampleAxis(int(sourceWidth), target.width());
+        const TColumnWeights columns =
+            ColumnWeights(ResampleAxis(int(sourceWidth), target.width()), int(sourceWidth));
         const TResampleAxis rows = ResampleAxis(int(sourceHeight), target.height());
         // Each worker keeps a ring of filtered rows: refuse a ratio whose ring alone
         // would take more than a picture may.
@@ -252,9 +351,16 @@ QImage ResampledRegion(const QImage& picture, const QRect& region, const QSize& 
             threads = QThread::idealThreadCount();
         threads = std::clamp(threads, 1, std::min(kResampleMaxThreads, target.height()));
 
-        const TResampleJob job{&source,    region.left(), region.top(), int(sourceWidth),
-                               int(sourceHeight), target.width(), alpha, &columns,
-                               &rows,      &output};
+        const TResampleJob job{&source,
+                               region.left(),
+                               region.top(),
+                               int(sourceWidth),
+                               int(sourceHeight),
+                               target.width(),
+                               alpha,
+                               &columns,
+                               &rows,
+                               &output};
         auto bandStart = [&](int band) {
             return int(std::int64_t(target.height()) * band / threads);
         };

@@ -1,11 +1,12 @@
 #pragma once
 // A plain double-precision Lanczos-3 resampling to judge the resampler by (the tests and
-// the quality figures of the benchmark), and the two charts it is judged on.
+// resample_quality's table), and the two charts the tests judge it on.
 #include <QImage>
 #include <QRect>
 #include <QSize>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -67,8 +68,8 @@ inline std::vector<double> Resampled(const QImage& picture, const QRect& region,
                                      const QSize& target)
 {
     const bool alpha = picture.hasAlphaChannel();
-    const QImage source = picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
-                                                        : QImage::Format_RGB32);
+    const QImage source =
+        picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const int sw = region.width(), sh = region.height();
     const int tw = target.width(), th = target.height();
     auto channel = [&](int x, int y, int c) -> double {
@@ -102,25 +103,36 @@ struct TDifference {
     int FMax = 0;
 };
 
-// The B, G and R channels of an RGB32 image against the reference rounded to 0..255.
-inline TDifference Difference(const QImage& image, const std::vector<double>& reference)
+// Each of the B, G and R channels of an RGB32 image against the reference rounded to
+// 0..255.
+inline std::array<TDifference, 3> ChannelDifferences(const QImage& image,
+                                                     const std::vector<double>& reference)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    TDifference d;
-    double total = 0;
-    std::int64_t count = 0;
+    std::array<TDifference, 3> d;
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x)
-            for (int c = 0; c < 3; ++c) {
-                const double r = std::clamp(std::round(
-                    reference[(std::size_t(y) * rgb.width() + x) * 4 + c]), 0.0, 255.0);
-                const int diff = int(std::abs(rgb.constScanLine(y)[x * 4 + c] - r));
-                total += diff;
-                d.FMax = std::max(d.FMax, diff);
-                ++count;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const double r = std::clamp(
+                    std::round(reference[(std::size_t(y) * rgb.width() + x) * 4 + c]), 0.0, 255.0);
+                const int diff = int(std::abs(rgb.constScanLine(y)[x * 4 + int(c)] - r));
+                d[c].FMean += diff;
+                d[c].FMax = std::max(d[c].FMax, diff);
             }
-    d.FMean = total / double(count);
+    for (TDifference& channel : d)
+        channel.FMean /= double(rgb.width()) * rgb.height();
     return d;
+}
+
+// The three channels together.
+inline TDifference Difference(const QImage& image, const std::vector<double>& reference)
+{
+    TDifference all;
+    for (const TDifference& channel : ChannelDifferences(image, reference)) {
+        all.FMean += channel.FMean / 3;
+        all.FMax = std::max(all.FMax, channel.FMax);
+    }
+    return all;
 }
 
 // Concentric rings whose frequency rises to the Nyquist limit at the corners, each

@@ -34,6 +34,8 @@ TEST(ResampledRegion, MatchesTheDoubleReference)
         {"zone plate enlarged", zone, {1150, 380, 100, 50}, {300, 150}},
         {"reduced one way, enlarged the other", photo, {0, 0, 400, 40}, {100, 120}},
         {"region past the picture's corner", photo, {1100, 300, 200, 200}, {80, 80}},
+        {"region narrower than the kernel", small, {0, 0, 3, 2}, {40, 30}},
+        {"reduced to a few pixels", photo, photo.rect(), {7, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,8 +76,8 @@ TEST(ResampledRegion, FlatColourStaysFlat)
 {
     QImage flat(640, 360, QImage::Format_RGB32);
     flat.fill(qRgb(17, 130, 250));
-    for (const QSize target : {QSize(640, 360), QSize(99, 37), QSize(1, 1), QSize(2000, 1001),
-                               QSize(64, 500)}) {
+    for (const QSize target :
+         {QSize(640, 360), QSize(99, 37), QSize(1, 1), QSize(2000, 1001), QSize(64, 500)}) {
         SCOPED_TRACE(target.width());
         QImage expected(target, QImage::Format_RGB32);
         expected.fill(qRgb(17, 130, 250));
@@ -130,9 +132,9 @@ TEST(ResampledRegion, AlphaIsFilteredPremultiplied)
 TEST(ResampledRegion, OtherFormatsAreConverted)
 {
     const QImage photo = ref::NoisyPhoto(300, 200);
-    EXPECT_EQ(ResampledRegion(photo.convertToFormat(QImage::Format_RGB888), {5, 5, 290, 190},
-                              {97, 61}),
-              ResampledRegion(photo, {5, 5, 290, 190}, {97, 61}));
+    EXPECT_EQ(
+        ResampledRegion(photo.convertToFormat(QImage::Format_RGB888), {5, 5, 290, 190}, {97, 61}),
+        ResampledRegion(photo, {5, 5, 290, 190}, {97, 61}));
 }
 
 TEST(ResampledRegion, RefusesEmptyAndHugeSizesWithANullImage)
@@ -150,7 +152,9 @@ TEST(ResampledRegion, RefusesEmptyAndHugeSizesWithANullImage)
         {"empty target", photo, photo.rect(), {0, 5}},
         {"negative target", photo, photo.rect(), {-5, 5}},
         {"invalid target", photo, photo.rect(), QSize()},
-        {"region across the whole int range", photo, QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX, 9)),
+        {"region across the whole int range",
+         photo,
+         QRect(QPoint(INT_MIN, 0), QPoint(INT_MAX, 9)),
          {5, 5}},
         {"region of 60000 x 60000", photo, {0, 0, 60000, 60000}, {10, 10}},
         {"row of 200 million pixels", photo, {0, 0, 200000000, 1}, {10, 1}},

@@ -226,6 +226,28 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
         <source>画像 &quot;%1&quot; が切り取ったバナーで置き換えられてしまいます。別の保存先を指定してください。</source>
         <translation>The picture &quot;%1&quot; would be replaced by a cut banner. Choose another folder to save in.</translation>
     </message>
+    <message>
+        <source>--cut X,Y の代わりに指定し、切り取る位置を画像ごとに決めます: attention は目を引く部分 (輪郭・鮮やかな色・肌色の多いところ)、centre は中央。</source>
+        <translation>Given instead of --cut X,Y; chooses where to cut in each picture: attention takes the most eye-catching part (edges, vivid colours, skin tones), centre the centre.</translation>
+    </message>
+    <message>
+        <source>画像から幅 W × 高さ H の範囲を切り取り、バナーの大きさに縮小・拡大します (Lanczos-3)。--grid ではこの大きさで格子の位置を決めます。</source>
+        <translation>Cuts W × H regions of the picture and scales them to the banner size (Lanczos-3). With --grid, the grid is laid out for regions of this size.</translation>
+    </message>
+    <message>
+        <source>
+
+  bannercut --cut X,Y --from WxH --size WxH --out FILE PICTURE
+      (X, Y) から WxH の範囲を切り取り、--size の大きさに縮小・拡大して保存します。
+  bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE
+      切り取る位置を画像から決めます (目を引く部分か中央)。</source>
+        <translation>
+
+  bannercut --cut X,Y --from WxH --size WxH --out FILE PICTURE
+      Cuts the WxH region at (X, Y), scales it to the --size size and saves it.
+  bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE
+      Lets the picture choose where to cut (its most eye-catching part, or its centre).</translation>
+    </message>
 </context>
 <context>
     <name>CutGeometry</name>
@@ -252,6 +274,10 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
     <message>
         <source>画像サイズが小さいです</source>
         <translation>The picture is too small</translation>
+    </message>
+    <message>
+        <source>切り取る範囲のサイズが正しくありません (幅 %1 × 高さ %2)</source>
+        <translation>The size of the region to cut is not valid (width %1 × height %2)</translation>
     </message>
 </context>
 <context>
@@ -626,6 +652,30 @@ Cannot save the settings file. </translation>
         <source>削除するサイズ:</source>
         <translation>Size to remove:</translation>
     </message>
+    <message>
+        <source>おすすめの位置</source>
+        <translation>Suggested place</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>やり直す</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>表示倍率</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>画面に合わせる</source>
+        <translation>Fit to window</translation>
+    </message>
+    <message>
+        <source>縮小して切り取る</source>
+        <translation>Cut scaled</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -723,6 +773,10 @@ Cannot save the settings file. </translation>
     <message>
         <source>保存しました: </source>
         <translation>Saved: </translation>
+    </message>
+    <message>
+        <source>位置 (%1, %2)  %3 %4 %5 → %6 %7 %8, %9</source>
+        <translation>Position (%1, %2)  %3 %4 %5 → %6 %7 %8, %9</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "gui/views/StatusLine.h"
 #include "gui/windows/OverviewForm.h"
 #include "tests/gui/AppFixture.h"
+#include "tests/gui/MouseEvents.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -23,14 +24,6 @@ QImage Gradient(QSize size)
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, qRgb(x & 255, y & 255, (x / 256 + y / 256) & 255));
     return image;
-}
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
 }
 
 class History : public AppFixture {

@@ -1,9 +1,10 @@
-#include "tests/gui/AppFixture.h"
+#include "controls/SpinEdit.h"
+#include "controls/TrackBox.h"
+#include "gui/toolbar/ToolButton.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
-#include "controls/SpinEdit.h"
-#include "gui/toolbar/ToolButton.h"
-#include "controls/TrackBox.h"
+#include "tests/gui/AppFixture.h"
+#include "tests/gui/MouseEvents.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,14 +13,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 void SendWheel(QWidget* target, int delta)
 {

@@ -1,11 +1,12 @@
 // The overview window, finding the frame and auto-scrolling, in the real main window.
-#include "tests/gui/AppFixture.h"
-#include "gui/windows/OverviewForm.h"
-#include "gui/mainwindow/AutoScroll.h"
-#include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
-#include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
+#include "gui/mainwindow/AutoScroll.h"
+#include "gui/toolbar/ToolButton.h"
+#include "gui/views/ScrollBox.h"
+#include "gui/windows/OverviewForm.h"
+#include "tests/gui/AppFixture.h"
+#include "tests/gui/MouseEvents.h"
 
 #include <QFile>
 #include <QMouseEvent>
@@ -26,14 +27,6 @@ void PrintTo(const QRect& r, std::ostream* os)
 namespace {
 
 const QColor kGrey(128, 128, 128);
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 QImage Filled(QSize size, const QColor& color)
 {
@@ -236,7 +229,8 @@ TEST_F(Overview, FindFrameScrollsAFarFrameIntoTheMiddleOfTheView)
     const QSize view = ViewSize();
     PlaceFrame({4000, 3000}); // 600 x 200, far off the visible part
     form1->tbFindFrame->click();
-    EXPECT_EQ(ScrollPos(), QPoint(4000 - (view.width() - 600) / 2, 3000 - (view.height() - 200) / 2));
+    EXPECT_EQ(ScrollPos(),
+              QPoint(4000 - (view.width() - 600) / 2, 3000 - (view.height() - 200) / 2));
     EXPECT_EQ(Frame(), QRect(4000, 3000, 600, 200)) << "the frame stays on the picture";
 
     // The Home key does the same, unless a size box has the focus (Home edits its text).
@@ -245,7 +239,8 @@ TEST_F(Overview, FindFrameScrollsAFarFrameIntoTheMiddleOfTheView)
     form1->activateWindow();
     form1->setFocus();
     QTest::keyClick(form1.get(), Qt::Key_Home);
-    EXPECT_EQ(ScrollPos(), QPoint(4000 - (view.width() - 600) / 2, 3000 - (view.height() - 200) / 2));
+    EXPECT_EQ(ScrollPos(),
+              QPoint(4000 - (view.width() - 600) / 2, 3000 - (view.height() - 200) / 2));
 
     // A frame left beyond the picture cannot be scrolled to: it is brought into the view.
     PlaceFrame({-9000, 200});
@@ -327,10 +322,10 @@ TEST_F(Overview, AutoScrollStopsTheFrameAtThePictureEdge)
     const int pastBottom = client->height() + 150;
     const struct {
         const char* name;
-        QPoint pointer;  // in the view, past one of its edges
-        QPoint away;     // further out from that edge
-        QPoint stopped;  // the frame's top-left corner on the picture
-        bool scrolls;    // the view has room to scroll that way
+        QPoint pointer; // in the view, past one of its edges
+        QPoint away;    // further out from that edge
+        QPoint stopped; // the frame's top-left corner on the picture
+        bool scrolls;   // the view has room to scroll that way
     } cases[] = {
         {"right", {pastRight, 150}, {100, 0}, {900, 50}, true},
         {"down", {400, pastBottom}, {0, 100}, {100, 1000}, true},
@@ -346,7 +341,9 @@ TEST_F(Overview, AutoScrollStopsTheFrameAtThePictureEdge)
         send(QEvent::MouseMove, c.pointer);
         if (c.scrolls) {
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return horz->value() == horz->maximum() || vert->value() == vert->maximum(); },
+                [&] {
+                    return horz->value() == horz->maximum() || vert->value() == vert->maximum();
+                },
                 30000));
         }
         // Further ticks, and the pointer further out, leave it there.

@@ -1,5 +1,6 @@
 // The main window's zoom and the selection frame in picture pixels at every zoom.
 #include "tests/gui/AppFixture.h"
+#include "tests/gui/MouseEvents.h"
 
 #include "controls/SpinEdit.h"
 #include "controls/TrackBox.h"
@@ -17,14 +18,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 // A drag of the frame from `from` by `by`, both in the frame's coordinates at the press.
 void DragFrame(TTrackBox* frame, QPoint from, QPoint by)

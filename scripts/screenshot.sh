@@ -51,7 +51,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   LANGUAGE= LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 QT_QPA_PLATFORM=xcb "$1/app/bannercut" "$1/picture.jpg" &
   pid=$!
   win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
-  xdotool windowmove --sync "$win" 0 0 windowsize --sync "$win" 1040 720
+  xdotool windowmove --sync "$win" 0 0 windowsize --sync "$win" 1240 740
   sleep 1
   xdotool mousemove --window "$win" 340 140 mousedown 1 \
     mousemove --window "$win" 450 180 mousemove --window "$win" 560 215 mouseup 1

@@ -1,30 +1,18 @@
 #include "core/ZoomGeometry.h"
 
+#include "core/ZoomMapping.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// Rounding noise in a product or quotient stays far below this; a zoom's true fractions
-// (thirds, sixteenths) stay far above it.
-constexpr double kSnap = 1e-6;
-
 // Results beyond int's range (from far-off coordinates) stop at its ends.
 int ToInt(double value)
 {
     return int(std::clamp(value, double(std::numeric_limits<int>::min()),
                           double(std::numeric_limits<int>::max())));
-}
-
-int Floor(double value)
-{
-    return ToInt(std::floor(value + kSnap));
-}
-
-int Ceil(double value)
-{
-    return ToInt(std::ceil(value - kSnap));
 }
 
 } // namespace
@@ -36,14 +24,16 @@ double ClampedZoom(double zoom)
     return std::clamp(zoom, kMinZoom, kMaxZoom);
 }
 
+// The floors are the window's own (ZoomMapping), so that the frame's edges and the drawn
+// pixels snap alike.
 int ViewCoordOfPicture(int x, double zoom)
 {
-    return Floor(x * ClampedZoom(zoom));
+    return ToInt(double(PictureToView(x, ClampedZoom(zoom))));
 }
 
 int PictureCoordOfView(int v, double zoom)
 {
-    return Floor(v / ClampedZoom(zoom));
+    return ToInt(double(ViewToPicture(v, ClampedZoom(zoom))));
 }
 
 int PicturePixelAtView(int v, double zoom)
@@ -54,7 +44,7 @@ int PicturePixelAtView(int v, double zoom)
     // The last picture pixel starting at or before v; its cover reaches past v, since
     // every cover is at least one view pixel wide here. The estimate is off by at most
     // one; the bounded steps keep far-off coordinates, where int saturates, finite.
-    int x = Floor((double(v) + 1) / zoom);
+    int x = ToInt(double(ViewToPicture(qint64(v) + 1, zoom)));
     for (int step = 0;
          step < 2 && x > std::numeric_limits<int>::min() && ViewCoordOfPicture(x, zoom) > v; ++step)
         --x;
@@ -110,7 +100,9 @@ QRect PictureRectOfView(const QRect& viewRect, double zoom)
         return QRect();
     const QPoint start(PictureCoordOfView(viewRect.left(), zoom),
                        PictureCoordOfView(viewRect.top(), zoom));
+    // The ceiling of a quotient as the floor of its negation.
     zoom = ClampedZoom(zoom);
-    const QPoint end(Ceil((viewRect.right() + 1) / zoom), Ceil((viewRect.bottom() + 1) / zoom));
+    const QPoint end(ToInt(-double(ViewToPicture(-(qint64(viewRect.right()) + 1), zoom))),
+                     ToInt(-double(ViewToPicture(-(qint64(viewRect.bottom()) + 1), zoom))));
     return QRect(start, QSize(end.x() - start.x(), end.y() - start.y()));
 }

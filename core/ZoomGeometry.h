@@ -19,15 +19,15 @@
 //    holds v. At whole zooms and at or below 1 it is floor(v / zoom); at enlargements
 //    such as 1.5 it can be one more (at 1.5, view pixel 1 shows picture pixel 1, whose
 //    cover is [1, 3), while floor(1 / 1.5) is 0).
-//  - A product or quotient within 1e-6 below a whole number counts as that number, so
-//    that 3 × (1/3) is 1 however the zoom was rounded.
+//  - A product or quotient a hair below a whole number counts as that number, so that
+//    3 × (1/3) is 1 however the zoom was rounded (the floors are ZoomMapping's).
 // Negative coordinates follow the same floors (toward minus infinity). Every function
 // takes the zoom through ClampedZoom.
 
 // The zoom limited to [kMinZoom, kMaxZoom]; one that is not a number gives 1.
 double ClampedZoom(double zoom);
 
-// floor(x * zoom) and floor(v / zoom), with the 1e-6 allowance above.
+// floor(x * zoom) and floor(v / zoom), with the allowance above.
 int ViewCoordOfPicture(int x, double zoom);
 int PictureCoordOfView(int v, double zoom);
 // The picture pixel whose cover holds view pixel v.

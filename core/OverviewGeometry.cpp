@@ -12,9 +12,8 @@ TOverviewMapping::TOverviewMapping(QSize picture, QSize area) : FPicture(picture
         return;
     // A side that would scale to nothing (a picture of 1 x 5000) keeps one pixel.
     const QSize scaled = picture.scaled(area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    FImage = QRect(QPoint((area.width() - scaled.width()) / 2,
-                          (area.height() - scaled.height()) / 2),
-                   scaled);
+    FImage = QRect(
+        QPoint((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2), scaled);
     // One scale per axis, so that both picture edges land on the image's edges.
     FScaleX = double(scaled.width()) / picture.width();
     FScaleY = double(scaled.height()) / picture.height();
@@ -52,7 +51,8 @@ std::pair<int, int> MapSpan(int start, int extent, int picture, int image, int o
 {
     const long long first = FloorDiv(static_cast<long long>(start) * image, picture);
     const long long end = CeilDiv((static_cast<long long>(start) + extent) * image, picture);
-    return {ClampCoordinate(offset + first), ClampCoordinate(offset + std::max(first + 1, end) - 1)};
+    return {ClampCoordinate(offset + first),
+            ClampCoordinate(offset + std::max(first + 1, end) - 1)};
 }
 
 } // namespace

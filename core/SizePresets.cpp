@@ -46,8 +46,8 @@ std::optional<int> ReadSide(std::string_view text)
 // its key list or this value's own separators could read differently.
 bool KeptAsIs(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_' || c == '.' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
 }
 
 std::string Escaped(std::string_view name)

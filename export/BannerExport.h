@@ -114,9 +114,9 @@ public:
     // How many banners are encoded at once: by default one more than the cores, so
     // that one worker may wait for the disk. Call it before Start() or Run().
     void SetWorkerCount(int workers);
-    void Start();                    // asynchronous: returns at once
-    void Cancel();                   // stops after the files in flight; any thread
-    TBatchSaveResult Run();          // synchronous (command line, tests)
+    void Start();           // asynchronous: returns at once
+    void Cancel();          // stops after the files in flight; any thread
+    TBatchSaveResult Run(); // synchronous (command line, tests)
     // A saver runs one batch: Start() or Run(), once.
 
 signals:

@@ -10,12 +10,12 @@ enum class TChroma { Subsampled420, Full444 };
 struct TExportOptions {
     TBannerFormat Format = TBannerFormat::Jpeg;
 
-    int JpegQuality = 100;      // 1 .. 100
-    bool Progressive = false;   // progressive JPEG scans
+    int JpegQuality = 100;       // 1 .. 100
+    bool Progressive = false;    // progressive JPEG scans
     bool OptimizeCoding = false; // optimised Huffman tables
     TChroma Chroma = TChroma::Subsampled420;
 
-    int WebpQuality = 85;       // 1 .. 100, for lossy WebP
+    int WebpQuality = 85; // 1 .. 100, for lossy WebP
     bool WebpLossless = false;
 
     // The picture's colour profile is embedded as it came (JPEG, PNG, WebP); with this,

@@ -35,8 +35,8 @@ public:
     TFileBatch(const TFileBatch&) = delete;
     TFileBatch& operator=(const TFileBatch&) = delete;
     void Add(const QString& path, const QByteArray& bytes);
-    qsizetype Count() const;   // files added and not yet committed
-    qsizetype Commit();        // renames everything added so far; returns how many
+    qsizetype Count() const; // files added and not yet committed
+    qsizetype Commit();      // renames everything added so far; returns how many
     void Discard();
 
 private:

@@ -8,9 +8,9 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +18,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,7 +62,8 @@ std::string ResolveLinks(const std::string& Path)
         }
         if (!S_ISLNK(Info.st_mode))
             return Current;
-        std::vector<char> Buffer(static_cast<std::size_t>(Info.st_size > 0 ? Info.st_size : 255) + 2);
+        std::vector<char> Buffer(static_cast<std::size_t>(Info.st_size > 0 ? Info.st_size : 255) +
+                                 2);
         const ssize_t Got = ::readlink(Current.c_str(), Buffer.data(), Buffer.size());
         if (Got < 0)
             throw ESafeFileError(Path, SystemErrorText(errno), errno);
@@ -260,9 +261,9 @@ bool WriteAll(int Fd, const char* Data, std::size_t Size, off_t Offset, int& Err
 {
     std::size_t Done = 0;
     while (Done < Size) {
-        const ssize_t Put = Offset < 0 ? ::write(Fd, Data + Done, Size - Done)
-                                       : ::pwrite(Fd, Data + Done, Size - Done,
-                                                  Offset + static_cast<off_t>(Done));
+        const ssize_t Put =
+            Offset < 0 ? ::write(Fd, Data + Done, Size - Done)
+                       : ::pwrite(Fd, Data + Done, Size - Done, Offset + static_cast<off_t>(Done));
         if (Put < 0) {
             if (errno == EINTR)
                 continue;
@@ -489,7 +490,7 @@ void CommitPendingFiles(std::span<TPendingFile* const> Files)
     };
     std::vector<TPendingFile*> Named;
     std::vector<TNaming> Steps;
-    std::deque<std::string> Texts; // the names the steps point to (never moved)
+    std::deque<std::string> Texts;       // the names the steps point to (never moved)
     TPendingFile* Unreachable = nullptr; // a file whose folder cannot be opened
     int UnreachableError = 0;
     Named.reserve(Files.size());

@@ -11,17 +11,16 @@
 // renamed over the target by a child process that a kill of this one does not
 // stop, so a killed save leaves no file behind. A save removes the temporaries
 // of its own target that an earlier killed save left (a named temporary, or a
-// kill of the whole process group), and nothing else. A symbolic link is followed to the file it points to,
-// and the link stays. A target that is not a regular file (a folder, device,
-// FIFO or socket) is refused, and so is a target the user may not write.
-// When the folder takes no new file but the target itself is writable, the
-// target is rewritten in place: its space is reserved first, so a full disk
-// fails before any old byte is touched.
+// kill of the whole process group), and nothing else. A symbolic link is followed to the file it
+// points to, and the link stays. A target that is not a regular file (a folder, device, FIFO or
+// socket) is refused, and so is a target the user may not write. When the folder takes no new file
+// but the target itself is writable, the target is rewritten in place: its space is reserved first,
+// so a full disk fails before any old byte is touched.
 
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

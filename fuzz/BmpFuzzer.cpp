@@ -1,6 +1,6 @@
 // The BMP loader over any bytes.
-#include "imaging/BmpCodec.h"
 #include "fuzz/FuzzSupport.h"
+#include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
 
 #include <QGuiApplication>

@@ -20,9 +20,9 @@ void CheckKept(const QByteArray& icc)
 {
     const QColorSpace space = ColourSpaceOfProfile(icc);
     const QByteArray kept = space.iccProfile();
-    if (!kept.isEmpty() && (kept != icc || !IsRgbIccProfile(
-                                               reinterpret_cast<const unsigned char*>(kept.constData()),
-                                               std::size_t(kept.size()))))
+    if (!kept.isEmpty() &&
+        (kept != icc || !IsRgbIccProfile(reinterpret_cast<const unsigned char*>(kept.constData()),
+                                         std::size_t(kept.size()))))
         __builtin_trap();
     if (!space.isValid())
         return;

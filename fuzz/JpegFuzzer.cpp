@@ -22,8 +22,8 @@ bool ClaimsMoreThanTheBudget(const std::uint8_t* data, std::size_t size)
 {
     for (std::size_t i = 0; i + 9 < size; ++i) {
         const std::uint8_t marker = data[i + 1];
-        if (data[i] != 0xFF || marker < 0xC0 || marker > 0xCF || marker == 0xC4 ||
-            marker == 0xC8 || marker == 0xCC)
+        if (data[i] != 0xFF || marker < 0xC0 || marker > 0xCF || marker == 0xC4 || marker == 0xC8 ||
+            marker == 0xCC)
             continue;
         const std::uint64_t height = std::uint64_t(data[i + 5]) << 8 | data[i + 6];
         const std::uint64_t width = std::uint64_t(data[i + 7]) << 8 | data[i + 8];

@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          "p.gif", "p.png", "p.psd", "p.tif"};
     if (size == 0)
         return -1;
-    const std::string path =
-        WriteFuzzFile(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
+    const std::string path = WriteFuzzFile(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
     int width = 0;
     int height = 0;
     try {

@@ -2,8 +2,8 @@
 // (which applies the component section), read the named values and the window
 // bounds, store new ones, and save.
 #include "fuzz/FuzzSupport.h"
-#include "kwlib/KWIniFile.h"
 #include "fuzz/SettingsComponent.h"
+#include "kwlib/KWIniFile.h"
 
 #include <QApplication>
 #include <QWidget>

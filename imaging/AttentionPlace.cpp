@@ -106,8 +106,8 @@ std::vector<std::uint32_t> InterestMap(const TReduced& reduced)
         const int y = (77 * r + 150 * g + 29 * b + 128) >> 8;
         luma[i] = std::uint8_t(y);
         const int saturation = std::max({r, g, b}) - std::min({r, g, b});
-        interest[i] = kSaturationWeight * std::uint32_t(saturation)
-                      + (SkinLike(r, g, b, y) ? kSkinWeight * 255u : 0u);
+        interest[i] = kSaturationWeight * std::uint32_t(saturation) +
+                      (SkinLike(r, g, b, y) ? kSkinWeight * 255u : 0u);
     }
     // Sobel on the luma, the border repeated outwards (so the picture's own border is no
     // edge); |gx| + |gy| of a full black-to-white step is 4 * 255.
@@ -117,8 +117,10 @@ std::vector<std::uint32_t> InterestMap(const TReduced& reduced)
         const std::uint8_t* below = luma.data() + std::size_t(std::min(y + 1, h - 1)) * w;
         for (int x = 0; x < w; ++x) {
             const int l = std::max(x - 1, 0), r = std::min(x + 1, w - 1);
-            const int gx = (above[r] + 2 * here[r] + below[r]) - (above[l] + 2 * here[l] + below[l]);
-            const int gy = (below[l] + 2 * below[x] + below[r]) - (above[l] + 2 * above[x] + above[r]);
+            const int gx =
+                (above[r] + 2 * here[r] + below[r]) - (above[l] + 2 * here[l] + below[l]);
+            const int gy =
+                (below[l] + 2 * below[x] + below[r]) - (above[l] + 2 * above[x] + above[r]);
             const int edge = std::min(255, (std::abs(gx) + std::abs(gy)) / 4);
             interest[std::size_t(y) * w + x] += kEdgeWeight * std::uint32_t(edge);
         }
@@ -212,5 +214,6 @@ QPoint AttentionPlace(const QImage& picture, const QSize& frame)
             }
         }
     }
-    return QPoint(PictureCoordinate(bestX, lastX, width, fw), PictureCoordinate(bestY, lastY, height, fh));
+    return QPoint(PictureCoordinate(bestX, lastX, width, fw),
+                  PictureCoordinate(bestY, lastY, height, fh));
 }

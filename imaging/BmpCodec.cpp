@@ -175,8 +175,8 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
 // they are defined.
 QImage ImageForReader(const BmpLayout& layout, const QString& path)
 {
-    QImage image =
-        NewImage(static_cast<int>(layout.width), static_cast<int>(layout.height), layout.readerFormat);
+    QImage image = NewImage(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                            layout.readerFormat);
     if (image.isNull())
         RaiseOutOfPictureMemory(path, layout.width, layout.height);
     if (layout.runLength)

@@ -10,11 +10,10 @@ class TPictureFile;
 // channel is dropped and the colours kept as stored.
 //
 // Throws EImagingError for a file that cannot be opened or is not a regular file, is
-// not a bitmap Qt can read, has more than kMaxBmpPixels pixels, whose pixel data is shorter than its
-// header says, or whose run-length data is too short for runs of 255 pixels to
-// paint the whole picture; and the clear out-of-memory error when a pixel buffer
-// cannot be had. Pixels that an RLE bitmap leaves out (skipped by a jump, or past
-// an early end) take colour 0 of its palette.
+// not a bitmap Qt can read, has more than kMaxBmpPixels pixels, whose pixel data is shorter than
+// its header says, or whose run-length data is too short for runs of 255 pixels to paint the whole
+// picture; and the clear out-of-memory error when a pixel buffer cannot be had. Pixels that an RLE
+// bitmap leaves out (skipped by a jump, or past an early end) take colour 0 of its palette.
 QImage LoadBmpFile(const QString& path);
 
 // LoadBmpFile of a file already open (the messages name it by picture.Name()).

@@ -36,7 +36,8 @@ QByteArray ReadPngIccProfile(const TPictureFile& file)
     if (!place || place->Length > std::uint32_t(kMaxIccProfileBytes))
         return {};
     QByteArray chunk(qsizetype(place->Length), Qt::Uninitialized);
-    if (file.ReadAt(place->Offset, chunk.data(), std::size_t(chunk.size())) != std::size_t(chunk.size()))
+    if (file.ReadAt(place->Offset, chunk.data(), std::size_t(chunk.size())) !=
+        std::size_t(chunk.size()))
         return {};
     // A name of 1 to 79 bytes, its terminating zero, the compression method (0: zlib).
     const qsizetype nameEnd = chunk.indexOf('\0');
@@ -51,8 +52,8 @@ QByteArray ReadPngIccProfile(const TPictureFile& file)
     int result = Z_OK;
     while (result == Z_OK) {
         const qsizetype done = profile.size();
-        const qsizetype room = std::min<qsizetype>(std::max<qsizetype>(done, 1 << 16),
-                                                   kMaxIccProfileBytes + 1 - done);
+        const qsizetype room =
+            std::min<qsizetype>(std::max<qsizetype>(done, 1 << 16), kMaxIccProfileBytes + 1 - done);
         if (room <= 0)
             break;
         profile.resize(done + room);

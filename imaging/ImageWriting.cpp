@@ -36,11 +36,11 @@ QByteArray WithPngIccChunk(const QByteArray& png, const QByteArray& icc)
     constexpr qsizetype kAfterHeader = 8 + 8 + 13 + 4;
     // qCompress puts the length before the zlib stream.
     const QByteArray deflated = qCompress(icc, 9).mid(4);
-    QByteArray chunk = QByteArrayLiteral("iCCP") + QByteArrayLiteral("ICC profile") + '\0' + '\0' +
-                       deflated;
+    QByteArray chunk =
+        QByteArrayLiteral("iCCP") + QByteArrayLiteral("ICC profile") + '\0' + '\0' + deflated;
     const quint32 length = qToBigEndian(quint32(chunk.size() - 4));
-    const quint32 crc = qToBigEndian(quint32(
-        crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()))));
+    const quint32 crc = qToBigEndian(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()))));
     chunk.prepend(reinterpret_cast<const char*>(&length), 4);
     chunk.append(reinterpret_cast<const char*>(&crc), 4);
     QByteArray out = png;

@@ -20,6 +20,7 @@ std::string PixelSizeString(std::int64_t width, std::int64_t height);
 
 // The text of the error raised when a decoded picture is not the size its header
 // gave the probe: the file name, a line break and
-//   ヘッダーの画像サイズ (W × H ピクセル) と読み込んだ画像のサイズ (W × H ピクセル) が一致しません。
+//   ヘッダーの画像サイズ (W × H ピクセル) と読み込んだ画像のサイズ (W × H ピクセル)
+//   が一致しません。
 std::string SizeMismatchText(const std::string& fileName, std::int64_t probedWidth,
                              std::int64_t probedHeight, std::int64_t width, std::int64_t height);

@@ -107,10 +107,13 @@ void CountScan(j_decompress_ptr info, JpegErrorManager& error)
         maxH = std::max(maxH, c.h_samp_factor);
         maxV = std::max(maxV, c.v_samp_factor);
     }
-    const std::int64_t mcusAcross = DivideRoundingUp(info->image_width, std::int64_t(maxH) * DCTSIZE);
-    const std::int64_t mcusDown = DivideRoundingUp(info->image_height, std::int64_t(maxV) * DCTSIZE);
+    const std::int64_t mcusAcross =
+        DivideRoundingUp(info->image_width, std::int64_t(maxH) * DCTSIZE);
+    const std::int64_t mcusDown =
+        DivideRoundingUp(info->image_height, std::int64_t(maxV) * DCTSIZE);
     auto ownBlocks = [&](const jpeg_component_info& c) {
-        return DivideRoundingUp(std::int64_t(info->image_width) * c.h_samp_factor, std::int64_t(maxH) * DCTSIZE) *
+        return DivideRoundingUp(std::int64_t(info->image_width) * c.h_samp_factor,
+                                std::int64_t(maxH) * DCTSIZE) *
                DivideRoundingUp(std::int64_t(info->image_height) * c.v_samp_factor,
                                 std::int64_t(maxV) * DCTSIZE);
     };
@@ -132,8 +135,9 @@ void CountScan(j_decompress_ptr info, JpegErrorManager& error)
             work.pictureBlocks = mcuBlocks(all, std::min(info->num_components, MAX_COMPONENTS));
         }
     }
-    const std::int64_t blocks = info->comps_in_scan == 1 ? ownBlocks(*info->cur_comp_info[0])
-                                                   : mcuBlocks(info->cur_comp_info, info->comps_in_scan);
+    const std::int64_t blocks = info->comps_in_scan == 1
+                                    ? ownBlocks(*info->cur_comp_info[0])
+                                    : mcuBlocks(info->cur_comp_info, info->comps_in_scan);
     if (work.scanBlocks + blocks > kMaxJpegBlockPasses * work.pictureBlocks)
         Abandon(reinterpret_cast<j_common_ptr>(info), TJpegFault::TooMuchWork);
     work.scanBlocks += blocks;
@@ -452,7 +456,7 @@ bool SkipStage(JpegDecoder& decoder, JDIMENSION rows)
 struct OutputDestination {
     jpeg_destination_mgr pub; // first, so libjpeg's pointer to it is a pointer to this
     TJpegOutput output;
-    std::size_t size;         // the buffer's size
+    std::size_t size; // the buffer's size
     std::size_t initialSize;
 };
 
@@ -542,8 +546,7 @@ bool EncodeStage(JpegEncoder& encoder, TJpegOutput output, const unsigned char* 
         jpeg_simple_progression(&encoder.info);
     jpeg_start_compress(&encoder.info, TRUE);
     if (!iccProfile.empty())
-        jpeg_write_icc_profile(&encoder.info,
-                               reinterpret_cast<const JOCTET*>(iccProfile.data()),
+        jpeg_write_icc_profile(&encoder.info, reinterpret_cast<const JOCTET*>(iccProfile.data()),
                                static_cast<unsigned>(iccProfile.size()));
     while (encoder.info.next_scanline < height) {
         // libjpeg only reads the rows it is given.
@@ -599,7 +602,8 @@ TJpegReader::TJpegReader(const TPictureFile& file, TJpegDecodeWork& work) : F(ne
     // cannot hold the picture it claims: refuse it before any memory is taken.
     std::int64_t blocks = 0;
     for (int i = 0; i < info.num_components; ++i)
-        blocks += std::int64_t(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
+        blocks +=
+            std::int64_t(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
     if (file.Size() < blocks / 8)
         throw EJpegFault(TJpegFault::Truncated);
     if (const std::int64_t bytes = CoefficientBytes(info); bytes > kMaxJpegCoefficientBytes)
@@ -749,7 +753,8 @@ void TJpegReader::DecodeRegion(int x, int y, int width, int height, unsigned cha
 }
 
 void EncodeJpegPixels(const unsigned char* firstRow, std::ptrdiff_t stride, int width, int height,
-                      const TJpegEncoding& encoding, TJpegOutput output, std::string_view iccProfile)
+                      const TJpegEncoding& encoding, TJpegOutput output,
+                      std::string_view iccProfile)
 {
     // libjpeg splits a profile into at most 255 APP2 markers.
     if (iccProfile.size() > kMaxJpegIccProfileBytes)

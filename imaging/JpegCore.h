@@ -91,8 +91,8 @@ public:
     void ReadAll(unsigned char* pixels, std::ptrdiff_t stride);
 
     // Instead of Start() and ReadAll(): decodes the rectangle (x, y, width, height) of
-    // the picture into rows `stride` bytes apart, the rectangle's top-left pixel first. Only the rows down to its
-    // bottom and the columns around it are decoded; the pixels equal those of a
+    // the picture into rows `stride` bytes apart, the rectangle's top-left pixel first. Only the
+    // rows down to its bottom and the columns around it are decoded; the pixels equal those of a
     // decode of the whole picture. Parts outside the picture are left as they are. The
     // rows below the rectangle are not read, so damage there goes unnoticed.
     void DecodeRegion(int x, int y, int width, int height, unsigned char* pixels,
@@ -115,8 +115,7 @@ struct TJpegOutput {
 
 // A TJpegOutput over any byte container with resize() and data() (std::string,
 // QByteArray).
-template <class Bytes>
-TJpegOutput JpegOutputInto(Bytes& bytes)
+template <class Bytes> TJpegOutput JpegOutputInto(Bytes& bytes)
 {
     return {&bytes, [](void* context, std::size_t size) -> unsigned char* {
                 Bytes& buffer = *static_cast<Bytes*>(context);

@@ -26,7 +26,8 @@ struct MuxDeleter {
 
 QByteArray WebpWithIccProfile(const QByteArray& webp, const QByteArray& icc)
 {
-    const WebPData input{reinterpret_cast<const uint8_t*>(webp.constData()), std::size_t(webp.size())};
+    const WebPData input{reinterpret_cast<const uint8_t*>(webp.constData()),
+                         std::size_t(webp.size())};
     // The mux refers to the input's bytes (copy_data 0); both live until the end.
     const std::unique_ptr<WebPMux, MuxDeleter> mux(WebPMuxCreate(&input, 0));
     if (!mux)

@@ -93,8 +93,8 @@ bool TKWIniFile::SaveToFile()
                          &Reason))
             return true;
         // A folder that could not be made is the reason the file cannot be written.
-        FSaveProblem = FPlaceProblem.Name.empty() ? TSettingsProblem{FFileName, Reason}
-                                                  : FPlaceProblem;
+        FSaveProblem =
+            FPlaceProblem.Name.empty() ? TSettingsProblem{FFileName, Reason} : FPlaceProblem;
         return false;
     } catch (...) {
         // Out of memory while assembling: the old file stays.

@@ -1,7 +1,7 @@
 #include "kwlib/KWSettingsPlace.h"
 
-#include "kwlib/KWIniFile.h"
 #include "KWInstallPrefix.h"
+#include "kwlib/KWIniFile.h"
 #include "kwlib/KWUtility.h"
 
 #include "fileio/SafeFile.h"
@@ -62,7 +62,7 @@ std::string PasswordHome()
             continue;
         }
         return Error == 0 && Found != nullptr && IsAbsolute(Found->pw_dir) ? Found->pw_dir
-                                                                            : std::string();
+                                                                           : std::string();
     }
 }
 

@@ -222,9 +222,8 @@ template <class TTake> void ForEachTextItem(const std::string& Value, TTake&& Ta
 int CountTextItems(const std::string& Value)
 {
     long long Items = 0;
-    ForEachTextItem(Value, [&](std::size_t, std::size_t) {
-        return ++Items <= TLightStrings::MaxListSize;
-    });
+    ForEachTextItem(
+        Value, [&](std::size_t, std::size_t) { return ++Items <= TLightStrings::MaxListSize; });
     return static_cast<int>(Items);
 }
 

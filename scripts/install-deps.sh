@@ -10,7 +10,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs libwebp-dev zlib1g-dev
   colord-data liblcms2-utils libimage-exiftool-perl
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file librsvg2-bin
   fonts-noto-cjk
   xvfb xauth

@@ -41,7 +41,8 @@ BENCHMARK(Place)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Place_Downscaled(benchmark::State& state)
 {
-    const QImage small = Photo().scaled(512, 341, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const QImage small = Photo()
+                             .scaled(512, 341, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                              .convertToFormat(QImage::Format_RGB32);
     for (auto _ : state)
         benchmark::DoNotOptimize(AttentionPlace(small, QSize(128, 43)));

@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <string>
 
-
 namespace {
 
 constexpr QSize kPictureSize(6000, 4000);
@@ -78,9 +77,9 @@ void Materialise20x20_bannercore(benchmark::State& state)
     const QImage& picture = Picture();
     for (auto _ : state) {
         Plan20x20().ForEachOrigin([&](QPoint origin) {
-            const QImage tile =
-                CutBanner(picture, origin.x(), origin.y(), kBannerSize.width(), kBannerSize.height())
-                    .ToImage();
+            const QImage tile = CutBanner(picture, origin.x(), origin.y(), kBannerSize.width(),
+                                          kBannerSize.height())
+                                    .ToImage();
             benchmark::DoNotOptimize(tile.constBits());
         });
     }

@@ -5,14 +5,14 @@
 //    the number box's change event and the display window, as the program does it.
 //  - GridCut999_bannercore: the plan and the cuts into a store, no window.
 // Reports the time of each, their ratio, and the peak memory the window's grid cut adds.
-#include "gui/windows/Form2.h"
+#include "controls/SpinEdit.h"
 #include "core/BannerStore.h"
 #include "core/CutGeometry.h"
-#include "gui/windows/Form3.h"
-#include "gui/views/ImageView.h"
 #include "gui/dialogs/Prompts.h"
-#include "controls/SpinEdit.h"
 #include "gui/mainwindow/Form1.h"
+#include "gui/views/ImageView.h"
+#include "gui/windows/Form2.h"
+#include "gui/windows/Form3.h"
 
 #include "bench/banner/BenchSupport.h"
 

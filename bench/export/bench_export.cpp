@@ -142,7 +142,8 @@ const TPicture& Picture()
         TPicture p;
         p.image = DecodeJpegFile(Photo());
         for (const QRect& rect : GridRects(p.image.size()))
-            p.banners.push_back(CutBanner(p.image, rect.x(), rect.y(), rect.width(), rect.height()));
+            p.banners.push_back(
+                CutBanner(p.image, rect.x(), rect.y(), rect.width(), rect.height()));
         return p;
     }();
     return picture;
@@ -158,19 +159,26 @@ void GridCommand(benchmark::State& state)
     const std::vector<QRect> rects = GridRects(Picture().image.size());
     const QString oursDir = QDir(OutRoot()).filePath("grid-ours");
     const QString magickDir = QDir(OutRoot()).filePath("grid-magick");
-    const QStringList ours = {Program(), "--grid", QStringLiteral("%1x%2").arg(kColumns).arg(kRows),
-                              "--size", "600x200", "--out", oursDir, photo};
-    QStringList magick = {Convert(), photo, "-quality", "100", "-sampling-factor", "2x2",
-                          "-define", "jpeg:optimize-coding=false"};
+    const QStringList ours = {
+        Program(), "--grid",  QStringLiteral("%1x%2").arg(kColumns).arg(kRows),
+        "--size",  "600x200", "--out",
+        oursDir,   photo};
+    QStringList magick = {Convert(),          photo, "-quality", "100",
+                          "-sampling-factor", "2x2", "-define",  "jpeg:optimize-coding=false"};
     const QString baseName = QFileInfo(photo).completeBaseName();
     const qsizetype count = qsizetype(rects.size());
     for (qsizetype i = 0; i < count; ++i) {
         const QRect& r = rects[std::size_t(i)];
-        magick << "(" << "+clone" << "-crop"
+        magick << "("
+               << "+clone"
+               << "-crop"
                << QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y())
-               << "+repage" << "-write"
-               << QDir(magickDir).filePath(BatchFileName(baseName, i + 1, count, TBannerFormat::Jpeg))
-               << "+delete" << ")";
+               << "+repage"
+               << "-write"
+               << QDir(magickDir).filePath(
+                      BatchFileName(baseName, i + 1, count, TBannerFormat::Jpeg))
+               << "+delete"
+               << ")";
     }
     magick << "null:";
     for (auto _ : state) {
@@ -243,7 +251,8 @@ void SaveAll(benchmark::State& state)
 #ifdef BANNERCUT_WITH_MAGICK
     Magick::Image source;
     source.read(Photo().toStdString());
-    sides.push_back({"imagemagick", [&] { MagickSave(source, rects, QDir(OutRoot()).filePath("magick")); },
+    sides.push_back({"imagemagick",
+                     [&] { MagickSave(source, rects, QDir(OutRoot()).filePath("magick")); },
                      [&] { CleanFolder("magick"); }});
 #endif
     for (auto _ : state) {
@@ -262,8 +271,8 @@ void RunPipeline(const QString& photo, const QString& out)
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         std::abort();
-    const int file = ::open(out.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                            0644);
+    const int file =
+        ::open(out.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file < 0)
         std::abort();
     const QStringList djpeg = {"djpeg", "-crop",
@@ -285,9 +294,14 @@ void RunPipeline(const QString& photo, const QString& out)
 
 QStringList CutCommand(const QString& photo, const QString& out)
 {
-    return {Program(), "--cut", QStringLiteral("%1,%2").arg(kCutOrigin.x()).arg(kCutOrigin.y()),
-            "--size", QStringLiteral("%1x%2").arg(kBanner.width()).arg(kBanner.height()), "--out",
-            out, photo};
+    return {Program(),
+            "--cut",
+            QStringLiteral("%1,%2").arg(kCutOrigin.x()).arg(kCutOrigin.y()),
+            "--size",
+            QStringLiteral("%1x%2").arg(kBanner.width()).arg(kBanner.height()),
+            "--out",
+            out,
+            photo};
 }
 
 void OneCut(benchmark::State& state)
@@ -316,8 +330,8 @@ void OneCut(benchmark::State& state)
     const QString small = QDir(OutRoot()).filePath("photo-small.jpg");
     RunProcess({Convert(), photo, "-resize", "25%", "-quality", "90", small});
     CutPeakLarge = PeakMiB(CutCommand(photo, ours));
-    CutPeakSmall = PeakMiB(
-        {Program(), "--cut", "701,403", "--size", "600x200", "--out", ours, small});
+    CutPeakSmall =
+        PeakMiB({Program(), "--cut", "701,403", "--size", "600x200", "--out", ours, small});
     state.counters["peak_MiB_6000x4000"] = CutPeakLarge;
     state.counters["peak_MiB_1500x1000"] = CutPeakSmall;
 }
@@ -341,8 +355,9 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (!SaveTimes.wall.empty()) {
         if (!MagickTimes.wall.empty())
-            bench::PrintRatio("save all: 400 banners 600x200 as q100 JPEG files against ImageMagick",
-                              SaveTimes, MagickTimes, "<= 0.25");
+            bench::PrintRatio(
+                "save all: 400 banners 600x200 as q100 JPEG files against ImageMagick", SaveTimes,
+                MagickTimes, "<= 0.25");
         bench::PrintRatio("save all against encoding the 400 banners alone", SaveTimes, EncodeTimes,
                           "<= 1.3");
     }

@@ -8,9 +8,9 @@
 //    the same cached scaled picture, for comparison.
 // Run with --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true and
 // read the medians (real = wall, CPU).
-#include "gui/windows/OverviewForm.h"
-#include "gui/views/ScrollBox.h"
 #include "controls/TrackBox.h"
+#include "gui/views/ScrollBox.h"
+#include "gui/windows/OverviewForm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,8 +85,7 @@ void FirstImage(benchmark::State& state)
         state.SkipWithError("the picture was not scaled at every iteration");
 }
 
-template <bool WholeWindow>
-void FrameMove(benchmark::State& state)
+template <bool WholeWindow> void FrameMove(benchmark::State& state)
 {
     // Back and forth, so the frame stays over the same part of the picture.
     QPoint step(37, 23);

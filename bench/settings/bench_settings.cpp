@@ -1,9 +1,9 @@
 // Loading the settings file: a hostile file of line feeds or of key=value lines,
 // with the sections at its end, at 1, 2 and 4 MB (the largest file that is read).
 // Wall and CPU time per load; linear loading gives the same time per megabyte.
+#include "controls/SpinEdit.h"
 #include "kwlib/KWIniFile.h"
 #include "kwlib/KWTextUtils.h"
-#include "controls/SpinEdit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,9 +18,9 @@ namespace {
 
 std::string HostileText(std::size_t Size, bool KeyValueLines)
 {
-    const std::string Sections = "Form1.Pos=1\t2\t3\t4\t#_KWDivKeyValues_#\t\t#_KWDivMultiLine_#\t" +
-                                 MakeTagBlock("SpinEdit1.value\t_Props_\t", "7") +
-                                 "\t#_KWDivComponent_#\t\r\n";
+    const std::string Sections =
+        "Form1.Pos=1\t2\t3\t4\t#_KWDivKeyValues_#\t\t#_KWDivMultiLine_#\t" +
+        MakeTagBlock("SpinEdit1.value\t_Props_\t", "7") + "\t#_KWDivComponent_#\t\r\n";
     std::string Text;
     Text.reserve(Size);
     const std::string Line = KeyValueLines ? "key=value\r\n" : "\n";

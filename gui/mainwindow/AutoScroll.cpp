@@ -1,9 +1,9 @@
 #include "gui/mainwindow/AutoScroll.h"
 
-#include "core/OverviewGeometry.h"
-#include "gui/views/ScrollBox.h"
 #include "controls/Saturated.h"
 #include "controls/TrackBox.h"
+#include "core/OverviewGeometry.h"
+#include "gui/views/ScrollBox.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -263,7 +263,7 @@ private:
     void PlaceFrame(const QRect& picture);
     void FitFrameToBanner();
     void RestoreScaledFrameSetting();
-    void ConnectHistory();        // Form1History.cpp
+    void ConnectHistory(); // Form1History.cpp
     // A press on the frame, or in the overview, starts a drag step; the release ends it.
     void WatchFrameDrags(QObject* watched, QEvent* event);
     TFrameState CurrentFrameState() const;

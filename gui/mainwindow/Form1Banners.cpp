@@ -1,23 +1,23 @@
 // The main window's cutting, banner store, browsing and saving commands.
 #include "gui/mainwindow/Form1.h"
 
+#include "controls/Saturated.h"
+#include "controls/SpinEdit.h"
+#include "controls/TrackBox.h"
 #include "core/BannerError.h"
-#include "gui/support/BusyCursor.h"
 #include "core/CutGeometry.h"
+#include "export/FileNames.h"
+#include "export/SaveTarget.h"
+#include "gui/dialogs/Prompts.h"
+#include "gui/support/BusyCursor.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/support/Texts.h"
-#include "export/FileNames.h"
-#include "gui/windows/Form3.h"
+#include "gui/toolbar/ToolButton.h"
 #include "gui/views/ImageView.h"
-#include "gui/dialogs/Prompts.h"
-#include "controls/Saturated.h"
-#include "export/SaveTarget.h"
 #include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
-#include "controls/SpinEdit.h"
 #include "gui/views/StatusLine.h"
-#include "gui/toolbar/ToolButton.h"
-#include "controls/TrackBox.h"
+#include "gui/windows/Form3.h"
 
 #include <QAction>
 #include <QDir>

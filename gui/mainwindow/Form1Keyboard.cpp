@@ -2,14 +2,14 @@
 // kept between runs besides the four boxes.
 #include "gui/mainwindow/Form1.h"
 
+#include "controls/TrackBox.h"
 #include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
-#include "gui/windows/Form3.h"
-#include "kwlib/KWIniFile.h"
 #include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
-#include "controls/TrackBox.h"
+#include "gui/windows/Form3.h"
+#include "kwlib/KWIniFile.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

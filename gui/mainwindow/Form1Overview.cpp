@@ -1,12 +1,12 @@
 // The main window's overview window, the find-frame command and auto-scrolling.
 #include "gui/mainwindow/Form1.h"
 
-#include "gui/mainwindow/AutoScroll.h"
-#include "gui/windows/OverviewForm.h"
+#include "controls/TrackBox.h"
 #include "core/OverviewGeometry.h"
+#include "gui/mainwindow/AutoScroll.h"
 #include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
-#include "controls/TrackBox.h"
+#include "gui/windows/OverviewForm.h"
 
 void TForm1::ConnectOverview()
 {

@@ -26,7 +26,8 @@ QString SizeNameProblemText(TSizeNameProblem problem, const QString& name)
     case TSizeNameProblem::ControlCharacter:
         return TForm1::tr("名前に改行やタブなどの制御文字は使えません。");
     case TSizeNameProblem::ReadsAsSize:
-        return TForm1::tr("数字と x だけの名前は使えません (コマンドラインで幅x高さと読まれます)。");
+        return TForm1::tr(
+            "数字と x だけの名前は使えません (コマンドラインで幅x高さと読まれます)。");
     case TSizeNameProblem::BuiltInKey:
         return TForm1::tr("「%1」は組み込みのサイズの名前です。別の名前にしてください。").arg(name);
     }
@@ -102,18 +103,20 @@ void TForm1::SaveCurrentSize()
     const TSizePreset preset{utf8, {width, height}};
     const auto same = std::ranges::find(FSavedSizes, utf8, &TSizePreset::Name);
     if (same != FSavedSizes.end()) {
-        if (ConfirmDeclined(tr("「%1」はすでに登録されています (%2 × %3)。%4 × %5 に置き換えますか？")
-                                .arg(name)
-                                .arg(same->Size.Width)
-                                .arg(same->Size.Height)
-                                .arg(width)
-                                .arg(height)))
+        if (ConfirmDeclined(
+                tr("「%1」はすでに登録されています (%2 × %3)。%4 × %5 に置き換えますか？")
+                    .arg(name)
+                    .arg(same->Size.Width)
+                    .arg(same->Size.Height)
+                    .arg(width)
+                    .arg(height)))
             return;
         *same = preset;
     } else if (FSavedSizes.size() >= kMaxSavedSizes) {
-        ShowErrorUnless(tr("登録できるサイズは %1 個までです。どれかを削除してから登録してください。")
-                            .arg(kMaxSavedSizes),
-                        false);
+        ShowErrorUnless(
+            tr("登録できるサイズは %1 個までです。どれかを削除してから登録してください。")
+                .arg(kMaxSavedSizes),
+            false);
         return;
     } else {
         FSavedSizes.push_back(preset);
@@ -127,8 +130,8 @@ void TForm1::RemoveSavedSize()
         return;
     QStringList entries;
     for (const TSizePreset& size : FSavedSizes)
-        entries.append(TSizePresetBox::EntryText(QString::fromStdString(size.Name),
-                                                 size.Size.Width, size.Size.Height));
+        entries.append(TSizePresetBox::EntryText(QString::fromStdString(size.Name), size.Size.Width,
+                                                 size.Size.Height));
     const std::optional<QString> answer =
         AskForInput({tr("サイズの削除"), tr("削除するサイズ:"), {}, entries});
     if (!answer)

@@ -1,8 +1,8 @@
 #include "gui/support/ErrorDisplay.h"
 
-#include "kwlib/KWTextUtils.h"
 #include "gui/dialogs/Prompts.h"
 #include "gui/support/Texts.h"
+#include "kwlib/KWTextUtils.h"
 
 #include <stdexcept>
 

@@ -84,8 +84,8 @@ void TSizePresetBox::paintEvent(QPaintEvent*)
     const QString name = currentData(kNameRole).toString();
     if (!name.isEmpty())
         option.currentText = name;
-    const QRect text = style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                               QStyle::SC_ComboBoxEditField, this);
+    const QRect text =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, text.width());
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);

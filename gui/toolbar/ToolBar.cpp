@@ -1,7 +1,7 @@
 #include "gui/toolbar/ToolBar.h"
 
-#include "gui/toolbar/Icons.h"
 #include "controls/SpinEdit.h"
+#include "gui/toolbar/Icons.h"
 #include "gui/toolbar/ToolButton.h"
 
 #include <QAction>

@@ -1,16 +1,16 @@
 #include "gui/windows/Form2.h"
 
+#include "controls/Saturated.h"
+#include "controls/SpinEdit.h"
+#include "core/BannerStore.h"
+#include "core/StackedView.h"
 #include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/toolbar/Icons.h"
-#include "gui/views/ImageView.h"
-#include "controls/Saturated.h"
-#include "gui/views/ScrollBox.h"
-#include "controls/SpinEdit.h"
-#include "core/StackedView.h"
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/ToolButton.h"
-#include "core/BannerStore.h"
+#include "gui/views/ImageView.h"
+#include "gui/views/ScrollBox.h"
 
 #include <QAction>
 #include <QLayout>

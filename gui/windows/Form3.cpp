@@ -1,10 +1,10 @@
 #include "gui/windows/Form3.h"
 
+#include "gui/dialogs/Prompts.h"
 #include "gui/support/Commands.h"
 #include "gui/support/Texts.h"
-#include "gui/views/ImageView.h"
-#include "gui/dialogs/Prompts.h"
 #include "gui/support/WindowPlacement.h"
+#include "gui/views/ImageView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,10 +33,9 @@ void TForm3::ShowBanner(const TBanner& banner)
 {
     Image1->SetPicture(banner);
     const QSize room = LargestClientSize(this);
-    const double scale =
-        banner.IsEmpty() ? 1.0
-                         : std::min({1.0, double(room.width()) / banner.Width(),
-                                     double(room.height()) / banner.Height()});
+    const double scale = banner.IsEmpty() ? 1.0
+                                          : std::min({1.0, double(room.width()) / banner.Width(),
+                                                      double(room.height()) / banner.Height()});
     Image1->SetScale(scale);
     setWindowTitle(scale < 1.0 ? kDisplayCaption + tr(" - 縮小表示 %1%").arg(int(scale * 100))
                                : kDisplayCaption);

@@ -1,12 +1,12 @@
 #include "gui/windows/OverviewForm.h"
 
-#include "gui/views/PictureFrame.h"
-#include "gui/support/WindowPlacement.h"
-#include "gui/views/ScrollBox.h"
 #include "controls/TrackBox.h"
-#include "gui/support/Texts.h"
 #include "core/FramePlace.h"
 #include "core/ZoomMapping.h"
+#include "gui/support/Texts.h"
+#include "gui/support/WindowPlacement.h"
+#include "gui/views/PictureFrame.h"
+#include "gui/views/ScrollBox.h"
 
 #include <QEvent>
 #include <QGuiApplication>

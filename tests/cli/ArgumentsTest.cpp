@@ -308,8 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
                    .Width = 6,
                    .Height = 4,
                    .Out = "d.bmp"}},
-        TLineCase{{"--cut", "0,0", "--size", "6x4", "--format", "gif", "--out", "d", "a", "b"},
-                  Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、bmp のいずれか)。")},
+        TLineCase{
+            {"--cut", "0,0", "--size", "6x4", "--format", "gif", "--out", "d", "a", "b"},
+            Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、bmp のいずれか)。")},
         TLineCase{{"--grid", "2x2", "--size", "6x4", "--out=", "a", "b"},
                   Refused("--out の保存先が空です。")}));
 
@@ -400,9 +401,9 @@ TEST(ArgumentsSizeNames, WxhThenBuiltInKeysThenSavedNames)
                                 "したサイズの名前。";
     struct TSizeCase {
         const char* Size;
-        int Width, Height;    // 0: refused with Error
+        int Width, Height; // 0: refused with Error
         std::string Error;
-        bool ReadsSaved;      // the saved sizes were asked for
+        bool ReadsSaved; // the saved sizes were asked for
     };
     const TSizeCase cases[] = {
         {"1500x500", 1500, 500, "", false},
@@ -424,8 +425,8 @@ TEST(ArgumentsSizeNames, WxhThenBuiltInKeysThenSavedNames)
             ++reads;
             return std::vector<TSizePreset>{{"ロゴ [横長]", {400, 100}}, {"huge", {65500, 65500}}};
         };
-        const std::vector<std::string_view> argv{"bannercut", "--cut", "0,0", "--size", c.Size,
-                                                 "--out", "a.jpg", "p.jpg"};
+        const std::vector<std::string_view> argv{"bannercut", "--cut", "0,0",   "--size",
+                                                 c.Size,      "--out", "a.jpg", "p.jpg"};
         const TArguments read = ReadArguments(argv, saved);
         EXPECT_EQ(reads, c.ReadsSaved ? 1 : 0);
         if (c.Width == 0) {
@@ -438,8 +439,8 @@ TEST(ArgumentsSizeNames, WxhThenBuiltInKeysThenSavedNames)
         EXPECT_EQ(read.Height, c.Height);
     }
     // Without saved sizes (the launcher), a saved name is unknown.
-    const std::vector<std::string_view> argv{"bannercut", "--grid", "2x2", "--size", "ロゴ [横長]",
-                                             "--out", "d", "p.jpg"};
+    const std::vector<std::string_view> argv{"bannercut",   "--grid", "2x2", "--size",
+                                             "ロゴ [横長]", "--out",  "d",   "p.jpg"};
     EXPECT_EQ(ReadArguments(argv).Error, "--size の値 \"ロゴ [横長]" + unknown);
 }
 

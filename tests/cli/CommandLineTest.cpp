@@ -175,9 +175,9 @@ TEST_P(CommandLine, ExitStatusMessagesAndFiles)
     // Each file holds the banner the window would store: bitmaps and PNGs pixel for
     // pixel, JPEGs as the quality-100 encoding of exactly those pixels.
     const bool fromBitmap = Arguments(c.Arguments).last().endsWith(QLatin1String(".bmp"));
-    const QImage picture =
-        fromBitmap ? LoadBmpFile(Pictures->filePath(QStringLiteral("shot.bmp")))
-                   : DecodeJpegFile(Pictures->filePath(QStringLiteral("pic.jpg")));
+    const QImage picture = fromBitmap
+                               ? LoadBmpFile(Pictures->filePath(QStringLiteral("shot.bmp")))
+                               : DecodeJpegFile(Pictures->filePath(QStringLiteral("pic.jpg")));
     for (const TExpectedFile& file : c.Files) {
         const QString path = Out.filePath(QString::fromUtf8(file.Name));
         const QImage banner = CutBanner(picture, file.Origin.x(), file.Origin.y(),
@@ -558,7 +558,8 @@ TEST(CommandLineWindow, FilesGivenGoToTheWindowAsOneDrop)
     };
     for (const QStringList& files : cases) {
         SCOPED_TRACE(files.join(QLatin1Char(' ')).toStdString());
-        const TCommandLine request = ParseCommandLine(QStringList{QStringLiteral("bannercut")} + files);
+        const TCommandLine request =
+            ParseCommandLine(QStringList{QStringLiteral("bannercut")} + files);
         EXPECT_EQ(request.Mode, TCommandLine::TMode::Window);
         EXPECT_EQ(request.Pictures, files);
         EXPECT_TRUE(request.Error.isEmpty());
@@ -818,8 +819,8 @@ TEST(CommandLineFiles, ReadOnlyFolderAsAnOrdinaryUser)
 {
     QTemporaryDir dir;
     // The other user must reach the pictures, the folder and the programs.
-    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                          QFile::ReadOther | QFile::ExeOther;
+    const auto readable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), readable));
     const QString bitmap = dir.filePath(QStringLiteral("p.bmp"));
     ASSERT_TRUE(CoordinatePicture(64, 48).save(bitmap, "BMP"));
@@ -881,17 +882,18 @@ TEST(CommandLineFiles, RefusesAFifoAsThePictureAtOnce)
     const QString fifo = dir.filePath(QStringLiteral("p.jpg"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcess writer;
-    writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec cat \"$1\" > \"$2\""),
-                                        QStringLiteral("sh"), dir.filePath(QStringLiteral("pic.jpg")), fifo});
+    writer.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec cat \"$1\" > \"$2\""),
+                  QStringLiteral("sh"), dir.filePath(QStringLiteral("pic.jpg")), fifo});
     ASSERT_TRUE(writer.waitForStarted());
     for (const char* out : {"o.jpg", "o.bmp"}) {
         SCOPED_TRACE(out);
         const QString target = dir.filePath(QString::fromLatin1(out));
-        const TRun run =
-            RunProgram({"--cut", "0,0", "--size", "20x20", "--out", target, fifo});
+        const TRun run = RunProgram({"--cut", "0,0", "--size", "20x20", "--out", target, fifo});
         EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_TRUE(run.Err.contains(QStringLiteral("ファイル \"") + fifo +
-                                     QStringLiteral("\" を開けません。通常のファイルではありません")))
+        EXPECT_TRUE(
+            run.Err.contains(QStringLiteral("ファイル \"") + fifo +
+                             QStringLiteral("\" を開けません。通常のファイルではありません")))
             << run.Err.toStdString();
         EXPECT_FALSE(QFile::exists(target));
     }
@@ -1026,8 +1028,9 @@ TEST(QuickCut, TheLauncherTheGridAndTheWindowAgreeOnAPicture)
             EXPECT_EQ(grid.ExitCode, 0) << grid.Err.toStdString();
             const QByteArray expected = EncodeJpeg(CutBanner(loaded, 0, 0, 64, 48).ToImage(), 100);
             for (const QString& written :
-                 {cutPath, QDir(gridFolder).filePath(QFileInfo(path).completeBaseName() +
-                                                      QStringLiteral("_1.jpg"))}) {
+                 {cutPath,
+                  QDir(gridFolder)
+                      .filePath(QFileInfo(path).completeBaseName() + QStringLiteral("_1.jpg"))}) {
                 QFile banner(written);
                 ASSERT_TRUE(banner.open(QIODevice::ReadOnly)) << written.toStdString();
                 EXPECT_EQ(banner.readAll(), expected) << written.toStdString();
@@ -1057,8 +1060,8 @@ TEST(CommandLineSizeNames, BuiltInKeysCutAsWxhAndSavedNamesComeFromTheSettings)
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    for (const auto& [key, wxh] : {std::pair{"medium-rectangle", "300x250"},
-                                   std::pair{"LEADERBOARD", "728x90"}}) {
+    for (const auto& [key, wxh] :
+         {std::pair{"medium-rectangle", "300x250"}, std::pair{"LEADERBOARD", "728x90"}}) {
         const QString named = dir.filePath(QStringLiteral("named.jpg"));
         const QString sized = dir.filePath(QStringLiteral("sized.jpg"));
         EXPECT_EQ(RunProgram({"--cut", "3,4", "--size", key, "--out", named, jpeg}).ExitCode, 0);

@@ -295,14 +295,17 @@ struct PixelCase {
 // Frame 200 x 100: handles at x 0..4, 97..101, 195..199 and y 0..4, 47..51, 95..99;
 // the line runs through x = 2, x = 198, y = 2 and y = 98.
 const PixelCase kPixelCases[] = {
-    {{0, 0}, Expect::Handle},        {{4, 4}, Expect::Handle},      {{97, 0}, Expect::Handle},
-    {{101, 4}, Expect::Handle},      {{199, 0}, Expect::Handle},    {{195, 51}, Expect::Handle},
-    {{199, 99}, Expect::Handle},     {{97, 95}, Expect::Handle},    {{0, 99}, Expect::Handle},
-    {{4, 47}, Expect::Handle},       {{20, 2}, Expect::Line},       {{198, 30}, Expect::Line},
-    {{150, 98}, Expect::Line},       {{2, 70}, Expect::Line},       {{100, 50}, Expect::kBackground},
-    {{5, 0}, Expect::kBackground},    {{20, 1}, Expect::kBackground}, {{20, 3}, Expect::kBackground},
-    {{199, 30}, Expect::kBackground}, {{3, 70}, Expect::kBackground}, {{150, 99}, Expect::kBackground},
-    {{200, 50}, Expect::kBackground},
+    {{0, 0}, Expect::Handle},         {{4, 4}, Expect::Handle},
+    {{97, 0}, Expect::Handle},        {{101, 4}, Expect::Handle},
+    {{199, 0}, Expect::Handle},       {{195, 51}, Expect::Handle},
+    {{199, 99}, Expect::Handle},      {{97, 95}, Expect::Handle},
+    {{0, 99}, Expect::Handle},        {{4, 47}, Expect::Handle},
+    {{20, 2}, Expect::Line},          {{198, 30}, Expect::Line},
+    {{150, 98}, Expect::Line},        {{2, 70}, Expect::Line},
+    {{100, 50}, Expect::kBackground}, {{5, 0}, Expect::kBackground},
+    {{20, 1}, Expect::kBackground},   {{20, 3}, Expect::kBackground},
+    {{199, 30}, Expect::kBackground}, {{3, 70}, Expect::kBackground},
+    {{150, 99}, Expect::kBackground}, {{200, 50}, Expect::kBackground},
 };
 
 TEST_F(TrackBoxTest, DrawsHandlesAndLineOverTheParent)
@@ -380,9 +383,10 @@ TEST(TrackBoxHiDpi, HandlesAndLineSnapToWholeDevicePixels)
         const int thick = qRound(r);
         EXPECT_EQ(paintedBox(lined, toDevice(QRect(25, 0, 1, 5))).height(), thick);  // top
         EXPECT_EQ(paintedBox(lined, toDevice(QRect(25, 46, 1, 5))).height(), thick); // bottom
-        EXPECT_EQ(paintedBox(lined, toDevice(QRect(0, 12, 5, 1))).width(), thick);    // left
-        EXPECT_EQ(paintedBox(lined, toDevice(QRect(96, 12, 5, 1))).width(), thick);   // right
-        EXPECT_EQ(paintedBox(lined, toDevice(QRect(20, 10, 60, 30))), QRect()); // inside stays clear
+        EXPECT_EQ(paintedBox(lined, toDevice(QRect(0, 12, 5, 1))).width(), thick);   // left
+        EXPECT_EQ(paintedBox(lined, toDevice(QRect(96, 12, 5, 1))).width(), thick);  // right
+        EXPECT_EQ(paintedBox(lined, toDevice(QRect(20, 10, 60, 30))),
+                  QRect()); // inside stays clear
 
         // Hit zones answer in logical coordinates whatever the ratio: the far edge of the
         // bottom-right zone is one pixel past its square, and one more is outside.

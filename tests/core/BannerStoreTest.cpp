@@ -1,6 +1,6 @@
 // The banner store: order, index errors, clearing.
-#include "core/BannerError.h"
 #include "core/BannerStore.h"
+#include "core/BannerError.h"
 #include "tests/core/PixelHelpers.h"
 
 #include <gtest/gtest.h>

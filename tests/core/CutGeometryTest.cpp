@@ -1,6 +1,6 @@
 // Grid planning: steps, origins and the refusals.
-#include "core/BannerError.h"
 #include "core/CutGeometry.h"
+#include "core/BannerError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The stacked view of all banners.
+#include "core/StackedView.h"
 #include "core/BannerStore.h"
 #include "tests/core/PixelHelpers.h"
-#include "core/StackedView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Writing banners to files: one banner, names, each format's pixels, cancel, failures,
 // the asynchronous run.
 #include "export/BannerExport.h"
-#include "imaging/BmpCodec.h"
 #include "core/CutGeometry.h"
 #include "fileio/FileBatch.h"
+#include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "tests/core/PixelHelpers.h"
@@ -222,11 +222,10 @@ TEST_P(BatchSave, WritesEveryBannerInStoreOrder)
     const std::vector<TBanner> banners = MixedBanners();
     TBatchSaver saver(banners, FDir.path(), QStringLiteral("photo"), GetParam());
     QList<qsizetype> progress;
-    QObject::connect(&saver, &TBatchSaver::Progress,
-                     [&](qsizetype done, qsizetype total) {
-                         EXPECT_EQ(total, 3);
-                         progress.append(done);
-                     });
+    QObject::connect(&saver, &TBatchSaver::Progress, [&](qsizetype done, qsizetype total) {
+        EXPECT_EQ(total, 3);
+        progress.append(done);
+    });
 
     const TBatchSaveResult result = saver.Run();
 

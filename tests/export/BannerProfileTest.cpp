@@ -55,8 +55,9 @@ void ExtractProfilesWithExiftool(const QStringList& paths)
 {
     QProcess exiftool;
     exiftool.start(QStringLiteral("exiftool"),
-                   QStringList{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ICC_Profile"),
-                               QStringLiteral("-W"), QStringLiteral("%d%f.%e.icc")} +
+                   QStringList{QStringLiteral("-q"), QStringLiteral("-b"),
+                               QStringLiteral("-ICC_Profile"), QStringLiteral("-W"),
+                               QStringLiteral("%d%f.%e.icc")} +
                        paths);
     EXPECT_TRUE(exiftool.waitForFinished(60000)) << "exiftool (libimage-exiftool-perl) is missing";
 }
@@ -153,13 +154,13 @@ TEST(BannerProfile, SavedBannersCarryThePictureProfileWithTheirPixelsUnchanged)
             for (const auto& o : outputs) {
                 SCOPED_TRACE(std::string(p.Name) + " " + o.format);
                 // Qt's PNG reader drops a profile it cannot read; exiftool finds it below.
-                if (QColorSpace::fromIccProfile(p.Profile).isValid() || qstrcmp(o.format, "png") != 0) {
+                if (QColorSpace::fromIccProfile(p.Profile).isValid() ||
+                    qstrcmp(o.format, "png") != 0) {
                     EXPECT_EQ(QImage::fromData(o.tagged).colorSpace().iccProfile(), p.Profile);
                 }
                 EXPECT_EQ(Decoded(o.tagged), Decoded(o.untagged));
-                const QString path = dir.filePath(QStringLiteral("banner-%1.%2")
-                                                      .arg(saved.size())
-                                                      .arg(QLatin1String(o.format)));
+                const QString path = dir.filePath(
+                    QStringLiteral("banner-%1.%2").arg(saved.size()).arg(QLatin1String(o.format)));
                 SaveBytesToFile(o.tagged, path);
                 saved.emplace_back(path, p.Profile);
             }
@@ -189,9 +190,10 @@ TEST(BannerProfile, JpegRefusesAProfileLargerThanItsChunksHold)
             EXPECT_STREQ(error.what(), "JPEG に変換できません。(ICC profile too large)");
         }
     }
-    EXPECT_EQ(QImage::fromData(EncodeBanner(TBanner(picture, QRect(0, 0, 20, 10)), TBannerFormat::Png))
-                  .size(),
-              QSize(20, 10));
+    EXPECT_EQ(
+        QImage::fromData(EncodeBanner(TBanner(picture, QRect(0, 0, 20, 10)), TBannerFormat::Png))
+            .size(),
+        QSize(20, 10));
 }
 
 TEST(BannerProfile, BatchAndSaveBannerCarryTheProfile)
@@ -203,8 +205,9 @@ TEST(BannerProfile, BatchAndSaveBannerCarryTheProfile)
     SaveBanner(TBanner(picture, QRect(0, 0, 20, 10)), Options(TBannerFormat::Png),
                dir.filePath("one.png"));
     EXPECT_EQ(QImage(dir.filePath("one.png")).colorSpace().iccProfile(), p3);
-    TBatchSaver saver({TBanner(picture, QRect(0, 0, 20, 10)), TBanner(picture, QRect(20, 0, 20, 10))},
-                      dir.path(), QStringLiteral("grid"), TBannerFormat::Jpeg);
+    TBatchSaver saver(
+        {TBanner(picture, QRect(0, 0, 20, 10)), TBanner(picture, QRect(20, 0, 20, 10))}, dir.path(),
+        QStringLiteral("grid"), TBannerFormat::Jpeg);
     ASSERT_EQ(saver.Run().written, 2);
     for (const QString& path : saver.TargetPaths())
         EXPECT_EQ(QImage(path).colorSpace().iccProfile(), p3) << path.toStdString();
@@ -214,10 +217,12 @@ TEST(BannerProfile, BatchAndSaveBannerCarryTheProfile)
 TEST(BannerProfile, PictureTextNeverReachesTheFile)
 {
     QImage picture = ColourfulImage(40, 20);
-    const QByteArray untouched = EncodeBanner(TBanner(picture, QRect(0, 0, 20, 10)), TBannerFormat::Png);
+    const QByteArray untouched =
+        EncodeBanner(TBanner(picture, QRect(0, 0, 20, 10)), TBannerFormat::Png);
     picture.setText(QStringLiteral("Comment"), QStringLiteral("at home, 35.6N 139.7E"));
     for (const QRect rect : {QRect(0, 0, 20, 10), QRect(30, 15, 20, 10)})
-        for (const TBannerFormat format : {TBannerFormat::Png, TBannerFormat::Jpeg, TBannerFormat::Bmp}) {
+        for (const TBannerFormat format :
+             {TBannerFormat::Png, TBannerFormat::Jpeg, TBannerFormat::Bmp}) {
             const QByteArray saved = EncodeBanner(TBanner(picture, rect), format);
             EXPECT_FALSE(saved.contains("35.6N"));
             EXPECT_FALSE(saved.contains("Comment"));
@@ -247,8 +252,8 @@ TEST(ConvertedToSrgb, MatchesLittleCmsAndLeavesNoProfile)
         EXPECT_LE(ChannelDifference(Decoded(png), reference.copy(10, 10, 200, 100)).Max, 1);
         const QByteArray jpeg = EncodeBanner(banner, Options(TBannerFormat::Jpeg, true));
         EXPECT_FALSE(jpeg.contains("ICC_PROFILE"));
-        EXPECT_EQ(Decoded(jpeg), Decoded(EncodeBanner(TBanner(converted, banner.Rect()),
-                                                      TBannerFormat::Jpeg)));
+        EXPECT_EQ(Decoded(jpeg),
+                  Decoded(EncodeBanner(TBanner(converted, banner.Rect()), TBannerFormat::Jpeg)));
     }
 }
 
@@ -273,11 +278,14 @@ TEST(ConvertedToSrgb, KeepsAlphaAndLeavesWhatItCannotConvert)
 // WebP bytes with EXIF and XMP beside an old profile (libwebpmux's own assembly).
 QByteArray WebpWithMetadata(const QByteArray& webp)
 {
-    const WebPData input{reinterpret_cast<const uint8_t*>(webp.constData()), std::size_t(webp.size())};
+    const WebPData input{reinterpret_cast<const uint8_t*>(webp.constData()),
+                         std::size_t(webp.size())};
     WebPMux* mux = WebPMuxCreate(&input, 1);
     const QByteArray exif("Exif\0\0GPS 35.6N", 15), xmp("<x:xmpmeta/>"), icc = AdobeRgbProfile();
-    for (const auto& [id, bytes] : {std::pair{"EXIF", exif}, std::pair{"XMP ", xmp}, std::pair{"ICCP", icc}}) {
-        const WebPData chunk{reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+    for (const auto& [id, bytes] :
+         {std::pair{"EXIF", exif}, std::pair{"XMP ", xmp}, std::pair{"ICCP", icc}}) {
+        const WebPData chunk{reinterpret_cast<const uint8_t*>(bytes.constData()),
+                             std::size_t(bytes.size())};
         EXPECT_EQ(WebPMuxSetChunk(mux, id, &chunk, 1), WEBP_MUX_OK);
     }
     WebPData output;

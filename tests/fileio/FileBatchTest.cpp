@@ -1,8 +1,8 @@
 // TFileBatch: many files written from several threads, replaced together; an
 // uncommitted batch leaves nothing behind.
-#include "tests/fileio/FaultFolder.h"
 #include "fileio/FileBatch.h"
 #include "imaging/ImagingError.h"
+#include "tests/fileio/FaultFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // symbolic links, special files, and a save killed at a random moment. In each
 // case the old file stays whole (or the new one is complete), the error names
 // the system's reason, and no temporary file is left.
-#include "tests/fileio/FaultFolder.h"
 #include "fileio/SafeFile.h"
+#include "tests/fileio/FaultFolder.h"
 #include "tests/fileio/SavePaths.h"
 
 #include <gtest/gtest.h>

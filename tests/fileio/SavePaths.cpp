@@ -40,11 +40,16 @@ const std::vector<TWritePath>& AllWritePaths()
 const char* WritePathName(TWritePath Kind)
 {
     switch (Kind) {
-    case TWritePath::Bytes: return "bytes";
-    case TWritePath::Image: return "image";
-    case TWritePath::TextFile: return "textfile";
-    case TWritePath::LightStrings: return "list";
-    case TWritePath::Batch: return "batch";
+    case TWritePath::Bytes:
+        return "bytes";
+    case TWritePath::Image:
+        return "image";
+    case TWritePath::TextFile:
+        return "textfile";
+    case TWritePath::LightStrings:
+        return "list";
+    case TWritePath::Batch:
+        return "batch";
     }
     return "?";
 }

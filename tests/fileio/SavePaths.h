@@ -11,8 +11,8 @@ const std::vector<TWritePath>& AllWritePaths();
 const char* WritePathName(TWritePath Kind);
 TWritePath ParseWritePath(const std::string& Name);
 
-// Text of about Size bytes (at least one line) made of CR LF ended lines of Fill, which every path writes
-// unchanged (the text paths normalise line breaks, the list splits at them).
+// Text of about Size bytes (at least one line) made of CR LF ended lines of Fill, which every path
+// writes unchanged (the text paths normalise line breaks, the list splits at them).
 std::string Content(int Size, char Fill);
 
 // Saves Bytes to Target through the path; returns the error message, empty on

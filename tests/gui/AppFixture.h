@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/BannerStore.h"
+#include "gui/dialogs/Prompts.h"
+#include "gui/mainwindow/Form1.h"
+#include "gui/support/Texts.h"
 #include "gui/windows/Form2.h"
 #include "gui/windows/Form3.h"
-#include "gui/dialogs/Prompts.h"
-#include "gui/support/Texts.h"
-#include "core/BannerStore.h"
-#include "gui/mainwindow/Form1.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,13 +1,13 @@
-#include "tests/gui/AppFixture.h"
+#include "controls/SpinEdit.h"
+#include "controls/TrackBox.h"
 #include "core/BannerError.h"
-#include "gui/windows/Form2.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/toolbar/ToolButton.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
-#include "controls/SpinEdit.h"
-#include "gui/toolbar/ToolButton.h"
-#include "controls/TrackBox.h"
+#include "gui/windows/Form2.h"
 #include "tests/core/PixelHelpers.h"
+#include "tests/gui/AppFixture.h"
 
 #include <QCursor>
 #include <QTemporaryDir>

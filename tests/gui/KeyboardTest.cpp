@@ -1,14 +1,14 @@
 // Keyboard commands, the clipboard and the status line of the main window, driven by
 // real key events.
-#include "tests/gui/AppFixture.h"
-#include "gui/dialogs/Dialogs.h"
-#include "gui/views/ImageView.h"
-#include "gui/dialogs/SaveAllDialog.h"
-#include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
-#include "gui/views/StatusLine.h"
-#include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/SaveAllDialog.h"
+#include "gui/toolbar/ToolButton.h"
+#include "gui/views/ImageView.h"
+#include "gui/views/ScrollBox.h"
+#include "gui/views/StatusLine.h"
+#include "tests/gui/AppFixture.h"
 
 #include <QClipboard>
 #include <QDir>

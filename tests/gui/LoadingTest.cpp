@@ -1,13 +1,13 @@
-#include "tests/gui/AppFixture.h"
+#include "controls/SpinEdit.h"
+#include "controls/TrackBox.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/support/ErrorDisplay.h"
+#include "gui/toolbar/ToolButton.h"
 #include "gui/views/ImageView.h"
+#include "gui/views/ScrollBox.h"
 #include "gui/windows/Form3.h"
 #include "imaging/JpegCodec.h"
-#include "gui/views/ScrollBox.h"
-#include "controls/SpinEdit.h"
-#include "gui/toolbar/ToolButton.h"
-#include "controls/TrackBox.h"
+#include "tests/gui/AppFixture.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -236,8 +236,8 @@ TEST_F(Loading, TransparentPicturesAreShownAndCutOverWhite)
     const struct {
         const char* what;
         QImage image;
-        QPoint clear;    // a transparent pixel
-        QPoint halfRed;  // a pixel of 50 % red
+        QPoint clear;   // a transparent pixel
+        QPoint halfRed; // a pixel of 50 % red
     } cases[] = {
         {"view", view, {60, 10}, {150, 10}},
         {"cut", cut, {40, 20}, {130, 20}},

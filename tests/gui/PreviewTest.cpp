@@ -1,10 +1,10 @@
-#include "tests/gui/AppFixture.h"
-#include "gui/windows/Form2.h"
-#include "gui/views/ImageView.h"
-#include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
 #include "gui/toolbar/ToolButton.h"
+#include "gui/views/ImageView.h"
+#include "gui/views/ScrollBox.h"
+#include "gui/windows/Form2.h"
 #include "tests/core/PixelHelpers.h"
+#include "tests/gui/AppFixture.h"
 
 #include <QAction>
 #include <QStatusBar>

@@ -1,5 +1,5 @@
-#include "gui/support/ErrorDisplay.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/support/ErrorDisplay.h"
 
 #include <QToolButton>
 #include <gtest/gtest.h>

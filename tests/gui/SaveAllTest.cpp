@@ -1,13 +1,13 @@
 // Saving every stored banner through the main window, with the dialogs and boxes
 // answered by the test.
-#include "tests/gui/AppFixture.h"
-#include "tests/gui/SavedPictures.h"
+#include "controls/SpinEdit.h"
+#include "gui/dialogs/SaveAllDialog.h"
+#include "gui/toolbar/ToolButton.h"
+#include "gui/views/StatusLine.h"
 #include "imaging/BmpCodec.h"
 #include "imaging/JpegCodec.h"
-#include "gui/dialogs/SaveAllDialog.h"
-#include "controls/SpinEdit.h"
-#include "gui/views/StatusLine.h"
-#include "gui/toolbar/ToolButton.h"
+#include "tests/gui/AppFixture.h"
+#include "tests/gui/SavedPictures.h"
 
 #include <QDir>
 #include <QFile>

@@ -72,8 +72,10 @@ TEST_F(ScaledCut, CutAndStoreGiveTheRegionResampledToTheBannerSize)
     EXPECT_EQ(shown.ToImage(), Resampled(kRegion));
     // The display window shows the resampled pixels, at the banner size.
     EXPECT_TRUE(form3->isVisible());
-    EXPECT_EQ(form3->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(
-                  QRect(QPoint(0, 0), kBanner)),
+    EXPECT_EQ(form3->Image1->grab()
+                  .toImage()
+                  .convertToFormat(QImage::Format_RGB32)
+                  .copy(QRect(QPoint(0, 0), kBanner)),
               Resampled(kRegion));
 
     // Cut and store, elsewhere.
@@ -98,8 +100,7 @@ TEST_F(ScaledCut, GridSpreadsRegionsOfTheFramesSizeAsViews)
     form1->SpinEdit4->SetValue(2);
     form1->ToolButton6->click();
     // Steps (1000 - 300) / 2 = 350 and (500 - 100) / 1 = 400, all but the first one back.
-    const QPoint origins[] = {{0, 0},   {349, 0},   {699, 0},
-                              {0, 399}, {349, 399}, {699, 399}};
+    const QPoint origins[] = {{0, 0}, {349, 0}, {699, 0}, {0, 399}, {349, 399}, {699, 399}};
     ASSERT_EQ(form1->Banners().Count(), 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);

@@ -1,12 +1,12 @@
 // A long working session of random commands through the main window: nothing
 // may pile up. In the sanitizer build LeakSanitizer also checks at exit that
 // nothing was lost.
-#include "tests/gui/AppFixture.h"
-#include "gui/dialogs/Dialogs.h"
-#include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
-#include "gui/toolbar/ToolButton.h"
 #include "controls/TrackBox.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/toolbar/ToolButton.h"
+#include "gui/views/ScrollBox.h"
+#include "tests/gui/AppFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +92,10 @@ protected:
         AppFixture::TearDown();
     }
 
-    std::size_t Pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(Random); }
+    std::size_t Pick(std::size_t count)
+    {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(Random);
+    }
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(Random); }
 
     // One random command, as the user would give it.
@@ -100,27 +103,27 @@ protected:
     {
         TForm1& f = *form1;
         const std::function<void()> commands[] = {
-            [&] { f.ToolButton1->click(); },                                   // open
-            [&] { f.ToolButton2->click(); },                                   // cut
-            [&] { f.ToolButton3->click(); },                                   // cut and store
+            [&] { f.ToolButton1->click(); }, // open
+            [&] { f.ToolButton2->click(); }, // cut
+            [&] { f.ToolButton3->click(); }, // cut and store
             [&] { f.ToolButton3->click(); },
-            [&] {                                                              // grid
+            [&] { // grid
                 f.SpinEdit3->SetValue(Between(1, 4));
                 f.SpinEdit4->SetValue(Between(1, 4));
                 f.ToolButton6->click();
             },
-            [&] { f.tbDecPhotoNo->click(); },                                  // browse
+            [&] { f.tbDecPhotoNo->click(); }, // browse
             [&] { f.tbIncPhotoNo->click(); },
             [&] { f.SpinEdit5->SetValue(Between(0, f.Banners().Count() + 1)); },
-            [&] { f.ToolButton15->click(); },                                  // random banner
-            [&] { f.ToolButton14->click(); },                                  // clear
-            [&] { f.ToolButton12->click(); },                                  // save
-            [&] { f.ToolButton9->click(); },                                   // display window
-            [&] {                                                              // banner size
+            [&] { f.ToolButton15->click(); }, // random banner
+            [&] { f.ToolButton14->click(); }, // clear
+            [&] { f.ToolButton12->click(); }, // save
+            [&] { f.ToolButton9->click(); },  // display window
+            [&] {                             // banner size
                 f.SpinEdit1->SetValue(Between(-2, 90));
                 f.SpinEdit2->SetValue(Between(-2, 60));
             },
-            [&] {                                                              // frame and scroll
+            [&] { // frame and scroll
                 f.TrackBox1->SetLeft(Between(-20, 150));
                 f.TrackBox1->SetTop(Between(-20, 150));
                 f.ScrollBox1->SetHorzPosition(Between(0, 100));

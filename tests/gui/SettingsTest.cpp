@@ -1,16 +1,16 @@
-#include "tests/gui/AppFixture.h"
-#include "gui/dialogs/Dialogs.h"
+#include "controls/SpinEdit.h"
+#include "controls/TrackBox.h"
 #include "fileio/SafeFile.h"
-#include "gui/windows/Form3.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/toolbar/ToolButton.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
-#include "controls/SpinEdit.h"
-#include "gui/toolbar/ToolButton.h"
-#include "controls/TrackBox.h"
+#include "gui/windows/Form3.h"
+#include "tests/gui/AppFixture.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
+#include <algorithm>
 
 namespace {
 

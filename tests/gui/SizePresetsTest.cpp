@@ -204,8 +204,9 @@ TEST_F(SizePresets, NamesAndSizesThatCannotBeSavedAreRefusedWithTheReason)
     form1->SpinEdit1->SetValue(0);
     Choose(QStringLiteral("現在のサイズを登録…"));
     ASSERT_EQ(ErrorTexts().size(), 1u);
-    EXPECT_EQ(ErrorTexts()[0],
-              QStringLiteral("バナーサイズ 0 × 200 は登録できません (幅と高さは各 1〜65500 ピクセル)。"));
+    EXPECT_EQ(
+        ErrorTexts()[0],
+        QStringLiteral("バナーサイズ 0 × 200 は登録できません (幅と高さは各 1〜65500 ピクセル)。"));
     EXPECT_TRUE(form1->SavedSizes().empty());
 
     // At most kMaxSavedSizes.
@@ -274,9 +275,8 @@ TEST_F(SizePresets, SitsBesideTheSizeBoxesAndOpensAsWideAsItsEntries)
     EXPECT_LT(form1->SpinEdit2->x(), Box().x());
     EXPECT_LT(Box().x(), form1->ToolButton2->x());
     Box().showPopup();
-    EXPECT_GE(Box().view()->width(),
-              Box().view()->fontMetrics().horizontalAdvance(
-                  QStringLiteral("プロフィールバナー (1584 × 396)")));
+    EXPECT_GE(Box().view()->width(), Box().view()->fontMetrics().horizontalAdvance(
+                                         QStringLiteral("プロフィールバナー (1584 × 396)")));
     Box().hidePopup();
 }
 

@@ -1,19 +1,19 @@
 // The main window on a real desktop: the wheel, the mouse, the number boxes' widths,
 // the tool bar at any width, placement, and question boxes above the display window.
-#include "tests/gui/AppFixture.h"
-#include "gui/windows/Form3.h"
-#include "gui/views/ImageView.h"
-#include "gui/views/ScrollBox.h"
 #include "controls/SpinEdit.h"
+#include "controls/TrackBox.h"
 #include "gui/toolbar/SizePresetBox.h"
 #include "gui/toolbar/ToolButton.h"
-#include "controls/TrackBox.h"
+#include "gui/views/ImageView.h"
+#include "gui/views/ScrollBox.h"
+#include "gui/windows/Form3.h"
+#include "tests/gui/AppFixture.h"
 
-#include <algorithm>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -180,7 +180,9 @@ TEST(WindowPlacement, NewWindowsOpenBesideTheMainWindowWhereThereIsRoom)
     } cases[] = {
         {"to the right", main, {600, 400}, {808, 30, 600, 400}},
         {"below when too wide for the right", main, {900, 400}, {0, 488, 900, 400}},
-        {"to the left of a tall main window on the right", {800, 30, 800, 600}, {700, 500},
+        {"to the left of a tall main window on the right",
+         {800, 30, 800, 600},
+         {700, 500},
          {92, 30, 700, 500}},
         {"above a main window at the bottom", {0, 550, 1600, 450}, {600, 400}, {0, 142, 600, 400}},
         // No side has room: on the screen, covering as little of the main window as it can.
@@ -224,8 +226,7 @@ TEST_F(Windows, ABannerLargerThanTheScreenIsShownScaledOnTheScreen)
         if (c.scaled) {
             const int percent = int(form3->Image1->Scale() * 100);
             EXPECT_LT(percent, 100);
-            EXPECT_EQ(form3->windowTitle(),
-                      QStringLiteral("画像表示 - 縮小表示 %1%").arg(percent));
+            EXPECT_EQ(form3->windowTitle(), QStringLiteral("画像表示 - 縮小表示 %1%").arg(percent));
         } else {
             EXPECT_EQ(form3->Image1->Scale(), 1.0);
             EXPECT_EQ(form3->windowTitle(), QStringLiteral("画像表示"));

@@ -55,8 +55,8 @@ struct TPlaceCase {
 TEST(AttentionPlaceTest, FindsTheInterestingRegion)
 {
     const std::vector<TPlaceCase> cases = {
-        {"textured patch", [] { return WithChecker(400, 300, QRect(300, 40, 40, 40)); }, QSize(100, 80),
-         std::nullopt, QRect(300, 40, 40, 40)},
+        {"textured patch", [] { return WithChecker(400, 300, QRect(300, 40, 40, 40)); },
+         QSize(100, 80), std::nullopt, QRect(300, 40, 40, 40)},
         {"skin before an equally colourful blue and a darker grey",
          [] {
              QImage image = FlatPicture(400, 300, kSkinBackground);
@@ -72,7 +72,8 @@ TEST(AttentionPlaceTest, FindsTheInterestingRegion)
              QImage image = FlatPicture(400, 300);
              for (int y = 20; y < 60; ++y)
                  for (int x = 20; x < 60; ++x)
-                     image.setPixel(x, y, ((x / 2 + y / 2) & 1) != 0 ? qRgb(64, 64, 64) : qRgb(192, 192, 192));
+                     image.setPixel(
+                         x, y, ((x / 2 + y / 2) & 1) != 0 ? qRgb(64, 64, 64) : qRgb(192, 192, 192));
              return image;
          },
          QSize(100, 80), std::nullopt, QRect(20, 20, 40, 40)},
@@ -85,25 +86,44 @@ TEST(AttentionPlaceTest, FindsTheInterestingRegion)
          },
          QSize(100, 80), std::nullopt, QRect(330, 220, 40, 40)},
         {"patch in the corner: clamped inside",
-         [] { return WithChecker(400, 300, QRect(370, 270, 30, 30)); }, QSize(100, 80), QPoint(300, 220), {}},
-        {"patch in the top-left corner", [] { return WithChecker(400, 300, QRect(0, 0, 30, 30)); },
-         QSize(100, 80), QPoint(0, 0), {}},
+         [] { return WithChecker(400, 300, QRect(370, 270, 30, 30)); },
+         QSize(100, 80),
+         QPoint(300, 220),
+         {}},
+        {"patch in the top-left corner",
+         [] { return WithChecker(400, 300, QRect(0, 0, 30, 30)); },
+         QSize(100, 80),
+         QPoint(0, 0),
+         {}},
         // 2400 x 1600 is reduced in 5 x 5 blocks: the place found there must land back on
         // the patch within the frame's slack of 100 x 50 px.
         {"reduced copy", [] { return WithChecker(2400, 1600, QRect(1700, 1100, 200, 150), 16); },
          QSize(300, 200), std::nullopt, QRect(1700, 1100, 200, 150)},
         {"reduced copy, patch in the corner",
-         [] { return WithChecker(2400, 1600, QRect(2300, 1500, 100, 100), 16); }, QSize(600, 200),
-         QPoint(1800, 1400), {}},
+         [] { return WithChecker(2400, 1600, QRect(2300, 1500, 100, 100), 16); },
+         QSize(600, 200),
+         QPoint(1800, 1400),
+         {}},
         {"reduced copy with a partial last block",
-         [] { return WithChecker(2403, 1601, QRect(0, 1500, 100, 101), 16); }, QSize(600, 200),
-         QPoint(0, 1401), {}},
-        {"frame larger than the picture both ways", [] { return WithChecker(200, 100, QRect(0, 0, 20, 20)); },
-         QSize(301, 103), QPoint(-50, -1), {}},
-        {"1 x 1 picture, frame of the same size", [] { return FlatPicture(1, 1, qRgb(255, 0, 0)); }, QSize(1, 1),
-         QPoint(0, 0), {}},
-        {"1 x 1 picture, banner frame", [] { return FlatPicture(1, 1, qRgb(255, 0, 0)); }, QSize(600, 200),
-         QPoint(-299, -99), {}},
+         [] { return WithChecker(2403, 1601, QRect(0, 1500, 100, 101), 16); },
+         QSize(600, 200),
+         QPoint(0, 1401),
+         {}},
+        {"frame larger than the picture both ways",
+         [] { return WithChecker(200, 100, QRect(0, 0, 20, 20)); },
+         QSize(301, 103),
+         QPoint(-50, -1),
+         {}},
+        {"1 x 1 picture, frame of the same size",
+         [] { return FlatPicture(1, 1, qRgb(255, 0, 0)); },
+         QSize(1, 1),
+         QPoint(0, 0),
+         {}},
+        {"1 x 1 picture, banner frame",
+         [] { return FlatPicture(1, 1, qRgb(255, 0, 0)); },
+         QSize(600, 200),
+         QPoint(-299, -99),
+         {}},
         {"empty picture", [] { return QImage(); }, QSize(600, 200), QPoint(-300, -100), {}},
         {"picture of another format",
          [] {
@@ -111,12 +131,21 @@ TEST(AttentionPlaceTest, FindsTheInterestingRegion)
              image.fill(Qt::gray);
              return image;
          },
-         QSize(2, 2), QPoint(0, 0), {}},
+         QSize(2, 2),
+         QPoint(0, 0),
+         {}},
         // Ties: every window of a flat picture is equally interesting, so the one nearest
         // the centre wins, the odd pixel to the right as in CentredPlace.
-        {"flat picture: centred", [] { return FlatPicture(401, 301); }, QSize(100, 80), QPoint(150, 110), {}},
-        {"flat reduced picture: centred", [] { return FlatPicture(2400, 1600); }, QSize(600, 200),
-         QPoint(900, 700), {}},
+        {"flat picture: centred",
+         [] { return FlatPicture(401, 301); },
+         QSize(100, 80),
+         QPoint(150, 110),
+         {}},
+        {"flat reduced picture: centred",
+         [] { return FlatPicture(2400, 1600); },
+         QSize(600, 200),
+         QPoint(900, 700),
+         {}},
     };
     for (const TPlaceCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -125,7 +154,8 @@ TEST(AttentionPlaceTest, FindsTheInterestingRegion)
             EXPECT_EQ(place, *c.Exact);
         }
         if (!c.Covered.isNull()) {
-            EXPECT_TRUE(QRect(place, c.Frame).contains(c.Covered)) << place.x() << ", " << place.y();
+            EXPECT_TRUE(QRect(place, c.Frame).contains(c.Covered))
+                << place.x() << ", " << place.y();
         }
     }
 }
@@ -133,7 +163,8 @@ TEST(AttentionPlaceTest, FindsTheInterestingRegion)
 TEST(AttentionPlaceTest, FrameWiderThanThePictureIsCentredOnThatAxis)
 {
     // Across, the frame overhangs 50 px each side; down, it is searched as usual.
-    const QPoint place = AttentionPlace(WithChecker(200, 100, QRect(80, 70, 20, 20)), QSize(300, 50));
+    const QPoint place =
+        AttentionPlace(WithChecker(200, 100, QRect(80, 70, 20, 20)), QSize(300, 50));
     EXPECT_EQ(place.x(), -50);
     EXPECT_LE(place.y(), 70);
     EXPECT_GE(place.y() + 50, 90);
@@ -180,12 +211,12 @@ TEST(AttentionPlaceTest, CentredPlace)
     };
     const TCentreCase cases[] = {
         {{6000, 4000}, {1500, 500}, {2250, 1750}},
-        {{403, 300}, {100, 100}, {151, 100}},  // odd difference: the larger half to the right
+        {{403, 300}, {100, 100}, {151, 100}}, // odd difference: the larger half to the right
         {{100, 100}, {100, 100}, {0, 0}},
-        {{100, 50}, {103, 20}, {-1, 15}},      // overhang of 3: 1 beyond the left, 2 beyond the right
+        {{100, 50}, {103, 20}, {-1, 15}}, // overhang of 3: 1 beyond the left, 2 beyond the right
         {{1, 1}, {600, 200}, {-299, -99}},
         {{0, 0}, {600, 200}, {-300, -100}},
-        {{-5, 10}, {-2, 4}, {0, 3}},           // sides below 0 count as 0
+        {{-5, 10}, {-2, 4}, {0, 3}}, // sides below 0 count as 0
     };
     for (const TCentreCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Picture.width() << "x" << c.Picture.height() << " / "

@@ -315,7 +315,7 @@ TEST_F(BmpCodecTest, DirectColourRowsMatchQtsReader)
         int height;
     };
     const Case cases[] = {
-        {"24-bit", 24, 700}, {"24-bit-top-down", 24, -700}, {"32-bit", 32, 700},
+        {"24-bit", 24, 700},           {"24-bit-top-down", 24, -700}, {"32-bit", 32, 700},
         {"32-bit-top-down", 32, -700}, {"24-bit-one-row", 24, 1},
     };
     std::uint32_t seed = 2463534242u;

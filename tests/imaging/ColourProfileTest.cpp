@@ -68,8 +68,9 @@ TEST_F(ColourProfileTest, JpegProfileChunksBecomeTheColourSpace)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = folder.Write(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)),
-                                          WithIccChunks(plainJpeg, IccChunks(c.profile, c.chunkSize)));
+        const QString path =
+            folder.Write(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)),
+                         WithIccChunks(plainJpeg, IccChunks(c.profile, c.chunkSize)));
         const QImage loaded = LoadPictureFile(path);
         EXPECT_EQ(loaded.colorSpace().iccProfile(), c.profile);
         EXPECT_EQ(loaded.colorSpace().isValid(), c.readByQt);
@@ -93,7 +94,8 @@ TEST_F(ColourProfileTest, BrokenOrUnfitProfileLoadsThePictureWithoutOne)
         {"repeated chunk", WithIccChunks(plainJpeg, {three[0], three[0], three[1], three[2]})},
         {"count of zero", WithIccChunks(plainJpeg, {{1, 0, adobe}})},
         {"sequence past the count", WithIccChunks(plainJpeg, {{2, 1, adobe}})},
-        {"counts disagree", WithIccChunks(plainJpeg, {{1, 2, adobe.left(9000)}, {2, 3, adobe.mid(9000)}})},
+        {"counts disagree",
+         WithIccChunks(plainJpeg, {{1, 2, adobe.left(9000)}, {2, 3, adobe.mid(9000)}})},
         {"garbage profile", WithIccChunks(plainJpeg, {{1, 1, QByteArray(300, 'x')}})},
         {"cut-off profile", WithIccChunks(plainJpeg, {{1, 1, adobe.left(100)}})},
         {"empty chunk", WithIccChunks(plainJpeg, {{1, 1, QByteArray()}})},
@@ -128,10 +130,8 @@ TEST_F(ColourProfileTest, QtReadFormatsKeepTheirEmbeddedProfile)
         const char* format;
         QImage pixels;
     } cases[] = {
-        {"png", picture},
-        {"png", picture.convertToFormat(QImage::Format_RGBX64)},
-        {"png", translucent},
-        {"tiff", picture},
+        {"png", picture},     {"png", picture.convertToFormat(QImage::Format_RGBX64)},
+        {"png", translucent}, {"tiff", picture},
         {"webp", picture},
     };
     for (const auto& c : cases) {
@@ -141,8 +141,7 @@ TEST_F(ColourProfileTest, QtReadFormatsKeepTheirEmbeddedProfile)
                                               Written(Tagged(c.pixels, profile), c.format));
             const QImage loaded = LoadPictureFile(path);
             EXPECT_EQ(loaded.colorSpace().iccProfile(), profile);
-            EXPECT_EQ(Untagged(loaded),
-                      Untagged(QImage(path).convertToFormat(loaded.format())));
+            EXPECT_EQ(Untagged(loaded), Untagged(QImage(path).convertToFormat(loaded.format())));
         }
     }
 }
@@ -173,10 +172,14 @@ TEST_F(ColourProfileTest, PngProfileIsItsIccChunk)
         {"sRGB", WithPngChunk(png, "sRGB", QByteArray(1, '\0')), {}},
         {"gAMA", WithPngChunk(png, "gAMA", Bytes().Be32(45455)), {}},
         {"gAMA 1.0", WithPngChunk(png, "gAMA", Bytes().Be32(100000)), {}},
-        {"damaged stream", WithPngChunk(png, "iCCP", IccChunkData("x", 0, Deflated(unreadable).left(900))), {}},
+        {"damaged stream",
+         WithPngChunk(png, "iCCP", IccChunkData("x", 0, Deflated(unreadable).left(900))),
+         {}},
         {"other method", WithPngChunk(png, "iCCP", IccChunkData("x", 1, Deflated(unreadable))), {}},
         {"no name", WithPngChunk(png, "iCCP", IccChunkData("", 0, Deflated(unreadable))), {}},
-        {"grey", WithPngChunk(png, "iCCP", IccChunkData("x", 0, Deflated(GrayHeaderProfile()))), {}},
+        {"grey",
+         WithPngChunk(png, "iCCP", IccChunkData("x", 0, Deflated(GrayHeaderProfile()))),
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,8 +193,8 @@ TEST(ColourSpaceOfProfile, KeepsRgbProfilesOnly)
 {
     EXPECT_TRUE(ColourSpaceOfProfile(AdobeRgbProfile()).isValid());
     EXPECT_EQ(ColourSpaceOfProfile(UnreadableRgbProfile()).iccProfile(), UnreadableRgbProfile());
-    for (const QByteArray& unfit : {QByteArray(), GrayHeaderProfile(), AdobeRgbProfile().left(127),
-                                    QByteArray(200, '\0')})
+    for (const QByteArray& unfit :
+         {QByteArray(), GrayHeaderProfile(), AdobeRgbProfile().left(127), QByteArray(200, '\0')})
         EXPECT_TRUE(ColourSpaceOfProfile(unfit).iccProfile().isEmpty());
 }
 

@@ -66,10 +66,10 @@ struct JpegOptions {
 QByteArray MakeJpeg(const QImage& image, const JpegOptions& options = {});
 
 // A progressive 4:2:0 (or, with fullChroma, 4:4:4) colour JPEG of the given size whose
-// scans carry almost no data: a first DC scan of zero differences (a bit a block), then single-coefficient AC scans of
-// one component each, every one a single run of empty blocks, in a valid
-// progression (first at the lowest bit, then each refinement), scans in all.
-// Each AC scan is a pass over a whole component at the cost of a few bytes.
+// scans carry almost no data: a first DC scan of zero differences (a bit a block), then
+// single-coefficient AC scans of one component each, every one a single run of empty blocks, in a
+// valid progression (first at the lowest bit, then each refinement), scans in all. Each AC scan is
+// a pass over a whole component at the cost of a few bytes.
 QByteArray MakeScanBomb(int width, int height, int scans, bool fullChroma = false);
 
 // The offset of the n-th (from 0) start-of-scan marker of a JPEG, or -1.

@@ -196,7 +196,8 @@ TEST_F(JpegCodecTest, RefusesBrokenFilesWithAClearMessage)
     const Case cases[] = {
         // The size probe answers first, as it does for the window.
         {"empty", QByteArray(), " \r\n不正な JPG ファイルです。"},
-        {"not-a-jpeg", QByteArray("BM\x36\0\0\0", 6).repeated(20), " \r\n不正な JPG ファイルです。"},
+        {"not-a-jpeg", QByteArray("BM\x36\0\0\0", 6).repeated(20),
+         " \r\n不正な JPG ファイルです。"},
         {"cut-header", baseline.left(100), " \r\n不正な JPG ファイルです。"},
         {"cut-baseline", baseline.left(baseline.size() * 2 / 3),
          "\r\nJPEG ファイルのデータが途中で切れています。"},
@@ -266,8 +267,8 @@ TEST_F(JpegCodecTest, RefusesScanBombsOnceTheirScansReachTheBudget)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = folder.Write(QString(c.name) + ".jpg",
-                                          MakeScanBomb(c.width, c.height, c.scans));
+        const QString path =
+            folder.Write(QString(c.name) + ".jpg", MakeScanBomb(c.width, c.height, c.scans));
         TJpegDecodeWork work;
         std::string failure;
         try {

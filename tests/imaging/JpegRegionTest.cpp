@@ -1,8 +1,8 @@
 // Decoding a part of a JPEG file: the same pixels as cutting from a full decode, for
 // every kind of file and rectangles at the edges, on iMCU boundaries and off them.
 #include "imaging/ImagingError.h"
-#include "tests/imaging/ImagingFixtures.h"
 #include "imaging/JpegCodec.h"
+#include "tests/imaging/ImagingFixtures.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -52,17 +52,17 @@ const TFileKind kKinds[] = {
 
 // The picture is 301 x 203: neither side a whole number of iMCUs.
 const QRect kRects[] = {
-    {37, 21, 101, 53},   // odd offsets inside
-    {32, 48, 64, 32},    // on iMCU boundaries
-    {16, 16, 1, 1},      // one pixel on a boundary
-    {0, 0, 50, 40},      // the top-left corner
-    {250, 160, 51, 43},  // ending at the right and bottom edges
-    {300, 0, 1, 203},    // the last column, whole height
-    {0, 77, 301, 9},     // a whole-width strip
-    {0, 0, 301, 203},    // the whole picture
-    {-7, -5, 320, 220},  // beyond every edge
-    {290, 195, 40, 30},  // over the bottom-right corner
-    {400, 10, 20, 20},   // outside: all white
+    {37, 21, 101, 53},  // odd offsets inside
+    {32, 48, 64, 32},   // on iMCU boundaries
+    {16, 16, 1, 1},     // one pixel on a boundary
+    {0, 0, 50, 40},     // the top-left corner
+    {250, 160, 51, 43}, // ending at the right and bottom edges
+    {300, 0, 1, 203},   // the last column, whole height
+    {0, 77, 301, 9},    // a whole-width strip
+    {0, 0, 301, 203},   // the whole picture
+    {-7, -5, 320, 220}, // beyond every edge
+    {290, 195, 40, 30}, // over the bottom-right corner
+    {400, 10, 20, 20},  // outside: all white
 };
 
 TEST(JpegRegion, SamePixelsAsCuttingTheWholePicture)
@@ -77,8 +77,8 @@ TEST(JpegRegion, SamePixelsAsCuttingTheWholePicture)
             const QImage region = DecodeJpegRegion(path, rect);
             EXPECT_EQ(region.format(), QImage::Format_RGB32);
             EXPECT_TRUE(region == CutFromWhole(whole, rect))
-                << kind.Name << " at " << rect.x() << "," << rect.y() << " " << rect.width()
-                << "x" << rect.height() << ": largest difference "
+                << kind.Name << " at " << rect.x() << "," << rect.y() << " " << rect.width() << "x"
+                << rect.height() << ": largest difference "
                 << MaxChannelDifference(region, CutFromWhole(whole, rect));
         }
     }

@@ -324,8 +324,7 @@ TEST(OrientedQtFormats, PictureTurnsUprightOnlyWithATagTheLoaderFollows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PictureTurnsUpright(folder.Write(QString::fromLatin1(c.name), c.bytes)),
-                  c.turns);
+        EXPECT_EQ(PictureTurnsUpright(folder.Write(QString::fromLatin1(c.name), c.bytes)), c.turns);
     }
     EXPECT_FALSE(PictureTurnsUpright(folder.Path(QStringLiteral("missing.jpg"))));
 }

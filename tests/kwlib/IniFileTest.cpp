@@ -1,10 +1,10 @@
 // The settings file: its layout, loading with sections missing, named values
 // and window bounds.
 
+#include "controls/SpinEdit.h"
 #include "kwlib/KWIniFile.h"
 #include "kwlib/KWTextUtils.h"
 #include "kwlib/KWUtility.h"
-#include "controls/SpinEdit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -221,7 +221,8 @@ TEST_F(Program, OversizedFileIsNotReadAndIsReplacedAtClose)
     std::vector<QWidget*> Windows;
     for (const auto& Form : Forms)
         Windows.push_back(Form.get());
-    const std::string Sections = "Form1.Pos=1\t2\t3\t4" + kKV + kML + SpinBlock(1, "7") + kCO + "\r\n";
+    const std::string Sections =
+        "Form1.Pos=1\t2\t3\t4" + kKV + kML + SpinBlock(1, "7") + kCO + "\r\n";
     struct TCase {
         const char* Name;
         std::uintmax_t Size;

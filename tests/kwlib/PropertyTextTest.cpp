@@ -1,10 +1,10 @@
 // Property texts over the meta-object system, the code page 932 boundary, the
 // property-grid items and the page-control reset.
 
+#include "controls/SpinEdit.h"
 #include "kwlib/Cp932.h"
 #include "kwlib/KWTextUtils.h"
 #include "kwlib/KWUtility.h"
-#include "controls/SpinEdit.h"
 #include "tests/kwlib/TestComponents.h"
 
 #include <QLocale>

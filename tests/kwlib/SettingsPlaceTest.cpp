@@ -1,9 +1,9 @@
 // Where the settings file lives: beside a program run from a folder the user can
 // write, in the user's config folder for an installed one.
 
+#include "fileio/SafeFile.h"
 #include "kwlib/KWIniFile.h"
 #include "kwlib/KWSettingsPlace.h"
-#include "fileio/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,8 +56,8 @@ TEST(SettingsPlace, BesideOrInConfigHome)
 {
     for (const PlaceCase& Case : kPlaceCases) {
         SCOPED_TRACE(Case.Name);
-        EXPECT_EQ(SettingsFileNameFor({Case.ExecutablePath, Case.InstallPrefix,
-                                       Case.FolderWritable, "/home/u/.config/"}),
+        EXPECT_EQ(SettingsFileNameFor({Case.ExecutablePath, Case.InstallPrefix, Case.FolderWritable,
+                                       "/home/u/.config/"}),
                   Case.Expected);
     }
 }
@@ -206,14 +206,16 @@ TEST(SettingsPlace, FolderThatCannotBeMadeIsNamedWithItsReason)
             ::_exit(2);
         TSettingsProblem Problem;
         PrepareSettingsFileName({Program, "", false, Locked + "/config"}, &Problem);
-        ::_exit(Problem.Name == Locked + "/config/bannercut" && Problem.Reason == SystemErrorText(EACCES)
+        ::_exit(Problem.Name == Locked + "/config/bannercut" &&
+                        Problem.Reason == SystemErrorText(EACCES)
                     ? 0
                     : 1);
     }
     int Status = 0;
     ::waitpid(Child, &Status, 0);
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
-    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(Locked + "/config"))));
+    EXPECT_FALSE(
+        QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(Locked + "/config"))));
 }
 
 } // namespace

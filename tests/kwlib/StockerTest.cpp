@@ -1,11 +1,11 @@
 // The component property stocker: stock names, the component section, the
 // stock kinds and the file entries.
 
+#include "controls/SpinEdit.h"
 #include "kwlib/Cp932.h"
 #include "kwlib/KWComponentStocker.h"
 #include "kwlib/KWTextUtils.h"
 #include "kwlib/KWUtility.h"
-#include "controls/SpinEdit.h"
 #include "tests/kwlib/TestComponents.h"
 
 #include <QDir>

@@ -141,7 +141,7 @@ TEST(CharDelete, RemovesWholeCharacters)
     };
     const std::string S = "a" + kDA + "bc";
     const std::vector<Case> Cases = {
-        {2, 1, "abc"},     {2, 2, "ac"},  {2, 100, "a"}, {5, 1, S},  {9, 1, S},
+        {2, 1, "abc"},      {2, 2, "ac"},  {2, 100, "a"}, {5, 1, S},  {9, 1, S},
         {0, 1, kDA + "bc"}, {-3, 2, "bc"}, {2, 0, S},     {2, -1, S}, {1, INT_MAX, ""},
     };
     for (const Case& C : Cases) {
@@ -162,7 +162,7 @@ TEST(CutToken, CutsAtTheFirstDelimiterOutsideDoubleByteCharacters)
     const std::vector<Case> Cases = {
         {kDA + "x_y", "_", kDA + "x", "y"}, // the '_' inside the double-byte character stays
         {kSO + "\\", "\\", kSO, ""},        {"abc", "_", "abc", ""},     {"", "_", "", ""},
-        {"_abc", "_", "", "abc"},         {"a,b;c", ";,", "a", "b;c"}, {"abc", "", "abc", ""},
+        {"_abc", "_", "", "abc"},           {"a,b;c", ";,", "a", "b;c"}, {"abc", "", "abc", ""},
         {"a\tb", "\t", "a", "b"},
     };
     for (const Case& C : Cases) {

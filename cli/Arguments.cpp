@@ -10,6 +10,8 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -144,9 +146,20 @@ std::string SizeRangeMessage(std::string_view sizeText, std::string_view option 
 }
 
 // No more pixels than the imaging library takes in one image.
+constexpr std::int64_t kMaxImagePixels = kMaxPictureBytes / 4;
+
 bool FitsOneImage(TBannerSize size)
 {
-    return std::int64_t(size.Width) * size.Height * 4 <= kMaxPictureBytes;
+    return std::int64_t(size.Width) * size.Height <= kMaxImagePixels;
+}
+
+// A size whose sides are each in range but whose pixels one image cannot hold.
+std::string TooManyPixelsMessage(std::string_view sizeText, std::string_view option)
+{
+    return Filled(InLanguage("%1 の値 %2 は大きすぎます (幅×高さは %3 ピクセル、2 GiB まで)。",
+                             "The value %2 of %1 is too large (width × height at most %3 pixels, "
+                             "2 GiB)."),
+                  {option, Quoted(sizeText), std::to_string(kMaxImagePixels)});
 }
 
 // A value of --size that names no size: one that looks like WxH gets the message about
@@ -192,7 +205,7 @@ std::optional<std::string> ReadBannerRequest(const TFoundOptions& found, TArgume
     if (!size)
         return UnknownSizeMessage(sizeText);
     if (!FitsOneImage(*size))
-        return SizeRangeMessage(sizeText);
+        return TooManyPixelsMessage(sizeText, "--size");
     request.Width = size->Width;
     request.Height = size->Height;
     request.Out = found.Value(TOption::Out);
@@ -268,8 +281,10 @@ std::optional<std::string> ReadFrom(const TFoundOptions& found, TArguments& requ
         return std::nullopt;
     const std::string_view fromText = found.Value(TOption::From);
     const auto region = ReadSizeText(fromText);
-    if (!region || !FitsOneImage(*region))
+    if (!region)
         return SizeRangeMessage(fromText, "--from");
+    if (!FitsOneImage(*region))
+        return TooManyPixelsMessage(fromText, "--from");
     request.FromWidth = region->Width;
     request.FromHeight = region->Height;
     return std::nullopt;
@@ -297,6 +312,14 @@ std::optional<std::string> ReadCutPlace(const TFoundOptions& found, TArguments& 
                       {Quoted(originText)});
     request.X = int(origin->first);
     request.Y = int(origin->second);
+    // The region's last pixel must have a position too.
+    const bool from = request.FromWidth > 0;
+    if (origin->first + (from ? request.FromWidth : request.Width) - 1 > INT_MAX ||
+        origin->second + (from ? request.FromHeight : request.Height) - 1 > INT_MAX)
+        return Filled(InLanguage("--cut の値 %1 では、切り取る範囲が位置の上限 %2 を超えます。",
+                                 "With the value %1 of --cut the region reaches past the largest "
+                                 "position, %2."),
+                      {Quoted(originText), std::to_string(INT_MAX)});
     return std::nullopt;
 }
 
@@ -312,15 +335,36 @@ TArguments ReadGrid(const TFoundOptions& found, TArguments request)
             {Quoted(gridText), std::to_string(kMinGridCount), std::to_string(kMaxGridCount)}));
     request.Columns = int(counts->first);
     request.Rows = int(counts->second);
+    // A single row or column lies where --cut X,Y puts the frame, else centred.
+    if (found.IsSet(TOption::Cut)) {
+        if (request.Columns > 1 && request.Rows > 1)
+            return Refused(InLanguage(
+                "--grid と一緒の --cut X,Y は、1 行か 1 列の格子の位置です。列数か行数を 1 "
+                "にしてください。",
+                "--cut X,Y with --grid places a single row or column: COLS or ROWS must be 1."));
+        if (auto error = ReadCutPlace(found, request))
+            return Refused(std::move(*error));
+    } else {
+        request.Place = TArguments::TPlace::Centre;
+    }
     if (auto error = ReadFormat(found, request))
         return Refused(std::move(*error));
     request.Mode = TArguments::TMode::Grid;
     return request;
 }
 
+// Out names a folder: it ends in "/" or a folder of that name exists.
+bool NamesFolder(const std::string& out)
+{
+    std::error_code error;
+    return out.ends_with('/') || std::filesystem::is_directory(out, error);
+}
+
 TArguments ReadCut(const TFoundOptions& found, TArguments request)
 {
-    const bool intoFolder = request.Pictures.size() > 1;
+    // Into a folder, each picture's banner named after it; one picture as several.
+    const bool intoFolder = request.Pictures.size() > 1 || NamesFolder(request.Out);
+    request.IntoFolder = intoFolder;
     if (found.IsSet(TOption::Format) && !intoFolder)
         return Refused(InLanguage(
             "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) "
@@ -464,9 +508,6 @@ TArguments ReadArguments(std::span<const std::string_view> arguments,
     const bool grid = found.IsSet(TOption::Grid);
     // --place stands for --cut's position.
     const bool cut = found.IsSet(TOption::Cut) || found.IsSet(TOption::Place);
-    if (grid && found.IsSet(TOption::Cut))
-        return Refused(InLanguage("--grid と --cut は同時に指定できません。",
-                                  "--grid and --cut cannot be given together."));
     if (grid && found.IsSet(TOption::Place))
         return Refused(InLanguage("--grid と --place は同時に指定できません。",
                                   "--grid and --place cannot be given together."));

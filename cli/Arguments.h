@@ -9,6 +9,9 @@
 //   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
 //             --out FOLDER PICTURE PICTURE...
 //   bannercut --place attention|centre ...  as --cut X,Y, the place chosen per picture
+// A --out that ends in "/" or names a folder takes one picture's --cut as it takes several.
+// A grid of one row or one column lies centred on the picture across it, or with
+// --cut X,Y where a frame at X,Y would lie (its top Y for a row, its left X for a column).
 // --grid, --cut and --place take --from WxH: each banner is then a WxH region of the
 // picture, placed as a banner of that size would be, resampled to the banner's size.
 // ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
@@ -66,7 +69,7 @@ struct TArguments {
         Help,    // print the help
         Version, // print the version
         Grid,    // cut a grid of each picture and write every banner into the folder Out
-        Cut,     // cut one banner of each picture: of one, into the file Out; of several,
+        Cut,     // cut one banner of each picture: into the file Out, or with IntoFolder
                  // into the folder Out, in the format Format
         Error,   // the line cannot be followed: Error says why
     };
@@ -87,8 +90,11 @@ struct TArguments {
     std::vector<std::string> Pictures{}; // the file names, as given
     int Columns = 0, Rows = 0;           // Grid
     int Width = 0, Height = 0;           // Grid and Cut
-    int X = 0, Y = 0;                    // Cut at a given place: the region's top left corner
-    TPlace Place = TPlace::Given;        // Cut
+    int X = 0, Y = 0;                    // at a given place: the region's top left corner
+    // Cut: where the region lies. Grid: where a single row or column lies, Given (by
+    // --cut X,Y) or Centre.
+    TPlace Place = TPlace::Given;
+    bool IntoFolder = false; // Cut: Out is a folder, each picture's banner named after it
     // Grid and Cut: the size of the region in the picture each banner is resampled from;
     // 0 x 0 when the banner is cut at its own size.
     int FromWidth = 0, FromHeight = 0;

@@ -7,6 +7,7 @@
 #include "core/CutGeometry.h"
 #include "core/CutRules.h"
 #include "core/Texts.h"
+#include "imaging/AttentionPlace.h"
 #include "imaging/ImagingError.h"
 #include "imaging/PictureLoader.h"
 #include "kwlib/KWIniFile.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -65,13 +67,16 @@ QString Described(TOption option)
     case TOption::Grid:
         return QCoreApplication::translate(
                    "CommandLine", "格子状に COLS 列 × ROWS 行 (各 %1〜%2) のバナーを切り取り、"
-                                  "--out のフォルダーにすべて保存します。")
+                                  "--out のフォルダーにすべて保存します。1 行か 1 列の格子は、"
+                                  "画像の中央か --cut X,Y の位置に置きます。")
             .arg(kMinGridCount)
             .arg(kMaxGridCount);
     case TOption::Cut:
         return QCoreApplication::translate(
             "CommandLine", "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
-                           "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。");
+                           "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。"
+                           "--grid と一緒では、1 行か 1 列の格子をこの位置の枠に合わせます "
+                           "(行は Y、列は X)。");
     case TOption::Place:
         return QCoreApplication::translate(
             "CommandLine",
@@ -106,8 +111,9 @@ QString Described(TOption option)
         return QCoreApplication::translate("CommandLine", "色を sRGB に変換して保存します。");
     case TOption::Out:
         return QCoreApplication::translate("CommandLine",
-                                           "保存先: --grid ではフォルダー、--cut ではファイル。"
-                                           "同じ名前のファイルは置き換えます。");
+                                           "保存先: --grid ではフォルダー、--cut ではファイル "
+                                           "(末尾が / かフォルダーの名前なら、画像が 1 枚でも"
+                                           "フォルダー)。同じ名前のファイルは置き換えます。");
     case TOption::Help:
         return QCoreApplication::translate("CommandLine", "この説明を表示します。");
     case TOption::Version:
@@ -202,9 +208,11 @@ void PrintTo(std::FILE* stream, const QString& text)
 
 void PrintError(const QString& text)
 {
-    // Messages made for a message box put the file name on a line of its own.
+    // Messages made for a message box put the file name on a line of its own, maybe
+    // after a space; on one line the name is followed by a colon.
+    static const QRegularExpression lineBreak(QStringLiteral(" *\r\n"));
     QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(": "));
+    line.replace(lineBreak, QStringLiteral(": "));
     PrintTo(stderr, QStringLiteral("bannercut: %1\n").arg(line));
 }
 
@@ -217,33 +225,45 @@ QString ErrorText(const std::exception& failure)
 // the batch to print for several.
 using TSay = std::function<void(const QString&)>;
 
-// A folder given with --out, refused when something else has its name. (A missing
-// folder is made when the first file goes into it.)
-bool IsFolderOrMissing(const QString& out)
+// A folder given with --out that something else has the name of: the refusal, else empty.
+// (A missing folder is made when the first file goes into it.)
+QString NotAFolder(const QString& out)
 {
-    const QFileInfo folder(out);
-    if (folder.exists() && !folder.isDir()) {
-        PrintError(
-            QCoreApplication::translate("CommandLine", "保存先 \"%1\" はフォルダーではありません。")
-                .arg(out));
-        return false;
-    }
-    return true;
+    // "o.jpg/" names the file o.jpg as a folder.
+    QString path = out;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QFileInfo folder(path);
+    if (folder.exists() && !folder.isDir())
+        return QCoreApplication::translate("CommandLine",
+                                           "保存先 \"%1\" はフォルダーではありません。")
+            .arg(out);
+    return {};
 }
+
+// What became of one picture's files.
+struct TPictureResult {
+    bool Done = false;     // every file was written
+    qsizetype Written = 0; // files written
+};
 
 // Cuts the grid of one picture and writes its files into the folder Out, the picture's
 // base name before their numbers; `encoders` banners at once (0: the saver's default).
-// True when every file was written; the reasons why not, and notes, go to `say`.
+// The reasons why not every file was written, and notes, go to `say`.
 // Throws when the picture cannot be read or cut.
-bool WriteGrid(const TCommandLine& request, const QString& picturePath, int encoders,
-               const TSay& say)
+TPictureResult WriteGrid(const TCommandLine& request, const QString& picturePath, int encoders,
+                         const TSay& say)
 {
     const QImage picture = LoadPictureFile(picturePath, request.Orientation);
     const QSize region = RegionSize(request);
-    const TGridPlan plan = PlanGrid(picture.size(), region, request.Columns, request.Rows);
+    // A single row or column lies where --cut puts the frame, else in the middle.
+    const QPoint single = request.Place == TCommandLine::TPlace::Given
+                              ? request.Origin
+                              : CentredPlace(picture.size(), region);
+    const TGridPlan plan = PlanGrid(picture.size(), region, request.Columns, request.Rows, single);
     if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
         say(kPictureTooSmallMessage);
-        return false;
+        return {};
     }
     // Repeated banners are written all the same: the user asked for them.
     if (const QString note = RepeatedBannersNote(plan); !note.isEmpty())
@@ -258,25 +278,23 @@ bool WriteGrid(const TCommandLine& request, const QString& picturePath, int enco
     saver.SetWorkerCount(encoders);
     if (const QString problem = saver.RoomProblem(); !problem.isEmpty()) {
         say(problem);
-        return false;
+        return {};
     }
     const TBatchSaveResult result = saver.Run();
     if (result.failedFile.isEmpty())
-        return true;
+        return {true, result.written};
     say(result.error.contains(result.failedFile)
             ? result.error
             : QStringLiteral("%1: %2").arg(result.failedFile, result.error));
     say(QCoreApplication::translate("CommandLine", "%1 個中 %2 個のファイルを保存しました。")
             .arg(saver.TargetPaths().size())
             .arg(result.written));
-    return false;
+    return {false, result.written};
 }
 
 int RunGrid(const TCommandLine& request)
 {
-    if (!IsFolderOrMissing(request.Out))
-        return 1;
-    return WriteGrid(request, request.Pictures.constFirst(), 0, PrintError) ? 0 : 1;
+    return WriteGrid(request, request.Pictures.constFirst(), 0, PrintError).Done ? 0 : 1;
 }
 
 int RunCut(const TCommandLine& request)
@@ -318,21 +336,21 @@ private:
     QString FText; // the line shown
 };
 
-// A line about one of several pictures: its name first, unless the line names it.
+// A line about one picture of a batch: the picture named as typed, first unless the
+// line names it.
 QString AboutPicture(const QString& picturePath, const QString& line)
 {
-    const bool named =
-        line.contains(picturePath) || line.contains(QFileInfo(picturePath).absoluteFilePath());
-    return named ? line : QStringLiteral("%1: %2").arg(picturePath, line);
+    QString told = line;
+    told.replace(QFileInfo(picturePath).absoluteFilePath(), picturePath);
+    return told.contains(picturePath) ? told : QStringLiteral("%1: %2").arg(picturePath, told);
 }
 
-// --grid or --cut over several pictures, each in one worker that decodes it, cuts it and
-// writes its files, so that no more pictures are decoded at once than there are workers:
-// a failing picture is reported and the others go on.
+// --grid or --cut over a batch of pictures, each in one worker that decodes it, cuts it
+// and writes its files, so that no more pictures are decoded at once than there are
+// workers: a failing picture is reported and the others go on. One line at the end
+// tells what was done.
 int RunPictures(const TCommandLine& request)
 {
-    if (!IsFolderOrMissing(request.Out))
-        return 1;
     const bool grid = request.Mode == TCommandLine::TMode::Grid;
     // A position and size that make no rectangle are refused before any picture is read.
     if (!grid && request.Place == TCommandLine::TPlace::Given)
@@ -343,7 +361,7 @@ int RunPictures(const TCommandLine& request)
     // pictures, more for a few pictures of many banners.
     const int encoders = std::max(1, QThread::idealThreadCount() / workers);
     std::vector<QStringList> lines(static_cast<std::size_t>(total));
-    std::vector<char> written(static_cast<std::size_t>(total), 0);
+    std::vector<TPictureResult> results(static_cast<std::size_t>(total));
 
     auto work = [&](std::size_t index) {
         const QString& picturePath = request.Pictures[qsizetype(index)];
@@ -352,7 +370,7 @@ int RunPictures(const TCommandLine& request)
         };
         try {
             if (grid) {
-                written[index] = WriteGrid(request, picturePath, encoders, say);
+                results[index] = WriteGrid(request, picturePath, encoders, say);
                 return;
             }
             const TBanner banner = CutOfPicture(request, picturePath);
@@ -364,7 +382,7 @@ int RunPictures(const TCommandLine& request)
                        QDir(request.Out)
                            .filePath(QFileInfo(picturePath).completeBaseName() + QLatin1Char('.') +
                                      BannerFormatExtension(request.Export.Format)));
-            written[index] = 1;
+            results[index] = {true, 1};
         } catch (const std::exception& failure) {
             say(ErrorText(failure));
         }
@@ -383,7 +401,18 @@ int RunPictures(const TCommandLine& request)
     RunPictureBatch(std::size_t(total), workers, work, finished);
     progress.End();
 
-    const auto succeeded = std::count(written.begin(), written.end(), 1);
+    const auto succeeded = std::count_if(results.begin(), results.end(),
+                                         [](const TPictureResult& result) { return result.Done; });
+    qsizetype files = 0;
+    for (const TPictureResult& result : results)
+        files += result.Written;
+    PrintError(QCoreApplication::translate(
+                   "CommandLine", "処理した画像: %1 / %2、保存したファイル: %3 (%4)、失敗: %5")
+                   .arg(succeeded)
+                   .arg(total)
+                   .arg(files)
+                   .arg(request.Out)
+                   .arg(total - succeeded));
     return succeeded == total ? 0 : succeeded == 0 ? 1 : 3;
 }
 
@@ -394,7 +423,13 @@ QString OutputClash(const TCommandLine& request)
     QHash<QString, QString> pictureOfBase;
     for (const QString& picture : request.Pictures) {
         const QString base = QFileInfo(picture).completeBaseName();
-        if (const auto other = pictureOfBase.constFind(base); other != pictureOfBase.cend())
+        const auto other = pictureOfBase.constFind(base);
+        if (other != pictureOfBase.cend() && QFileInfo(*other) == QFileInfo(picture))
+            return QCoreApplication::translate(
+                       "CommandLine",
+                       "画像 \"%1\" と \"%2\" は同じファイルです。1 回だけ指定してください。")
+                .arg(*other, picture);
+        if (other != pictureOfBase.cend())
             return QCoreApplication::translate(
                        "CommandLine", "画像 \"%1\" と \"%2\" は拡張子を除いた名前が同じため、"
                                       "保存するファイルの名前が重なります。"
@@ -466,6 +501,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     request.Size = QSize(read.Width, read.Height);
     request.Origin = QPoint(read.X, read.Y);
     request.Place = read.Place;
+    request.IntoFolder = read.IntoFolder;
     request.From = QSize(read.FromWidth, read.FromHeight);
     request.Export = read.Export;
     request.Out = QString::fromStdString(read.Out);
@@ -491,10 +527,16 @@ int Refuse(const QString& reason)
 int RunCommandLine(const TCommandLine& request)
 {
     try {
-        // Several pictures whose files would clash are refused before anything is read.
-        const bool batch =
-            request.Mode == TCommandLine::TMode::Grid || request.Mode == TCommandLine::TMode::Cut;
-        if (batch && request.Pictures.size() > 1) {
+        // A batch: several pictures, or a cut into a folder. One whose files would clash,
+        // or whose folder is a file, is refused before anything is read.
+        const bool grid = request.Mode == TCommandLine::TMode::Grid;
+        const bool batch = (grid || request.Mode == TCommandLine::TMode::Cut) &&
+                           (request.Pictures.size() > 1 || request.IntoFolder);
+        if (grid || batch) {
+            if (const QString problem = NotAFolder(request.Out); !problem.isEmpty())
+                return Refuse(problem);
+        }
+        if (batch) {
             if (const QString clash = OutputClash(request); !clash.isEmpty())
                 return Refuse(clash);
         }
@@ -503,13 +545,13 @@ int RunCommandLine(const TCommandLine& request)
             PrintTo(stdout, HelpText());
             return 0;
         case TCommandLine::TMode::Version:
-            PrintTo(stdout, QStringLiteral("bannercut %1 (%2)\n")
+            PrintTo(stdout, QStringLiteral("BannerCut %1 (%2)\n")
                                 .arg(ProgramVersion(), QString::fromLatin1(kReleaseName)));
             return 0;
         case TCommandLine::TMode::Grid:
-            return request.Pictures.size() > 1 ? RunPictures(request) : RunGrid(request);
+            return batch ? RunPictures(request) : RunGrid(request);
         case TCommandLine::TMode::Cut:
-            return request.Pictures.size() > 1 ? RunPictures(request) : RunCut(request);
+            return batch ? RunPictures(request) : RunCut(request);
         case TCommandLine::TMode::Error:
         case TCommandLine::TMode::Window:
             break;

@@ -17,9 +17,10 @@
 //   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
 //             --out FOLDER PICTURE PICTURE...
 //   bannercut --place attention|centre ...   as --cut, the place chosen per picture
-// (ENCODING and --from WxH: see cli/Arguments.h). Several pictures are worked on in parallel, each
-// one's files named after it; two pictures whose files would take the same names are refused before
-// anything is read.
+// (ENCODING, --from WxH, folders and single rows: see cli/Arguments.h). Several pictures, or
+// a --cut into a folder, are a batch: worked on in parallel, each one's files named after
+// it, ended by one summary line; two pictures whose files would take the same names are
+// refused before anything is read.
 struct TCommandLine {
     // Error: print Error and the hint to --help; nothing is done.
     using TMode = TArguments::TMode;
@@ -30,8 +31,9 @@ struct TCommandLine {
     int Columns = 0;
     int Rows = 0;
     QSize Size;
-    QPoint Origin;                // Cut at the place given
-    TPlace Place = TPlace::Given; // Cut
+    QPoint Origin;                // at the place given: the region's top-left corner
+    TPlace Place = TPlace::Given; // Cut: the region's place; Grid: a single row's or column's
+    bool IntoFolder = false;      // Cut: Out is a folder (see TArguments)
     QSize From;                   // the region resampled to each banner; empty: the banner's size
     TExportOptions Export;
     QString Out;
@@ -51,10 +53,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments);
 // or writes the banners from the pictures as the Orientation rule shows them (the cut's
 // place and the grid are the upright picture's, as in the window); errors go to standard
 // error. Returns the exit status: 0 when done, 1 when the picture cannot be read or cut or
-// a file cannot be written (of several pictures: none of them was written), 2 for a
-// command line that cannot be followed, 3 when some of several pictures failed and the
-// others were written. A failing picture of several is reported with its name and does
-// not stop the others. Every error found before writing leaves the disk untouched.
+// a file cannot be written (of a batch: none of them was written), 2 for a command line
+// that cannot be followed (an --out folder that is a file too), 3 when some pictures of a
+// batch failed and the others were written. A failing picture of several is reported with its name
+// and does not stop the others. Every error found before writing leaves the disk untouched.
 int RunCommandLine(const TCommandLine& request);
 
 // The version the program reports.

@@ -24,12 +24,12 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
         return std::nullopt;
     const TArguments request = ReadArguments(arguments);
     // Only the classic JPEG of one picture is written here, byte for byte as the program
-    // writes it; several pictures are the program's: it works on them in parallel.
+    // writes it; several pictures, or one into a folder, are the program's batch.
     // A region resampled to the banner (--from) or a place the picture suggests (--place)
     // needs the resampler and the whole picture: the program's work too.
     if (request.Mode != TArguments::TMode::Cut || request.Export != TExportOptions{} ||
         request.Place != TArguments::TPlace::Given || request.FromWidth != 0 ||
-        request.Pictures.size() != 1 ||
+        request.Pictures.size() != 1 || request.IntoFolder ||
         FileFormatOfPath(request.Pictures.front()) != TBannerFormat::Jpeg)
         return std::nullopt;
     // A banner whose last pixel lies beyond the largest position is the program's to refuse.

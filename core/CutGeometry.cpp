@@ -19,13 +19,11 @@ void CheckBannerSize(int width, int height)
                                .toStdString());
 }
 
-// Integer division truncating toward zero, in 64 bits so that no operand overflows.
+// Integer division truncating toward zero, in 64 bits so that no operand overflows. A
+// single column or row does not step.
 qint64 Step(qint64 pictureExtent, qint64 bannerExtent, qint64 count)
 {
-    const qint64 divisor = count - 1;
-    if (divisor == 0)
-        throw EDivisionByZero();
-    return (pictureExtent - bannerExtent) / divisor;
+    return count == 1 ? 0 : (pictureExtent - bannerExtent) / (count - 1);
 }
 
 // StepX x column, less 1 when that product is positive.
@@ -76,10 +74,11 @@ QPoint TGridPlan::Origin(qint64 index) const
 {
     if (Columns <= 0)
         return QPoint(); // no banner to place
-    return QPoint(GridOffset(StepX, index % Columns), GridOffset(StepY, index / Columns));
+    return QPoint(Columns == 1 ? Single.x() : GridOffset(StepX, index % Columns),
+                  Rows == 1 ? Single.y() : GridOffset(StepY, index / Columns));
 }
 
-TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows)
+TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows, QPoint single)
 {
     const qint64 stepX = Step(picture.width(), banner.width(), columns);
     const qint64 stepY = Step(picture.height(), banner.height(), rows);
@@ -87,6 +86,7 @@ TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows)
     TGridPlan plan;
     plan.Columns = columns;
     plan.Rows = rows;
+    plan.Single = single;
     if (stepX < 0 || stepY < 0) {
         plan.Status = TGridPlan::TStatus::PictureTooSmall;
         return plan;
@@ -104,18 +104,21 @@ TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows)
 
 QString RepeatedBannersNote(const TGridPlan& plan)
 {
-    if (plan.Count() == 0)
+    // A single column or row has no step to repeat.
+    const bool sameAcross = plan.StepX == 0 && plan.Columns > 1;
+    const bool sameDown = plan.StepY == 0 && plan.Rows > 1;
+    if (plan.Count() == 0 || (!sameAcross && !sameDown))
         return {};
-    if (plan.StepX == 0 && plan.StepY == 0)
+    // The picture may be larger than the banner: what is short is room to step.
+    if (sameAcross && sameDown)
         return QCoreApplication::translate(
-            "CutGeometry", "バナーに対して画像が小さいため、すべてのバナーが同じ画像になります");
-    if (plan.StepX == 0)
-        return QCoreApplication::translate(
-            "CutGeometry",
-            "バナーの幅に対して画像の幅が足りないため、横に並ぶバナーは同じ画像になります");
-    if (plan.StepY == 0)
+            "CutGeometry", "画像とバナーの幅・高さの差がそれぞれ列数 − 1、行数 − 1 より小さいため、"
+                           "すべてのバナーが同じ画像になります");
+    if (sameAcross)
         return QCoreApplication::translate(
             "CutGeometry",
-            "バナーの高さに対して画像の高さが足りないため、縦に並ぶバナーは同じ画像になります");
-    return {};
+            "画像とバナーの幅の差が列数 − 1 より小さいため、横に並ぶバナーは同じ画像になります");
+    return QCoreApplication::translate(
+        "CutGeometry",
+        "画像とバナーの高さの差が行数 − 1 より小さいため、縦に並ぶバナーは同じ画像になります");
 }

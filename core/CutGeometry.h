@@ -36,13 +36,16 @@ struct TGridPlan {
     int StepY = 0;
     int Columns = 0;
     int Rows = 0;
+    // Where a single column (its left edge, x) or a single row (its top edge, y) lies.
+    QPoint Single;
 
     // Number of banners to cut: Columns x Rows when Ok and both are positive, else 0.
     qint64 Count() const;
 
     // The top-left corner of banner `index` (0 <= index < Count()), row by row: index
     // = row x Columns + column. Every column but the first starts one pixel left of
-    // StepX x column, every row but the first one pixel above StepY x row.
+    // StepX x column, every row but the first one pixel above StepY x row; a single
+    // column starts at Single.x(), a single row at Single.y().
     QPoint Origin(qint64 index) const;
 
     // Calls visit(QPoint origin) for every banner, top row first, left to right.
@@ -55,16 +58,18 @@ struct TGridPlan {
 };
 
 // Plans a grid of `columns` x `rows` banners of `banner` size over a picture of
-// `picture` size:
-//   StepX = (picture width - banner width) / (columns - 1), StepY likewise with rows,
+// `picture` size. Two or more columns are spread over the picture's width:
+//   StepX = (picture width - banner width) / (columns - 1),
 // truncating toward zero, so a picture narrower than the banner by fewer pixels than
 // columns - 1 still gives a step of 0 and is cut. A step of 0 is accepted; a negative
-// one gives TStatus::PictureTooSmall.
-// Throws EDivisionByZero when columns or rows is 1, and EBannerError when there are
-// banners to cut but the banner size is 0 or less; in both cases nothing is to be cut.
-TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows);
+// one gives TStatus::PictureTooSmall. Rows likewise, with the heights. A single column
+// has no step: it lies at `single`'s x, wherever that is (parts outside the picture
+// are white, as in any cut); a single row at its y.
+// Throws EBannerError when there are banners to cut but the banner size is 0 or less;
+// nothing is to be cut then.
+TGridPlan PlanGrid(QSize picture, QSize banner, int columns, int rows, QPoint single = {});
 
-// For a grid with a step of 0 (the banner leaves the picture less room than there are
-// steps): a line saying which banners come out the same, those of a row, of a column
-// or all of them. Empty when every step moves or nothing is cut.
+// For a grid with a step of 0 (the picture leaves the banner less room to move than
+// there are steps): a line saying which banners come out the same, those of a row, of
+// a column or all of them. Empty when every step moves or nothing is cut.
 QString RepeatedBannersNote(const TGridPlan& plan);

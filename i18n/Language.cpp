@@ -1,6 +1,7 @@
 #include "i18n/Language.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -78,8 +79,43 @@ std::string Filled(std::string_view pattern, std::initializer_list<std::string_v
     return text;
 }
 
+namespace {
+
+// The reasons a user meets most, in Japanese: the C library gives them in English
+// wherever its own Japanese catalogue is not installed or the locale is C.
+const char* JapaneseReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "ファイルまたはフォルダーがありません";
+    case EACCES:
+        return "アクセスが許可されていません";
+    case EROFS:
+        return "読み取り専用のファイルシステムです";
+    case ENOSPC:
+        return "ディスクの空き容量がありません";
+    case EISDIR:
+        return "フォルダーです";
+    case ENOTDIR:
+        return "フォルダーではありません";
+    case EEXIST:
+        return "同じ名前のファイルがすでにあります";
+    case EMFILE:
+        return "開いているファイルが多すぎます";
+    case EIO:
+        return "入出力エラーです";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 std::string SystemReason(int error)
 {
+    if (ProgramLanguage() == TLanguage::Japanese)
+        if (const char* reason = JapaneseReason(error))
+            return reason;
     if (ProgramLanguage() == TLanguage::English) {
         if (const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr))) {
             std::string text = ::strerror_l(error, c);

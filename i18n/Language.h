@@ -33,6 +33,7 @@ const char* InLanguage(const char* japanese, const char* english);
 std::string Filled(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // The C library's text for an errno value. In English runs always the English text,
-// so that an English message does not end in another language; otherwise the
-// locale's, as strerror gives it.
+// so that an English message does not end in another language; in Japanese runs the
+// common reasons (a missing file, no permission, a full disk ...) in Japanese, the rare
+// ones as strerror gives them in the locale.
 std::string SystemReason(int error);

@@ -97,16 +97,8 @@ Cannot create the folder. </translation>
 <context>
     <name>CommandLine</name>
     <message>
-        <source>格子状に COLS 列 × ROWS 行 (各 %1〜%2) のバナーを切り取り、--out のフォルダーにすべて保存します。</source>
-        <translation>Cuts a grid of COLS columns × ROWS rows of banners (each %1 to %2) and saves them all into the --out folder.</translation>
-    </message>
-    <message>
         <source>バナーの幅と高さ (ピクセル)。</source>
         <translation>The banner&apos;s width and height (pixels).</translation>
-    </message>
-    <message>
-        <source>保存先: --grid ではフォルダー、--cut ではファイル。同じ名前のファイルは置き換えます。</source>
-        <translation>Where to save: a folder for --grid, a file for --cut. Files of the same name are replaced.</translation>
     </message>
     <message>
         <source>この説明を表示します。</source>
@@ -139,10 +131,6 @@ Cannot create the folder. </translation>
 名前でも指定できます: ウィンドウで登録したサイズの名前、または</source>
         <translation>
 Or a name: a size saved in the window, or one of</translation>
-    </message>
-    <message>
-        <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。</source>
-        <translation>Cuts one banner whose top left corner is (X, Y) and saves it as the --out file. The file&apos;s extension (.jpg .jpeg .bmp .png .webp) decides the format.</translation>
     </message>
     <message>
         <source>--grid の保存形式: jpg、png、webp、bmp。既定は jpg (品質 100)。</source>
@@ -248,6 +236,26 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
   bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE
       Lets the picture choose where to cut (its most eye-catching part, or its centre).</translation>
     </message>
+    <message>
+        <source>格子状に COLS 列 × ROWS 行 (各 %1〜%2) のバナーを切り取り、--out のフォルダーにすべて保存します。1 行か 1 列の格子は、画像の中央か --cut X,Y の位置に置きます。</source>
+        <translation>Cuts a grid of COLS columns × ROWS rows of banners (each %1 to %2) and saves them all into the --out folder. A single row or column lies in the middle of the picture, or where --cut X,Y puts it.</translation>
+    </message>
+    <message>
+        <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。--grid と一緒では、1 行か 1 列の格子をこの位置の枠に合わせます (行は Y、列は X)。</source>
+        <translation>Cuts one banner whose top left corner is (X, Y) and saves it as the --out file. The file&apos;s extension (.jpg .jpeg .bmp .png .webp) decides the format. With --grid, places a single row or column as a frame at this position would lie (a row at Y, a column at X).</translation>
+    </message>
+    <message>
+        <source>保存先: --grid ではフォルダー、--cut ではファイル (末尾が / かフォルダーの名前なら、画像が 1 枚でもフォルダー)。同じ名前のファイルは置き換えます。</source>
+        <translation>Where to save: a folder for --grid, a file for --cut (a folder even for one picture when it ends in / or names a folder). Files of the same name are replaced.</translation>
+    </message>
+    <message>
+        <source>処理した画像: %1 / %2、保存したファイル: %3 (%4)、失敗: %5</source>
+        <translation>Pictures done: %1 / %2, files written: %3 (%4), failed: %5</translation>
+    </message>
+    <message>
+        <source>画像 &quot;%1&quot; と &quot;%2&quot; は同じファイルです。1 回だけ指定してください。</source>
+        <translation>The pictures &quot;%1&quot; and &quot;%2&quot; are the same file. Give it only once.</translation>
+    </message>
 </context>
 <context>
     <name>CutGeometry</name>
@@ -260,24 +268,24 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
         <translation>The banner position is not valid (X %1, Y %2)</translation>
     </message>
     <message>
-        <source>バナーに対して画像が小さいため、すべてのバナーが同じ画像になります</source>
-        <translation>The picture is smaller than the banner, so all banners will be the same picture</translation>
-    </message>
-    <message>
-        <source>バナーの幅に対して画像の幅が足りないため、横に並ぶバナーは同じ画像になります</source>
-        <translation>The picture is not wide enough for the banners, so the banners side by side will be the same picture</translation>
-    </message>
-    <message>
-        <source>バナーの高さに対して画像の高さが足りないため、縦に並ぶバナーは同じ画像になります</source>
-        <translation>The picture is not tall enough for the banners, so the banners one above another will be the same picture</translation>
-    </message>
-    <message>
         <source>画像サイズが小さいです</source>
         <translation>The picture is too small</translation>
     </message>
     <message>
         <source>切り取る範囲のサイズが正しくありません (幅 %1 × 高さ %2)</source>
         <translation>The size of the region to cut is not valid (width %1 × height %2)</translation>
+    </message>
+    <message>
+        <source>画像とバナーの幅・高さの差がそれぞれ列数 − 1、行数 − 1 より小さいため、すべてのバナーが同じ画像になります</source>
+        <translation>The picture&apos;s width and height differ from the banner&apos;s by less than the columns − 1 and the rows − 1, so all banners will be the same picture</translation>
+    </message>
+    <message>
+        <source>画像とバナーの幅の差が列数 − 1 より小さいため、横に並ぶバナーは同じ画像になります</source>
+        <translation>The picture&apos;s width differs from the banner&apos;s by less than the columns − 1, so the banners side by side will be the same picture</translation>
+    </message>
+    <message>
+        <source>画像とバナーの高さの差が行数 − 1 より小さいため、縦に並ぶバナーは同じ画像になります</source>
+        <translation>The picture&apos;s height differs from the banner&apos;s by less than the rows − 1, so the banners one above another will be the same picture</translation>
     </message>
 </context>
 <context>
@@ -423,6 +431,16 @@ Not enough memory for the picture (%1 × %2 pixels).</translation>
     <message>
         <source>いいえ(&amp;N)</source>
         <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>SaveAllDialog</name>
+    <message numerus="yes">
+        <source>%n 個のファイルを保存しました: %1 (%2)</source>
+        <translation>
+            <numerusform>Saved %n file in %1 (%2)</numerusform>
+            <numerusform>Saved %n files in %1 (%2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -589,10 +607,6 @@ Cannot create the settings file&apos;s folder. </translation>
 Cannot save the settings file. </translation>
     </message>
     <message>
-        <source>保存していないバナーが %1 枚あります。終了しますか？</source>
-        <translation>%1 banners have not been saved. Quit anyway?</translation>
-    </message>
-    <message>
         <source>すべて保存</source>
         <translation>Save all</translation>
     </message>
@@ -676,6 +690,13 @@ Cannot save the settings file. </translation>
         <source>縮小して切り取る</source>
         <translation>Cut scaled</translation>
     </message>
+    <message numerus="yes">
+        <source>保存していないバナーが %n 枚あります。終了しますか？</source>
+        <translation>
+            <numerusform>%n banner has not been saved. Quit anyway?</numerusform>
+            <numerusform>%n banners have not been saved. Quit anyway?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -718,16 +739,16 @@ Cannot save the settings file. </translation>
         <translation>Save</translation>
     </message>
     <message>
-        <source>例: %1, %2 ...</source>
-        <translation>For example: %1, %2 ...</translation>
-    </message>
-    <message>
         <source>JPEG イメージファイル</source>
         <translation>JPEG image file</translation>
     </message>
     <message>
         <source>WebP イメージファイル</source>
         <translation>WebP image file</translation>
+    </message>
+    <message>
+        <source>例: %1</source>
+        <translation>For example: %1</translation>
     </message>
 </context>
 <context>
@@ -783,11 +804,11 @@ Cannot save the settings file. </translation>
     <name>Texts</name>
     <message>
         <source>ヘッダー画像切取補助ツール Sorakumo 6号</source>
-        <translation>Header image cutting tool Sorakumo No. 6</translation>
+        <translation>BannerCut</translation>
     </message>
     <message>
         <source>ヘッダー画像切取補助ツール - Sorakumo 6号</source>
-        <translation>Header image cutting tool - Sorakumo No. 6</translation>
+        <translation>BannerCut</translation>
     </message>
     <message>
         <source>%1 %2<byte value="xd"/>
@@ -830,10 +851,6 @@ By Sorakumo with Qt %3.</translation>
     <message>
         <source>格子状に区切って画像登録をします</source>
         <translation>Cut the picture into a grid and store the banners?</translation>
-    </message>
-    <message>
-        <source>列数と行数は 2 以上にしてください</source>
-        <translation>Make the columns and rows 2 or more</translation>
     </message>
     <message>
         <source>すでに同じファイル名が存在しますが保存しますか？</source>

@@ -2,7 +2,6 @@
 
 #include "export/SaveTarget.h"
 #include "gui/dialogs/ExportOptionsBox.h"
-#include "gui/support/DialogStacking.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -134,7 +133,6 @@ bool TOpenPictureDialog::Execute(QWidget* parent)
     if (HookOf<TOpenPictureDialog>())
         return HookOf<TOpenPictureDialog>()(*this);
     QFileDialog dialog(parent, tr("開く"), QString(), OpenFilter());
-    KeepAboveProgramWindows(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     StartFrom(dialog, FileName, FInitialDir);
@@ -167,7 +165,6 @@ bool TSavePictureDialog::Execute(QWidget* parent)
     const QStringList filters = SaveFilters();
     QFileDialog dialog(parent, tr("名前を付けて保存"), QString(),
                        filters.join(QStringLiteral(";;")));
-    KeepAboveProgramWindows(&dialog);
     // Qt's own dialog, which has room for the encoder's choices.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -199,7 +196,6 @@ bool TColorDialog::Execute(QWidget* parent)
         return HookOf<TColorDialog>()(*this);
     QColorDialog dialog(Color, parent);
     dialog.setWindowTitle(QCoreApplication::translate("Dialogs", "色の設定"));
-    KeepAboveProgramWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return false;
     Color = dialog.selectedColor();

@@ -24,8 +24,7 @@ std::optional<QString> AskForInput(const TInputRequest& request)
 {
     if (InputHook())
         return InputHook()(request);
-    QInputDialog dialog(QApplication::activeWindow());
-    KeepAboveProgramWindows(&dialog);
+    QInputDialog dialog(DialogOwner());
     dialog.setWindowTitle(request.Title);
     dialog.setLabelText(request.Label);
     if (request.Items.isEmpty()) {

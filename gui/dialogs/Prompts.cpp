@@ -37,8 +37,7 @@ QMessageBox::Icon IconOf(TMessageKind kind)
 TModalResult ShowRealBox(const TMessageRequest& request)
 {
     QMessageBox box(IconOf(request.Kind), request.Title, request.Text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    KeepAboveProgramWindows(&box);
+                    DialogOwner());
     if (!request.YesNo) {
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);

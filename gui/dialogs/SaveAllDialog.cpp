@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -51,7 +52,8 @@ class TSaveAllForm : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(TSaveAllForm)
 
 public:
-    TSaveAllForm(QWidget* parent, const TSaveAllDialog& state) : QDialog(parent)
+    TSaveAllForm(QWidget* parent, const TSaveAllDialog& state)
+        : QDialog(parent), FCount(std::max(1, state.Count))
     {
         setWindowTitle(kSaveAllCaption);
         auto* form = new QFormLayout(this);
@@ -116,13 +118,22 @@ private:
         return kFormatChoices[std::size_t(std::max(0, FFormat->currentIndex()))].format;
     }
 
+    // The names the banners will be written under: the first two and the last.
     void UpdateExample()
     {
         const TBannerFormat format = ChosenFormat();
-        FExample->setText(tr("例: %1, %2 ...")
-                              .arg(BatchFileName(FBaseName->text(), 1, 100, format),
-                                   BatchFileName(FBaseName->text(), 2, 100, format)));
+        const auto name = [&](qsizetype number) {
+            return BatchFileName(FBaseName->text(), number, FCount, format);
+        };
+        QString names = name(1);
+        if (FCount >= 2)
+            names += QStringLiteral(", ") + name(2);
+        if (FCount >= 3)
+            names += QStringLiteral(" … ") + name(FCount);
+        FExample->setText(tr("例: %1").arg(names));
     }
+
+    const qsizetype FCount;
 
     QLineEdit* FFolder = nullptr;
     QLineEdit* FBaseName = nullptr;
@@ -194,6 +205,20 @@ void FitProgressDialog(QProgressDialog& dialog, const QString& widestLabel)
     const int width = std::max(titleWidth, labelWidth);
     dialog.setMinimumWidth(width);
     dialog.resize(std::max(width, dialog.width()), dialog.sizeHint().height());
+}
+
+QString SaveAllDoneText(const QStringList& written)
+{
+    if (written.isEmpty())
+        return {};
+    const QFileInfo first(written.constFirst());
+    const QString names = written.size() == 1
+                              ? first.fileName()
+                              : QStringLiteral("%1 … %2").arg(
+                                    first.fileName(), QFileInfo(written.constLast()).fileName());
+    return QCoreApplication::translate("SaveAllDialog", "%n 個のファイルを保存しました: %1 (%2)",
+                                       nullptr, int(written.size()))
+        .arg(QDir::toNativeSeparators(first.absolutePath()), names);
 }
 
 QString SaveAllProblem(const QString& folder, const QString& baseName)

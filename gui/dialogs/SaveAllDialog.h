@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QProgressDialog;
@@ -23,6 +24,8 @@ public:
     TBannerFormat Format = TBannerFormat::Jpeg;
     // The encoder's choices, shown below the format (their own Format is not used).
     TExportOptions Options;
+    // How many banners will be written: the example names the files as they will be.
+    int Count = 1;
 
     bool Execute(QWidget* parent);
     // The choices the banners are written with: Options in the chosen format.
@@ -46,6 +49,10 @@ public:
 // frame's own icon and buttons, and so that `widestLabel` (the longest text its label
 // will show) fits without the dialog growing while it runs.
 void FitProgressDialog(QProgressDialog& dialog, const QString& widestLabel);
+
+// The status line's text once save all wrote the files `written`: how many, the folder,
+// and the first and last names.
+QString SaveAllDoneText(const QStringList& written);
 
 // What keeps a folder and a base name from taking a batch of banners; empty when nothing
 // does. A folder that does not exist yet is fine: the batch makes it.

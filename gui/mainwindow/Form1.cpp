@@ -65,6 +65,7 @@ TForm1::TForm1(TBannerStore& banners, TForm2& preview, TForm3& display, QWidget*
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kMainCaption);
+    FDisplay.SetOwnerWindow(this);
     CreateControls();
     FormCreate();
     ConnectHandlers();
@@ -301,7 +302,7 @@ bool TForm1::AllowCloseWithBanners()
     TMessageRequest question;
     question.Kind = TMessageKind::Confirmation;
     question.Title = kConfirmCaption;
-    question.Text = tr("保存していないバナーが %1 枚あります。終了しますか？").arg(unsaved);
+    question.Text = tr("保存していないバナーが %n 枚あります。終了しますか？", nullptr, unsaved);
     question.YesNo = true;
     question.YesText = tr("すべて保存");
     question.NoText = tr("終了");

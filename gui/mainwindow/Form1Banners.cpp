@@ -4,7 +4,6 @@
 #include "controls/Saturated.h"
 #include "controls/SpinEdit.h"
 #include "controls/TrackBox.h"
-#include "core/BannerError.h"
 #include "core/CutGeometry.h"
 #include "export/FileNames.h"
 #include "export/SaveTarget.h"
@@ -39,12 +38,13 @@ QSize CutSize(const TForm1& form)
     return form.ScaledFrame() ? form.FrameRect().size() : form.BannerSize();
 }
 
-// The grid the boxes ask for over the picture's range, of regions of the cut size;
-// throws as PlanGrid does.
+// The grid the boxes ask for over the picture's range, of regions of the cut size; a
+// single row or column lies where the frame is. Throws as PlanGrid does.
 TGridPlan PlanGridOfBoxes(const TForm1& form)
 {
     return PlanGrid(QSize(form.ScrollBox1->HorzRange(), form.ScrollBox1->VertRange()),
-                    CutSize(form), form.SpinEdit3->Value(), form.SpinEdit4->Value());
+                    CutSize(form), form.SpinEdit3->Value(), form.SpinEdit4->Value(),
+                    form.FrameRect().topLeft());
 }
 
 } // namespace
@@ -184,16 +184,11 @@ void TForm1::CutGrid(bool ClearFirst)
     // A scaled frame spreads regions of its size, each resampled to the banner size.
     const bool scaled = ScaledFrame();
     const QSize region = CutSize(*this);
-    // Planned before anything changes: a count of 1 (typed, not yet clamped) divides by
-    // zero and a banner size of 0 or less is refused, and either leaves the store as it was.
-    TGridPlan plan;
-    try {
-        plan = PlanGridOfBoxes(*this);
-        if (scaled) // the plan checked the region; this checks the banner size too
-            ::CutScaledBanner(FSourceBitmap, QRect(QPoint(0, 0), region), BannerSize());
-    } catch (const EDivisionByZero& e) {
-        throw EBannerError(std::string(e.what()) + "\r\n" + kGridCountHint.Text().toStdString());
-    }
+    // Planned before anything changes: a banner size of 0 or less is refused and leaves
+    // the store as it was.
+    const TGridPlan plan = PlanGridOfBoxes(*this);
+    if (scaled) // the plan checked the region; this checks the banner size too
+        ::CutScaledBanner(FSourceBitmap, QRect(QPoint(0, 0), region), BannerSize());
     if (ClearFirst) {
         FBanners.Clear();
         UpdateBannerNavigation();

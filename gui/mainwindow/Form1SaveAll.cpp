@@ -104,6 +104,7 @@ void TForm1::SaveAllBanners()
     if (SaveAllDialog1.Folder.isEmpty())
         SaveAllDialog1.Folder = SaveStartFolder(SavePictureDialog1.InitialDir(), FPictureFileName);
     SaveAllDialog1.Options = ExportOptions1.Options(SaveAllDialog1.Format);
+    SaveAllDialog1.Count = FBanners.Count();
     if (!SaveAllDialog1.Execute(this))
         return;
     ExportOptions1.SetOptions(SaveAllDialog1.Options);
@@ -163,9 +164,5 @@ void TForm1::SaveAllBanners()
     }
     FSavedRevision = revision;
     FSavedCount = int(total);
-    // The first file's path and the last file's name.
-    StatusLine1->ShowSaved(
-        total == 1 ? targets.constFirst()
-                   : QStringLiteral("%1 … %2").arg(targets.constFirst(),
-                                                   QFileInfo(targets.constLast()).fileName()));
+    StatusLine1->showMessage(SaveAllDoneText(targets), TStatusLine::MessageTimeout);
 }

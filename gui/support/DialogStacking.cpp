@@ -1,9 +1,16 @@
 #include "gui/support/DialogStacking.h"
 
+#include <QApplication>
 #include <QWidget>
 
-void KeepAboveProgramWindows(QWidget* dialog)
+QWidget* DialogOwner()
 {
-    // A window of the stay-on-top kind that opens later lies above the earlier ones.
-    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Right after a box closes no window is active yet, but the next box still belongs
+    // to the program's windows.
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
 }

@@ -2,7 +2,8 @@
 
 class QWidget;
 
-// The display window stays above the program's other windows. A question, an error
-// or a file dialog opened from any window must show above it, or it may open hidden
-// underneath while it blocks the whole program. Call before the dialog is shown.
-void KeepAboveProgramWindows(QWidget* dialog);
+// The window a box or dialog opened from anywhere belongs to: the active window, else the
+// program's first visible ordinary window; none before any is shown. The window system
+// keeps a dialog above the window it belongs to, and so above that window's tool windows
+// (the display window), without putting it above other programs.
+QWidget* DialogOwner();

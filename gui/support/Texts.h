@@ -36,9 +36,6 @@ inline constexpr TText kExtensionQuestion{
 // Cutting and saving.
 inline constexpr TText kGridQuestion{
     "Texts", QT_TRANSLATE_NOOP("Texts", "格子状に区切って画像登録をします")};
-// The second line of the grid count error: what the user can do about it.
-inline constexpr TText kGridCountHint{
-    "Texts", QT_TRANSLATE_NOOP("Texts", "列数と行数は 2 以上にしてください")};
 inline constexpr TText kOverwriteQuestion{
     "Texts", QT_TRANSLATE_NOOP("Texts", "すでに同じファイル名が存在しますが保存しますか？")};
 inline constexpr TText kNothingToSaveMessage{

@@ -4,10 +4,12 @@
 #include <QRegion>
 #include <QScreen>
 #include <QStyle>
+#include <QToolBar>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -113,7 +115,8 @@ void PlaceWindowOnScreen(QWidget* window, bool restored)
     window->move(fitted.topLeft());
 }
 
-QRect PlaceBeside(QSize frame, const QRect& main, const QRect& screen)
+QRect PlaceBeside(QSize frame, const QRect& main, const QRect& screen,
+                  const QList<QRect>& keepClear)
 {
     constexpr int kGap = 8;
     const QRect candidates[] = {
@@ -121,13 +124,23 @@ QRect PlaceBeside(QSize frame, const QRect& main, const QRect& screen)
         QRect(QPoint(main.left(), main.bottom() + 1 + kGap), frame),
         QRect(QPoint(main.left() - kGap - frame.width(), main.top()), frame),
         QRect(QPoint(main.left(), main.top() - kGap - frame.height()), frame),
+        // For a main window that fills the screen: its corners, the lower ones first,
+        // away from the tool bar.
+        QRect(QPoint(screen.right() + 1 - frame.width(), screen.bottom() + 1 - frame.height()),
+              frame),
+        QRect(QPoint(screen.left(), screen.bottom() + 1 - frame.height()), frame),
+        QRect(QPoint(screen.right() + 1 - frame.width(), screen.top()), frame),
+        QRect(screen.topLeft(), frame),
     };
     QRect best;
-    qint64 bestCovered = -1;
+    std::pair<qint64, qint64> bestCovered{-1, -1};
     for (const QRect& candidate : candidates) {
         const QRect fitted = FitFrameOnScreens(candidate, {screen});
-        const qint64 covered = Area(fitted.intersected(main));
-        if (bestCovered < 0 || covered < bestCovered) {
+        qint64 coveredClear = 0;
+        for (const QRect& clear : keepClear)
+            coveredClear += Area(fitted.intersected(clear));
+        const std::pair covered{coveredClear, Area(fitted.intersected(main))};
+        if (bestCovered.first < 0 || covered < bestCovered) {
             best = fitted;
             bestCovered = covered;
         }
@@ -140,9 +153,16 @@ void PlaceWindowBeside(QWidget* window, const QWidget* main)
     const QScreen* screen = main->screen();
     if (!screen)
         return;
+    QList<QRect> keepClear;
+    if (const auto* bar = main->findChild<const QToolBar*>(); bar && bar->isVisible())
+        keepClear << QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other != main && other->isVisible() &&
+            !other->testAttribute(Qt::WA_DontShowOnScreen) && other->windowType() != Qt::Desktop)
+            keepClear << other->frameGeometry();
     const QMargins margins = FrameMargins(window);
     const QRect frame = PlaceBeside(window->size().grownBy(margins), main->frameGeometry(),
-                                    screen->availableGeometry());
+                                    screen->availableGeometry(), keepClear);
     window->resize(frame.size().shrunkBy(margins).expandedTo(window->minimumSize()));
     window->move(frame.topLeft());
 }

@@ -22,11 +22,15 @@ void PlaceWindowOnScreen(QWidget* window, bool restored);
 
 // Where a new window of outer size `frame` opens: beside the main window's outer
 // rectangle `main` on the screen's available area `screen`, to its right, else below,
-// to its left or above it, the first side with room; with room on no side, on the
-// screen where it covers least of the main window. Never larger than the screen.
-QRect PlaceBeside(QSize frame, const QRect& main, const QRect& screen);
+// to its left or above it, the first side with room; with room on no side, in a corner
+// of the screen or on one of those sides. Of the places on the screen it takes the one
+// that covers least of the rectangles `keepClear` (the main window's tool bar, the
+// program's other windows), then least of the main window. Never larger than the screen.
+QRect PlaceBeside(QSize frame, const QRect& main, const QRect& screen,
+                  const QList<QRect>& keepClear = {});
 
-// Moves a window that has not been shown yet beside `main` (PlaceBeside on main's screen).
+// Moves a window that has not been shown yet beside `main` (PlaceBeside on main's
+// screen), clear of main's tool bar and of the program's other visible windows.
 void PlaceWindowBeside(QWidget* window, const QWidget* main);
 
 // The largest client area a window can have on its screen: the available area less

@@ -9,9 +9,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(kDisplayCaption);
@@ -52,6 +53,17 @@ void TForm3::ShowBanner(const TBanner& banner)
         PlaceWindowBeside(this, FBeside);
         FBeside = nullptr;
     }
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    // Before the window is mapped, so that the window system stacks it with its owner
+    // from the start. (A Qt parent would do the same, but the owner does not own it.)
+    QWindow* window = windowHandle();
+    QWindow* owner = FOwner ? FOwner->windowHandle() : nullptr;
+    if (window && owner && window->transientParent() != owner)
+        window->setTransientParent(owner);
+    QWidget::showEvent(event);
 }
 
 void TForm3::CopyToClipboard()

@@ -6,9 +6,10 @@
 class TBanner;
 class TImageView;
 
-// The banner display window: a small always-on-top tool window that shows one banner
-// at 1:1. The main window sets its picture and size; the window itself only copies it
-// to the clipboard.
+// The banner display window: a small tool window of the main window, kept above it (and
+// only above it: not above the program's dialogs or other programs), that shows one
+// banner at 1:1. The main window sets its picture and size; the window itself only
+// copies it to the clipboard.
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
@@ -23,12 +24,19 @@ public:
     // puts it beside `main`, once its size is the banner's and the main window's frame
     // is known.
     void PlaceBesideWhenShown(const QWidget* main) { FBeside = main; }
+    // The window it belongs to and stays above, as a tool window of it: the window
+    // system keeps it there from its first showing on.
+    void SetOwnerWindow(QWidget* owner) { FOwner = owner; }
     // Puts the banner shown here on the clipboard as an image (Ctrl+C here and in the
     // main window); with nothing shown, says so and leaves the clipboard alone.
     void CopyToClipboard();
 
     TImageView* Image1 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QPointer<const QWidget> FBeside;
+    QPointer<QWidget> FOwner;
 };

@@ -12,6 +12,7 @@ namespace {
 
 using TMode = TArguments::TMode;
 using TSyntax = TArguments::TSyntaxError;
+using TPlace = TArguments::TPlace;
 
 struct TLineCase {
     std::vector<std::string> Arguments; // after the program's name
@@ -41,7 +42,14 @@ std::string BadSize(const std::string& text)
 
 std::string BadGrid(const std::string& text)
 {
-    return "--grid の値 \"" + text + "\" が正しくありません (列数x行数、各 2〜999)。";
+    return "--grid の値 \"" + text + "\" が正しくありません (列数x行数、各 1〜999)。";
+}
+
+// Sides each in range, but more pixels than one picture holds.
+std::string TooLarge(const std::string& option, const std::string& text)
+{
+    return option + " の値 \"" + text +
+           "\" は大きすぎます (幅×高さは 536870912 ピクセル、2 GiB まで)。";
 }
 
 std::string BadCut(const std::string& text)
@@ -80,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Rows = 2,
                    .Width = 60,
                    .Height = 40,
+                   .Place = TPlace::Centre,
                    .Out = "d"}},
         // The limits, joined values, any order, a format with a dot and in capitals.
         TLineCase{{"p.bmp", "--format=.PNG", "--grid=999X0002", "--size=65500x8196", "--out=d"},
@@ -89,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Rows = 2,
                    .Width = 65500,
                    .Height = 8196,
+                   .Place = TPlace::Centre,
                    .Export = {.Format = TBannerFormat::Png},
                    .Out = "d"}},
         // The value after an option is taken whatever it looks like.
@@ -145,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Values, ArgumentsRead,
     testing::Values(
-        TLineCase{{"--grid", "1x2", "--size", "6x4", "--out", "d", "p"}, Refused(BadGrid("1x2"))},
+        TLineCase{{"--grid", "0x2", "--size", "6x4", "--out", "d", "p"}, Refused(BadGrid("0x2"))},
         TLineCase{{"--grid", "2x1000", "--size", "6x4", "--out", "d", "p"},
                   Refused(BadGrid("2x1000"))},
         TLineCase{{"--grid", "-3x2", "--size", "6x4", "--out", "d", "p"}, Refused(BadGrid("-3x2"))},
@@ -158,9 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Refused(BadSize("0x5"))},
         TLineCase{{"--cut", "0,0", "--size", "65501x1", "--out", "a.jpg", "p"},
                   Refused(BadSize("65501x1"))},
-        // Over 2 GiB of pixels.
+        // Over 2 GiB of pixels: the limit is named.
         TLineCase{{"--cut", "0,0", "--size", "65500x8197", "--out", "a.jpg", "p"},
-                  Refused(BadSize("65500x8197"))},
+                  Refused(TooLarge("--size", "65500x8197"))},
+        TLineCase{{"--cut", "0,0", "--size", "65500x65500", "--out", "a.jpg", "p"},
+                  Refused(TooLarge("--size", "65500x65500"))},
         TLineCase{{"--cut", "0,0", "--size", "+5x5", "--out", "a.jpg", "p"},
                   Refused(BadSize("+5x5"))},
         TLineCase{{"--cut", "0,0", "--size", " 5x5", "--out", "a.jpg", "p"},
@@ -184,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"--cut", "0,0", "--size", "5x5", "--format", "png", "--out", "a.png", "p"},
             Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で"
                     "決まります。--format は指定できません。")},
-        TLineCase{{"--cut", "0,0", "--size", "5x5", "--out", "d.jpg/", "p"},
-                  Refused("--out のファイル \"d.jpg/\" の拡張子は .jpg、.jpeg、.bmp、.png、.webp の"
+        TLineCase{{"--cut", "0,0", "--size", "5x5", "--out", "d.txt", "p"},
+                  Refused("--out のファイル \"d.txt\" の拡張子は .jpg、.jpeg、.bmp、.png、.webp の"
                           "いずれかにしてください。")}));
 
 TArguments GridOf(TExportOptions encoding)
@@ -196,6 +208,7 @@ TArguments GridOf(TExportOptions encoding)
             .Rows = 2,
             .Width = 5,
             .Height = 5,
+            .Place = TPlace::Centre,
             .Export = encoding,
             .Out = "d"};
 }
@@ -265,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
     Missing, ArgumentsRead,
     testing::Values(
         TLineCase{{"--grid", "2x2", "--cut", "0,0"},
-                  Refused("--grid と --cut は同時に指定できません。")},
+                  Refused("--size でバナーの大きさを指定してください。")},
         TLineCase{{"--out", "x", "p.jpg"},
                   Refused("--size、--format、--out は --grid か --cut と一緒に指定してください。")},
         TLineCase{{"--grid", "2x2", "--size", "0x0"},
@@ -291,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Rows = 2,
                    .Width = 6,
                    .Height = 4,
+                   .Place = TPlace::Centre,
                    .Out = "d"}},
         TLineCase{{"--cut", "1,-2", "--size", "6x4", "--format", "png", "--out", "d", "a", "b"},
                   {.Mode = TMode::Cut,
@@ -299,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Height = 4,
                    .X = 1,
                    .Y = -2,
+                   .IntoFolder = true,
                    .Export = {.Format = TBannerFormat::Png},
                    .Out = "d"}},
         // A folder may be named like a file.
@@ -307,12 +322,76 @@ INSTANTIATE_TEST_SUITE_P(
                    .Pictures = {"a.jpg", "-b.jpg"},
                    .Width = 6,
                    .Height = 4,
+                   .IntoFolder = true,
                    .Out = "d.bmp"}},
         TLineCase{
             {"--cut", "0,0", "--size", "6x4", "--format", "gif", "--out", "d", "a", "b"},
             Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、bmp のいずれか)。")},
         TLineCase{{"--grid", "2x2", "--size", "6x4", "--out=", "a", "b"},
                   Refused("--out の保存先が空です。")}));
+
+// An --out that ends in "/" or names a folder takes one picture's cut as several pictures'
+// (--format allowed); a grid of one row or column lies centred, or at --cut X,Y, which goes
+// with no other grid; and a region must end within the largest position.
+INSTANTIATE_TEST_SUITE_P(
+    FoldersRowsAndPositions, ArgumentsRead,
+    testing::Values(
+        TLineCase{{"--cut", "0,0", "--size", "5x5", "--format", "webp", "--out", "d/", "p"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"p"},
+                   .Width = 5,
+                   .Height = 5,
+                   .IntoFolder = true,
+                   .Export = {.Format = TBannerFormat::Webp},
+                   .Out = "d/"}},
+        TLineCase{{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg/", "p"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"p"},
+                   .Width = 5,
+                   .Height = 5,
+                   .IntoFolder = true,
+                   .Out = "o.jpg/"}},
+        TLineCase{{"--cut", "0,0", "--size", "5x5", "--format", "png", "--out", ".", "p"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"p"},
+                   .Width = 5,
+                   .Height = 5,
+                   .IntoFolder = true,
+                   .Export = {.Format = TBannerFormat::Png},
+                   .Out = "."}},
+        TLineCase{{"--grid", "3x1", "--size", "5x5", "--out", "d", "p"},
+                  {.Mode = TMode::Grid,
+                   .Pictures = {"p"},
+                   .Columns = 3,
+                   .Rows = 1,
+                   .Width = 5,
+                   .Height = 5,
+                   .Place = TPlace::Centre,
+                   .Out = "d"}},
+        TLineCase{{"--grid", "1x1", "--cut", "4,-7", "--size", "5x5", "--out", "d", "p"},
+                  {.Mode = TMode::Grid,
+                   .Pictures = {"p"},
+                   .Columns = 1,
+                   .Rows = 1,
+                   .Width = 5,
+                   .Height = 5,
+                   .X = 4,
+                   .Y = -7,
+                   .Out = "d"}},
+        TLineCase{
+            {"--grid", "3x2", "--cut", "0,0", "--size", "5x5", "--out", "d", "p"},
+            Refused("--grid と一緒の --cut X,Y は、1 行か 1 列の格子の位置です。列数か行数を 1 "
+                    "にしてください。")},
+        TLineCase{{"--cut", "2147483647,0", "--size", "600x200", "--out", "a.jpg", "p"},
+                  Refused("--cut の値 \"2147483647,0\" では、切り取る範囲が位置の上限 2147483647 "
+                          "を超えます。")},
+        TLineCase{
+            {"--cut", "0,2147483647", "--from", "1x2", "--size", "5x1", "--out", "a.jpg", "p"},
+            Refused("--cut の値 \"0,2147483647\" では、切り取る範囲が位置の上限 2147483647 "
+                    "を超えます。")},
+        TLineCase{{"--grid", "1x3", "--cut", "2147483647,0", "--size", "2x2", "--out", "d", "p"},
+                  Refused("--cut の値 \"2147483647,0\" では、切り取る範囲が位置の上限 2147483647 "
+                          "を超えます。")}));
 
 std::string BadFrom(const std::string& text)
 {
@@ -341,6 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Rows = 3,
                    .Width = 5,
                    .Height = 5,
+                   .Place = TPlace::Centre,
                    .FromWidth = 65500,
                    .FromHeight = 8196,
                    .Out = "d"}},
@@ -359,6 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .Width = 6,
                    .Height = 4,
                    .Place = TArguments::TPlace::Centre,
+                   .IntoFolder = true,
                    .FromWidth = 9,
                    .FromHeight = 9,
                    .Export = {.Format = TBannerFormat::Webp},
@@ -366,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
         Grid({"--from", "0x5"}, Refused(BadFrom("0x5"))),
         Grid({"--from", "-5x5"}, Refused(BadFrom("-5x5"))),
         Grid({"--from", "65501x1"}, Refused(BadFrom("65501x1"))),
-        Grid({"--from", "65500x8197"}, Refused(BadFrom("65500x8197"))), // over 2 GiB of pixels
+        Grid({"--from", "65500x8197"}, Refused(TooLarge("--from", "65500x8197"))),
         Grid({"--from", "99999999999999999999x1"}, Refused(BadFrom("99999999999999999999x1"))),
         Grid({"--from", "60"}, Refused(BadFrom("60"))),
         Grid({"--from", "header"}, Refused(BadFrom("header"))), // sizes by name are for --size
@@ -411,7 +492,7 @@ TEST(ArgumentsSizeNames, WxhThenBuiltInKeysThenSavedNames)
         {"Link-Preview", 1200, 630, "", false},
         {"DEFAULT", 600, 200, "", false},
         {"ロゴ [横長]", 400, 100, "", true},
-        {"huge", 0, 0, BadSize("huge"), true}, // saved, but too many pixels for a banner
+        {"huge", 0, 0, TooLarge("--size", "huge"), true}, // saved, but too many pixels
         {"ロゴ", 0, 0, "--size の値 \"ロゴ" + unknown, true},
         {"heder", 0, 0, "--size の値 \"heder" + unknown, true},
         {"", 0, 0, "--size の値 \"" + unknown, true},

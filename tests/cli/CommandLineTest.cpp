@@ -102,14 +102,16 @@ void PrintTo(const TCase& c, std::ostream* os)
 }
 
 // The pictures in a folder: 130 x 90, every pixel telling its place, as a JPEG
-// (pic.jpg) and as a bitmap (shot.bmp), and a JPEG cut short (broken.jpg).
+// (pic.jpg) and as a bitmap (shot.bmp), a JPEG cut short (broken.jpg) and a text
+// named as a JPEG (notaphoto.jpg).
 void WritePictures(const QString& folder)
 {
     const QImage picture = CoordinatePicture(130, 90);
     const QByteArray jpeg = EncodeJpeg(picture, 90);
     for (const auto& [name, bytes] :
          {std::pair{"pic.jpg", jpeg}, std::pair{"broken.jpg", jpeg.left(300)},
-          std::pair{"p3.jpg", EncodeJpeg(picture, 90, DisplayP3Profile())}}) {
+          std::pair{"p3.jpg", EncodeJpeg(picture, 90, DisplayP3Profile())},
+          std::pair{"notaphoto.jpg", QByteArray("not a photo\n")}}) {
         QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
@@ -269,7 +271,54 @@ INSTANTIATE_TEST_SUITE_P(
               "",
               {{"all.JPEG", {0, 0}, {130, 90}}}},
         TCase{"Help", {"--help"}, 0, "--grid", "", {}},
-        TCase{"Version", {"--version"}, 0, " (ver.20100501)\n", "", {}},
+        TCase{"Version", {"--version"}, 0, "BannerCut ", "", {}},
+        // One row or column: spread as a grid across, centred the other way (130 - 60 = 70
+        // and 90 - 40 = 50, halved), or where --cut puts the frame.
+        TCase{"GridOfOneColumnCentred",
+              {"--grid", "1x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              0,
+              "",
+              "",
+              {{"pic_1.jpg", {35, 0}, kBanner}, {"pic_2.jpg", {35, 49}, kBanner}}},
+        TCase{"GridOfOneRowCentred",
+              {"--grid", "3x1", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
+              0,
+              "",
+              "",
+              {{"pic_1.jpg", {0, 25}, kBanner},
+               {"pic_2.jpg", {34, 25}, kBanner},
+               {"pic_3.jpg", {69, 25}, kBanner}}},
+        TCase{"GridOfOneRowAtTheCut",
+              {"--grid", "3x1", "--cut", "-9,60", "--size", "60x40", "--out", "{dir}",
+               "{pics}/shot.bmp"},
+              0,
+              "",
+              "",
+              {{"shot_1.jpg", {0, 60}, kBanner},
+               {"shot_2.jpg", {34, 60}, kBanner},
+               {"shot_3.jpg", {69, 60}, kBanner}}},
+        TCase{"OneByOneAtTheCut",
+              {"--grid", "1x1", "--cut", "-9,60", "--size", "60x40", "--format", "png", "--out",
+               "{dir}", "{pics}/pic.jpg"},
+              0,
+              "",
+              "",
+              {{"pic_1.png", {-9, 60}, kBanner}}},
+        // One picture into a folder, named by a trailing slash or by being one: a batch of
+        // one, --format allowed, ended by the summary line.
+        TCase{"CutIntoAFolderEndingInASlash",
+              {"--cut", "7,5", "--size", "50x30", "--out", "{dir}/", "{pics}/pic.jpg"},
+              0,
+              "",
+              "bannercut: 処理した画像: 1 / 1、保存したファイル: 1 (",
+              {{"pic.jpg", {7, 5}, {50, 30}}}},
+        TCase{"CutIntoAnExistingFolder",
+              {"--cut", "7,5", "--size", "50x30", "--format", "png", "--out", "{dir}",
+               "{pics}/shot.bmp"},
+              0,
+              "",
+              "、失敗: 0\n",
+              {{"shot.png", {7, 5}, {50, 30}}}},
         // Refused before anything is read or written.
         TCase{"NoPicture", {"--grid", "3x2", "--size", "60x40", "--out", "{dir}"}, 2, "", "", {}},
         TCase{"NoSize", {"--grid", "3x2", "--out", "{dir}", "{pics}/pic.jpg"}, 2, "", "--size", {}},
@@ -286,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
               "",
               "--size",
               {}},
-        TCase{"GridOfOneColumn",
-              {"--grid", "1x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
+        TCase{"GridOfNoColumn",
+              {"--grid", "0x2", "--size", "60x40", "--out", "{dir}", "{pics}/pic.jpg"},
               2,
               "",
               "--grid",
@@ -382,9 +431,22 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"FromBeyondTheLargestPosition",
               {"--cut", "2147483600,0", "--from", "60x40", "--size", "6x4", "--out", "{dir}/a.png",
                "{pics}/pic.jpg"},
-              1,
+              2,
               "",
-              "X 2147483600",
+              "--cut の値 \"2147483600,0\"",
+              {}},
+        TCase{
+            "CutBeyondTheLargestPosition",
+            {"--cut", "2147483647,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+            2,
+            "",
+            "--cut の値 \"2147483647,0\"",
+            {}},
+        TCase{"SizeOfMorePixelsThanAPicture",
+              {"--cut", "0,0", "--size", "65500x65500", "--out", "{dir}/a.jpg", "{pics}/pic.jpg"},
+              2,
+              "",
+              "536870912 ピクセル、2 GiB",
               {}},
         TCase{"QualityForPng",
               {"--cut", "0,0", "--size", "60x40", "--quality", "80", "--out", "{dir}/a.png",
@@ -412,9 +474,30 @@ INSTANTIATE_TEST_SUITE_P(
               "",
               "broken.jpg",
               {}},
+        // A file's name followed by a colon, as on any command line.
+        TCase{"NotAPhoto",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{dir}/a.jpg", "{pics}/notaphoto.jpg"},
+              1,
+              "",
+              "notaphoto.jpg: 不正な JPG ファイルです。",
+              {}},
+        // A folder that is a file: the line cannot be followed.
         TCase{"OutIsAFile",
               {"--grid", "3x2", "--size", "60x40", "--out", "{pics}/shot.bmp", "{pics}/pic.jpg"},
-              1,
+              2,
+              "",
+              "フォルダーではありません",
+              {}},
+        TCase{"OutIsAFileWithASlash",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{pics}/shot.bmp/", "{pics}/pic.jpg"},
+              2,
+              "",
+              "shot.bmp/\" はフォルダーではありません",
+              {}},
+        TCase{"SeveralPicturesIntoAFile",
+              {"--cut", "0,0", "--size", "60x40", "--out", "{pics}/shot.bmp", "{pics}/pic.jpg",
+               "{pics}/p3.jpg"},
+              2,
               "",
               "フォルダーではありません",
               {}},
@@ -1146,7 +1229,7 @@ TEST(CommandLineMessages, EnglishThroughout)
     const QString out = pictures.filePath(QStringLiteral("out"));
     const QStringList lines[] = {
         {QStringLiteral("--bogus")},
-        {QStringLiteral("--grid"), QStringLiteral("1x1"), QStringLiteral("--size"),
+        {QStringLiteral("--grid"), QStringLiteral("0x1"), QStringLiteral("--size"),
          QStringLiteral("60x40"), QStringLiteral("--out"), out, pic},
         {QStringLiteral("--grid"), QStringLiteral("2x2"), QStringLiteral("--size"),
          QStringLiteral("200x40"), QStringLiteral("--out"), out, pic},
@@ -1213,7 +1296,12 @@ TEST_F(CommandLinePictures, ABrokenPictureIsNamedAndTheOthersAreWrittenWhole)
     EXPECT_EQ(grid.ExitCode, 3) << grid.Err.toStdString();
     EXPECT_TRUE(grid.Err.contains(QStringLiteral("bannercut: ") + broken + QStringLiteral(": ")))
         << grid.Err.toStdString();
-    EXPECT_EQ(grid.Err.count(QLatin1Char('\n')), 1) << grid.Err.toStdString();
+    // The one failure, then the summary.
+    EXPECT_EQ(grid.Err.count(QLatin1Char('\n')), 2) << grid.Err.toStdString();
+    EXPECT_TRUE(
+        grid.Err.endsWith(QStringLiteral("bannercut: 処理した画像: 2 / 3、保存したファイル: 8 (") +
+                          OutPath() + QStringLiteral(")、失敗: 1\n")))
+        << grid.Err.toStdString();
     EXPECT_FALSE(grid.Err.contains(QLatin1Char('\r'))) << "no progress line off a terminal";
     EXPECT_EQ(Entries(OutPath()),
               (QStringList{"pic_1.jpg", "pic_2.jpg", "pic_3.jpg", "pic_4.jpg", "shot_1.jpg",
@@ -1246,6 +1334,21 @@ TEST_F(CommandLinePictures, ABrokenPictureIsNamedAndTheOthersAreWrittenWhole)
     EXPECT_FALSE(QFileInfo::exists(OutPath("failed")));
 }
 
+// Pictures are named as they were typed, relative ones too, not by their absolute path.
+TEST_F(CommandLinePictures, PicturesAreNamedAsTyped)
+{
+    const QString script = QStringLiteral("cd \"$0\" && exec \"$@\"");
+    const TRun run = RunProgram({"--cut", "0,0", "--size", "9x9", "--out", OutPath(), "pic.jpg",
+                                 "./broken.jpg", "none.jpg"},
+                                {"sh", "-c", script, FPictures.path()});
+    EXPECT_EQ(run.ExitCode, 3) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("bannercut: ./broken.jpg: ")))
+        << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("\"none.jpg\""))) << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains(FPictures.path())) << run.Err.toStdString();
+    EXPECT_EQ(Entries(OutPath()), QStringList{"pic.jpg"});
+}
+
 // Two pictures whose files would share names, or a file that would replace one of the
 // pictures, are refused before anything is read or written.
 TEST_F(CommandLinePictures, RefusesFilesOfTheSameNameBeforeWriting)
@@ -1273,7 +1376,11 @@ TEST_F(CommandLinePictures, RefusesFilesOfTheSameNameBeforeWriting)
         {{"--grid", "2x2", "--size", "9x9", "--out", OutPath("o"), ax, bx}, ax + sameName + bx},
         {{"--cut", "0,0", "--size", "9x9", "--out", OutPath("o"), Picture("x.png"), ax},
          Picture("x.png") + sameName + ax},
-        {{"--cut", "0,0", "--size", "9x9", "--out", OutPath("o"), ax, ax}, ax + sameName + ax},
+        // The same file twice is told as such, however it is written.
+        {{"--cut", "0,0", "--size", "9x9", "--out", OutPath("o"), ax, ax},
+         ax + sameName + ax + QStringLiteral("\" は同じファイルです")},
+        {{"--grid", "2x2", "--size", "9x9", "--out", OutPath("o"), ax, Picture("b/../a/x.jpg")},
+         ax + sameName + Picture("b/../a/x.jpg") + QStringLiteral("\" は同じファイルです")},
         // pic.jpg's second banner would take the name of a picture being read.
         {{"--grid", "2x2", "--size", "9x9", "--out", Picture("a"), Picture("pic.jpg"), inOut},
          inOut + replaced},
@@ -1328,7 +1435,8 @@ TEST_F(CommandLinePictures, CountsPicturesOnATerminal)
     QString shown = run.Out;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("\r0 / 3"))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("\r3 / 3\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\r3 / 3\nbannercut: 処理した画像: 2 / 3")))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("\r     \rbannercut: ") + Picture("broken.jpg")))
         << shown.toStdString();
     EXPECT_EQ(Entries(OutPath()), (QStringList{"pic.jpg", "shot.jpg"}));

@@ -92,6 +92,9 @@ std::vector<TReadCase> Cases()
         {{"--cut", "0,0", "--size", "5x5", "p.jpg"}, false, 0, 0, 0, 0},
         {{"--size", "5x5", "--out", "o.jpg", "p.jpg"}, false, 0, 0, 0, 0},
         {{"--cut", "0,0", "--size", "5x5", "--out", "o.jpg", "p.jpg", "q.jpg"}, false, 0, 0, 0, 0},
+        // One picture into a folder is the program's batch of one.
+        {{"--cut", "0,0", "--size", "5x5", "--out", "d/", "p.jpg"}, false, 0, 0, 0, 0},
+        {{"--cut", "0,0", "--size", "5x5", "--out", ".", "p.jpg"}, false, 0, 0, 0, 0},
         {{"--cut", "0,0", "--cut", "1,1", "--size", "5x5", "--out", "o.jpg", "p.jpg"},
          false,
          0,

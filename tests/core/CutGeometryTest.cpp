@@ -23,6 +23,7 @@ struct TGridCase {
     int Columns, Rows;
     int StepX, StepY;
     std::vector<QPoint> Origins;
+    QPoint Single{120, 80}; // where a single column or row is put
 };
 
 void PrintTo(const TGridCase& c, std::ostream* os)
@@ -35,7 +36,7 @@ class GridPlan : public testing::TestWithParam<TGridCase> {};
 TEST_P(GridPlan, StepsAndOriginsRowByRow)
 {
     const TGridCase& c = GetParam();
-    const TGridPlan plan = PlanGrid(c.Picture, c.Banner, c.Columns, c.Rows);
+    const TGridPlan plan = PlanGrid(c.Picture, c.Banner, c.Columns, c.Rows, c.Single);
     ASSERT_EQ(plan.Status, TGridPlan::TStatus::Ok);
     EXPECT_EQ(plan.StepX, c.StepX);
     EXPECT_EQ(plan.StepY, c.StepY);
@@ -81,6 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {{0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {1, 0}}},
         // 0 columns: (500 - 600) / -1 = 100, a valid step, but no column to cut.
+        // A single row lies at the given y, a single column at the given x; the other
+        // way the banners spread as ever.
+        TGridCase{"SingleRowAtItsY",
+                  {1000, 500},
+                  {600, 200},
+                  3,
+                  1,
+                  200,
+                  0,
+                  {{0, 80}, {199, 80}, {399, 80}}},
+        TGridCase{
+            "SingleColumnAtItsX", {1000, 500}, {600, 200}, 1, 2, 0, 300, {{120, 0}, {120, 299}}},
+        TGridCase{"OneByOneIsOneBannerThere", {1000, 500}, {600, 200}, 1, 1, 0, 0, {{120, 80}}},
+        // Without a step there is nothing too small: a banner wider than the picture
+        // lies where it is put, white beyond the picture, as a cut does.
+        TGridCase{"SingleColumnWiderThanThePicture",
+                  {500, 500},
+                  {600, 200},
+                  1,
+                  2,
+                  0,
+                  300,
+                  {{-50, 0}, {-50, 299}},
+                  {-50, 7}},
         TGridCase{"ZeroColumnsCutsNothing", {500, 500}, {600, 200}, 0, 3, 100, 150, {}},
         TGridCase{"NoPictureAndZeroCountsCutsNothing", {0, 0}, {600, 200}, 0, 0, 600, 200, {}}),
     [](const testing::TestParamInfo<TGridCase>& info) { return info.param.Name; });
@@ -105,21 +130,30 @@ TEST(GridPlan, NegativeStepMeansPictureTooSmall)
     EXPECT_STREQ(kPictureTooSmallMessage.Source, "画像サイズが小さいです");
 }
 
-TEST(GridPlan, CountOfOneIsADivisionByZeroBeforeAnyOtherCheck)
+// The note names what is short, room to step, whether the picture is smaller or larger;
+// a single row or column has no step to repeat.
+TEST(GridPlan, RepeatedBannersNoteNamesTheStepsThatAreZero)
 {
-    // Also when the picture is too small or the banner size is bad: the division comes first.
-    for (const auto& [columns, rows, picture, banner] :
-         {std::tuple{1, 2, QSize(1000, 500), QSize(600, 200)},
-          std::tuple{2, 1, QSize(1000, 500), QSize(600, 200)},
-          std::tuple{1, 1, QSize(0, 0), QSize(600, 200)},
-          std::tuple{1, 2, QSize(1000, 500), QSize(0, 0)}}) {
-        try {
-            PlanGrid(picture, banner, columns, rows);
-            ADD_FAILURE() << "no error for " << columns << "x" << rows;
-        } catch (const EDivisionByZero& e) {
-            EXPECT_STREQ(e.what(), "ゼロによる除算");
-        }
-    }
+    const QString across = QStringLiteral(
+        "画像とバナーの幅の差が列数 − 1 より小さいため、横に並ぶバナーは同じ画像になります");
+    const QString down = QStringLiteral(
+        "画像とバナーの高さの差が行数 − 1 より小さいため、縦に並ぶバナーは同じ画像になります");
+    const QString all = QStringLiteral("画像とバナーの幅・高さの差がそれぞれ列数 − 1、行数 − 1 "
+                                       "より小さいため、すべてのバナーが同じ画像になります");
+    const struct {
+        QSize Picture; // for banners of 600 x 200
+        int Columns, Rows;
+        QString Note;
+    } cases[] = {
+        {{1000, 500}, 3, 2, {}},    {{601, 500}, 3, 2, across}, // one pixel larger than the banner
+        {{599, 500}, 3, 2, across},                             // one pixel smaller
+        {{1000, 201}, 3, 3, down},  {{601, 201}, 3, 3, all},
+        {{601, 200}, 3, 1, across}, // a single row does not step down
+        {{600, 201}, 1, 3, down},   {{600, 200}, 1, 1, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RepeatedBannersNote(PlanGrid(c.Picture, {600, 200}, c.Columns, c.Rows)), c.Note)
+            << c.Picture.width() << "x" << c.Picture.height() << " " << c.Columns << "x" << c.Rows;
 }
 
 TEST(GridPlan, BadBannerSizeIsRefusedWhenThereIsSomethingToCut)

@@ -265,13 +265,14 @@ TEST_F(Banners, GridQuestionSaysWhichBannersRepeat)
         {"steps 200 and 300", {1000, 500}, nullptr},
         {"row step 0",
          {599, 500},
-         "バナーの幅に対して画像の幅が足りないため、横に並ぶバナーは同じ画像になります"},
+         "画像とバナーの幅の差が列数 − 1 より小さいため、横に並ぶバナーは同じ画像になります"},
         {"column step 0",
          {1000, 200},
-         "バナーの高さに対して画像の高さが足りないため、縦に並ぶバナーは同じ画像になります"},
+         "画像とバナーの高さの差が行数 − 1 より小さいため、縦に並ぶバナーは同じ画像になります"},
         {"both steps 0",
          {601, 200},
-         "バナーに対して画像が小さいため、すべてのバナーが同じ画像になります"},
+         "画像とバナーの幅・高さの差がそれぞれ列数 − 1、行数 − 1 "
+         "より小さいため、すべてのバナーが同じ画像になります"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,24 +291,34 @@ TEST_F(Banners, GridQuestionSaysWhichBannersRepeat)
     }
 }
 
-TEST_F(Banners, GridCountOfOneDividesByZeroAndCutsNothing)
+// A single row or column lies where the frame is; the other way the grid spreads as ever.
+TEST_F(Banners, GridOfOneRowOrColumnLiesWhereTheFrameIs)
 {
+    const struct {
+        int columns, rows;
+        std::vector<QRect> rects; // banners of 600 x 200 from a 1000 x 500 picture
+    } cases[] = {
+        {3, 1, {{0, 80, 600, 200}, {199, 80, 600, 200}, {399, 80, 600, 200}}},
+        {1, 2, {{120, 0, 600, 200}, {120, 299, 600, 200}}},
+        {1, 1, {{120, 80, 600, 200}}},
+    };
     Load(CoordinatePicture(1000, 500));
-    CutAt(20, 30, true);
-    // Typed text is clamped to 2..999 only when the box loses the focus.
-    form1->SpinEdit4->SetText(QStringLiteral("1"));
-    form1->ToolButton6->click();
-
-    ASSERT_EQ(Boxes.size(), 2u);
-    EXPECT_EQ(Boxes[1].Kind, TMessageKind::Error);
-    EXPECT_EQ(Boxes[1].Text, QStringLiteral("ゼロによる除算\r\n列数と行数は 2 以上にしてください"));
-    EXPECT_EQ(StoredRects(), std::vector<QRect>{QRect(20, 30, 600, 200)});
-    EXPECT_EQ(form1->SpinEdit5->Value(), 1);
-    EXPECT_EQ(Shown().Rect(), QRect(20, 30, 600, 200));
-
-    // Asked to clear first, the failing grid still leaves the store as it was.
-    EXPECT_THROW(form1->CutGrid(true), EBannerError);
-    EXPECT_EQ(form1->Banners().Count(), 1);
+    form1->TrackBox1->SetLeft(120);
+    form1->TrackBox1->SetTop(80);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        const std::size_t before = StoredRects().size();
+        // The boxes take 1 as a value of their own, not only as typed text.
+        form1->SpinEdit3->SetValue(c.columns);
+        form1->SpinEdit4->SetValue(c.rows);
+        ASSERT_EQ(form1->SpinEdit3->Value(), c.columns);
+        ASSERT_EQ(form1->SpinEdit4->Value(), c.rows);
+        Boxes.clear();
+        form1->ToolButton6->click();
+        EXPECT_EQ(Boxes.size(), 1u); // the question only
+        const std::vector<QRect> all = StoredRects();
+        EXPECT_EQ(std::vector<QRect>(all.begin() + std::ptrdiff_t(before), all.end()), c.rects);
+    }
 }
 
 TEST_F(Banners, BannerSizeOfZeroOrLessIsRefusedWithNothingHalfDone)

@@ -1,11 +1,15 @@
-// The file dialogs as Qt draws them itself (no desktop's native dialog).
+// The file dialogs as Qt draws them itself (no desktop's native dialog), and the save-all
+// dialog's example names.
 #include "gui/dialogs/Dialogs.h"
+#include "gui/dialogs/SaveAllDialog.h"
 #include "tests/gui/ModalDialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -65,6 +69,41 @@ TEST(FileDialogs, DetailColumnsShowWhatTheyHold)
     save.SetInitialDir(dir.path());
     QTimer::singleShot(0, inspect);
     EXPECT_FALSE(save.Execute(nullptr));
+}
+
+// The save-all dialog's example names the files as they will be written: numbers padded
+// to the count's width, and the last one.
+TEST(SaveAllDialog, TheExampleNamesTheFilesWritten)
+{
+    const struct {
+        int Count;
+        TBannerFormat Format;
+        const char* Example;
+    } cases[] = {
+        {1, TBannerFormat::Png, "例: big_1.png"},
+        {2, TBannerFormat::Jpeg, "例: big_1.jpg, big_2.jpg"},
+        {12, TBannerFormat::Webp, "例: big_01.webp, big_02.webp … big_12.webp"},
+        {400, TBannerFormat::Bmp, "例: big_001.bmp, big_002.bmp … big_400.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Example);
+        TSaveAllDialog save;
+        save.BaseName = QStringLiteral("big");
+        save.Folder = QStringLiteral("/tmp");
+        save.Format = c.Format;
+        save.Count = c.Count;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QDialog* dialog = WaitForModalDialog<QDialog>();
+            ASSERT_NE(dialog, nullptr);
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                if (label->text().startsWith(QStringLiteral("例")))
+                    shown = label->text();
+            dialog->reject();
+        });
+        EXPECT_FALSE(save.Execute(nullptr));
+        EXPECT_EQ(shown, QString::fromUtf8(c.Example));
+    }
 }
 
 } // namespace

@@ -131,9 +131,12 @@ TEST_F(SaveAll, EachFormatWritesTheStoreInOrderWithPaddedNumbers)
         EXPECT_EQ(files.constLast(), QString::fromUtf8(c.last));
         for (int i = 0; i < 12; ++i)
             ExpectBanner(QDir(Out).filePath(files[i]), i, c.format);
+        // How many files, where, and the first and last names.
         EXPECT_EQ(form1->StatusLine1->currentMessage(),
-                  QStringLiteral("保存しました: ") + OutPath(c.first) + QStringLiteral(" … ") +
-                      QString::fromUtf8(c.last));
+                  QStringLiteral("12 個のファイルを保存しました: ") +
+                      QDir::toNativeSeparators(Out) + QStringLiteral(" (") +
+                      QString::fromUtf8(c.first) + QStringLiteral(" … ") +
+                      QString::fromUtf8(c.last) + QStringLiteral(")"));
     }
     // The dialog offered the picture's base name and, at first, the picture's folder.
     ASSERT_EQ(Offered.size(), 3u);

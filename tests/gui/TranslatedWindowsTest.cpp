@@ -346,3 +346,58 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, TranslatedWindows, testing::ValuesIn(kScena
                          [](const testing::TestParamInfo<TScenario>& info) {
                              return std::string(info.param.Name);
                          });
+
+namespace {
+
+// The count of unsaved banners and the program's name in each language's own words.
+class TranslatedCounts : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        InstallLanguage(*QCoreApplication::instance(), TLanguage::Japanese);
+    }
+};
+
+TEST_F(TranslatedCounts, TheCloseQuestionCountsInTheLanguagesPluralForms)
+{
+    const struct {
+        TLanguage Language;
+        int Banners;
+        const char* Question;
+    } cases[] = {
+        {TLanguage::English, 1, "1 banner has not been saved. Quit anyway?"},
+        {TLanguage::English, 2, "2 banners have not been saved. Quit anyway?"},
+        {TLanguage::Japanese, 1, "保存していないバナーが 1 枚あります。終了しますか？"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Question);
+        InstallLanguage(*QCoreApplication::instance(), c.Language);
+        RestartWindows();
+        QImage picture(800, 400, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        Load(picture);
+        for (int i = 0; i < c.Banners; ++i)
+            form1->ToolButton3->click();
+        Boxes.clear();
+        Answers = {TModalResult::Cancel};
+        form1->close();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, QString::fromUtf8(c.Question));
+    }
+}
+
+// Where the Japanese text is not the program's own fixed one, the program is BannerCut.
+TEST_F(TranslatedCounts, TheEnglishTitleIsBannerCut)
+{
+    InstallLanguage(*QCoreApplication::instance(), TLanguage::English);
+    RestartWindows();
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("BannerCut"));
+    Boxes.clear();
+    form1->ToolButton8->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].Text.startsWith(QStringLiteral("BannerCut ver.")))
+        << Boxes[0].Text.toStdString();
+}
+
+} // namespace

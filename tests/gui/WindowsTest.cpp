@@ -172,11 +172,13 @@ TEST(WindowPlacement, NewWindowsOpenBesideTheMainWindowWhereThereIsRoom)
 {
     const QRect screen(0, 30, 1600, 970);
     const QRect main(0, 30, 800, 450);
+    const QRect kToolBar(0, 55, 1600, 40);
     const struct {
         const char* what;
         QRect main;
         QSize frame;
         QRect placed;
+        QList<QRect> keepClear{};
     } cases[] = {
         {"to the right", main, {600, 400}, {808, 30, 600, 400}},
         {"below when too wide for the right", main, {900, 400}, {0, 488, 900, 400}},
@@ -186,12 +188,28 @@ TEST(WindowPlacement, NewWindowsOpenBesideTheMainWindowWhereThereIsRoom)
          {92, 30, 700, 500}},
         {"above a main window at the bottom", {0, 550, 1600, 450}, {600, 400}, {0, 142, 600, 400}},
         // No side has room: on the screen, covering as little of the main window as it can.
-        {"too large for any side", main, {1200, 800}, {400, 30, 1200, 800}},
+        {"too large for any side", main, {1200, 800}, {400, 200, 1200, 800}},
         {"larger than the screen", main, {2000, 1200}, {0, 30, 1600, 970}},
+        // Clear of the main window's tool bar and of the program's other windows first.
+        {"beside, clear of another window on the right",
+         main,
+         {600, 400},
+         {0, 488, 600, 400},
+         {{808, 30, 600, 400}}},
+        {"over a maximised main window, below its tool bar",
+         screen,
+         {600, 400},
+         {0, 600, 600, 400},
+         {kToolBar}},
+        {"and beside the overview in the lower corner",
+         screen,
+         {600, 400},
+         {1000, 600, 600, 400},
+         {kToolBar, {0, 560, 700, 440}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QRect placed = PlaceBeside(c.frame, c.main, screen);
+        const QRect placed = PlaceBeside(c.frame, c.main, screen, c.keepClear);
         EXPECT_EQ(placed, c.placed);
         EXPECT_TRUE(screen.contains(placed));
     }
@@ -271,12 +289,30 @@ TEST_F(Windows, RestoredBoundsOffTheScreenComeBackOntoIt)
 
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
+// The display window is a tool window of the main window: above it, and only above it,
+// not a window that stays above every other (dialogs, other programs).
+TEST_F(Windows, TheDisplayWindowStaysAboveTheMainWindowOnly)
+{
+    form1->ToolButton3->click();
+    ASSERT_TRUE(form3->isVisible());
+    EXPECT_EQ(form3->windowType(), Qt::Tool);
+    EXPECT_FALSE(form3->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(form3->windowHandle(), nullptr);
+    EXPECT_EQ(form3->windowHandle()->transientParent(), form1->windowHandle());
+    // Shown again after a hide, it is still the main window's.
+    form3->hide();
+    form1->ToolButton9->click();
+    EXPECT_EQ(form3->windowHandle()->transientParent(), form1->windowHandle());
+}
+
 // Every box, whichever window asks, opens above the display window standing over the
-// middle of the main window: shown, of the stay-on-top kind that opens above it, and
-// active with the keyboard focus in it.
+// middle of the main window: shown, owned by one of the program's windows (so that the
+// window system keeps it above them, not above other programs), and active with the
+// keyboard focus in it.
 TEST_F(Windows, BoxesShowAboveTheDisplayWindowStandingOverTheMainWindow)
 {
     form1->ToolButton3->click(); // a stored banner: the display window shows it
@@ -304,8 +340,11 @@ TEST_F(Windows, BoxesShowAboveTheDisplayWindowStandingOverTheMainWindow)
         if (!active && ++waited < 50)
             return;
         waited = 0;
+        const QWindow* owner =
+            box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        const bool ours = owner == form1->windowHandle() || owner == form3->windowHandle();
         seen.push_back({box->text(), box->isVisible(),
-                        box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), active});
+                        ours && !box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), active});
         box->close();
     });
     poll.start(10);

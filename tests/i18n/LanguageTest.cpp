@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 
@@ -115,11 +116,31 @@ TEST(Language, FilledPatterns)
         EXPECT_EQ(Filled(c.Pattern, c.Values), c.Want) << c.Pattern;
 }
 
-// An English run gives the C library's English reason, not one of the locale's language.
-TEST(Language, SystemReasonInEnglishRuns)
+// An English run gives the C library's English reason, not one of the locale's language;
+// a Japanese run the common reasons in Japanese, whatever the locale (C included).
+TEST(Language, SystemReasonInTheProgramsLanguage)
 {
     const TLanguage before = ProgramLanguage();
-    SetProgramLanguage(TLanguage::English);
-    EXPECT_EQ(SystemReason(ENOENT), "No such file or directory");
+    const struct {
+        int Error;
+        const char* Japanese;
+        const char* English;
+    } cases[] = {
+        {ENOENT, "ファイルまたはフォルダーがありません", "No such file or directory"},
+        {EACCES, "アクセスが許可されていません", "Permission denied"},
+        {EROFS, "読み取り専用のファイルシステムです", "Read-only file system"},
+        {ENOSPC, "ディスクの空き容量がありません", "No space left on device"},
+        {EISDIR, "フォルダーです", "Is a directory"},
+        {ENOTDIR, "フォルダーではありません", "Not a directory"},
+        {EEXIST, "同じ名前のファイルがすでにあります", "File exists"},
+        {EMFILE, "開いているファイルが多すぎます", "Too many open files"},
+        {EIO, "入出力エラーです", "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SetProgramLanguage(TLanguage::English);
+        EXPECT_EQ(SystemReason(c.Error), c.English);
+        SetProgramLanguage(TLanguage::Japanese);
+        EXPECT_EQ(SystemReason(c.Error), c.Japanese) << c.English;
+    }
     SetProgramLanguage(before);
 }

@@ -11,8 +11,8 @@ constexpr TPictureDecoder kJpeg = TPictureDecoder::Jpeg;
 constexpr TPictureDecoder kBmp = TPictureDecoder::Bmp;
 constexpr TPictureDecoder kByQt = TPictureDecoder::QtReader;
 
-// WMF, EMF and PSD have a probe but no reader in Qt 6.4: such a file is refused when
-// decoded, after its size was read.
+// WMF, EMF and PSD have a probe, but Qt has no reader for them here: such a file is
+// refused when decoded, after its size was read, and the open dialog does not list it.
 constexpr std::array kFormats{
     TPictureFormat{".bmp", kBmp, "bmp", ReadBmpSize, true},
     TPictureFormat{".jpg", kJpeg, "jpeg", ReadJpegSize, true},

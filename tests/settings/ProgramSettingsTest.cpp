@@ -1,6 +1,6 @@
 // The program's settings file as the window writes it and the command line reads it.
-#include "settings/ExportSettings.h"
 #include "settings/ProgramSettings.h"
+#include "settings/ExportSettings.h"
 
 #include "kwlib/KWIniFile.h"
 #include "kwlib/KWSettingsPlace.h"
@@ -39,7 +39,8 @@ TEST_F(ProgramSettings, TheCommandLineReadsWhatTheWindowWrote)
         TOrientationRule Rule;
         std::vector<TSizePreset> Sizes;
     } const cases[] = {
-        {"as stored, two sizes", TOrientationRule::AsStored,
+        {"as stored, two sizes",
+         TOrientationRule::AsStored,
          {{"ロゴ [横長]", {40, 30}}, {"a=b;c", {20, 10}}}},
         {"upright, no sizes", TOrientationRule::Upright, {}},
     };

@@ -5,7 +5,6 @@
 #include "gui/dialogs/Prompts.h"
 #include "gui/mainwindow/Form1.h"
 #include "gui/support/ErrorDisplay.h"
-#include "gui/support/OrientationSetting.h"
 #include "gui/support/ProgramIcon.h"
 #include "gui/support/Texts.h"
 #include "gui/windows/Form2.h"
@@ -26,16 +25,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const TCommandLine request = ParseCommandLine(arguments);
-    if (request.Mode != TCommandLine::TMode::Window) {
-        // No window, so no display is needed.
-        QCoreApplication app(argc, argv);
-        InstallLanguage(app, SystemLanguage());
-        // Read again now that the messages speak the desktop's language. Pictures turn
-        // upright as the window's setting says.
-        TCommandLine work = ParseCommandLine(arguments);
-        work.Orientation = ProgramOrientationRule();
-        return RunCommandLine(work);
-    }
+    if (request.Mode != TCommandLine::TMode::Window)
+        return RunWithoutWindow(argc, argv, arguments); // no window, so no display is needed
 
     TApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);

@@ -1,23 +1,17 @@
 #pragma once
 // The command line's one grammar, read without Qt: the launcher reads it before any
 // library of the program is loaded, and the program reads it with the same code, so
-// the two can never take one command line in two ways.
-//   bannercut [PICTURE...]                                  the window
-//   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
-//             --out FOLDER PICTURE...
-//   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
-//   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
-//             --out FOLDER PICTURE PICTURE...
-//   bannercut --place attention|centre ...  as --cut X,Y, the place chosen per picture
+// the two can never take one command line in two ways. Its forms are the usage lines
+// below, which the help lists. Beside them: --size also takes a NAME (a built-in key or a
+// size saved in the window); --grid, --cut and --place take --from WxH, each banner then
+// being a WxH region of the picture, placed as a banner of that size would be, resampled
+// to the banner's size; the encoder's choices are --quality N (JPEG, lossy WebP),
+// --progressive, --optimize, --chroma 444|420 (JPEG), --webp-lossless (WebP) and --srgb;
+// and -h | --help, -v | --version. An option is "--name value" or "--name=value"; one-letter ones
+// may be joined ("-hv");
 // A --out that ends in "/" or names a folder takes one picture's --cut as it takes several.
 // A grid of one row or one column lies centred on the picture across it, or with
 // --cut X,Y where a frame at X,Y would lie (its top Y for a row, its left X for a column).
-// --grid, --cut and --place take --from WxH: each banner is then a WxH region of the
-// picture, placed as a banner of that size would be, resampled to the banner's size.
-// ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
-// (JPEG), --webp-lossless (WebP), --srgb.
-//   bannercut -h | --help,  bannercut -v | --version
-// An option is "--name value" or "--name=value"; one-letter ones may be joined ("-hv");
 // "--" ends the options; a lone "-" is a file name. Each option may be given once.
 
 #include "core/BannerFormat.h"
@@ -58,6 +52,20 @@ struct TOptionName {
 
 // Every option, in the order the help lists them.
 std::span<const TOptionName> CommandLineOptions();
+
+// The usage lines of the help, one per form of the command line. A form with several
+// pictures ends in "PICTURE...".
+namespace Usage {
+inline constexpr char kWindow[] = "bannercut [PICTURE]";
+inline constexpr char kGrid[] =
+    "bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE";
+inline constexpr char kCut[] = "bannercut --cut X,Y --size WxH --out FILE PICTURE";
+inline constexpr char kCutFrom[] = "bannercut --cut X,Y --from WxH --size WxH --out FILE PICTURE";
+inline constexpr char kPlace[] =
+    "bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE";
+inline constexpr char kCutIntoFolder[] =
+    "bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE";
+} // namespace Usage
 
 // The format a path's extension names: the text after the last dot of the part after
 // the last slash.

@@ -8,10 +8,10 @@
 #include "core/CutRules.h"
 #include "core/Texts.h"
 #include "imaging/AttentionPlace.h"
+#include "i18n/Translation.h"
 #include "imaging/ImagingError.h"
 #include "imaging/PictureLoader.h"
-#include "kwlib/KWIniFile.h"
-#include "kwlib/KWSettingsPlace.h"
+#include "settings/ProgramSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -124,33 +124,36 @@ QString Described(TOption option)
 
 QString HelpText()
 {
+    const auto usage = [](const char* line) { return QString::fromLatin1(line); };
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "CommandLine",
-        "大きな画像からバナー画像を切り取ります。\n"
-        "  bannercut [PICTURE]\n"
-        "      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。\n"
-        "  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE\n"
-        "      画面の「格子状に切り取り」と同じ位置で切り取り、\n"
-        "      FOLDER に <画像の名前>_<番号>.<拡張子> として保存します。\n"
-        "  bannercut --cut X,Y --size WxH --out FILE PICTURE\n"
-        "      バナーを 1 枚切り取って FILE に保存します。\n"
-        "画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。"));
+    parser.setApplicationDescription(
+        QCoreApplication::translate(
+            "CommandLine",
+            "大きな画像からバナー画像を切り取ります。\n"
+            "  %1\n"
+            "      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。\n"
+            "  %2\n"
+            "      画面の「格子状に切り取り」と同じ位置で切り取り、\n"
+            "      FOLDER に <画像の名前>_<番号>.<拡張子> として保存します。\n"
+            "  %3\n"
+            "      バナーを 1 枚切り取って FILE に保存します。\n"
+            "画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。")
+            .arg(usage(Usage::kWindow), usage(Usage::kGrid), usage(Usage::kCut)));
     parser.setApplicationDescription(
         parser.applicationDescription() +
         QCoreApplication::translate(
             "CommandLine",
             "\n\n"
-            "  bannercut --cut X,Y --from WxH --size WxH --out FILE PICTURE\n"
+            "  %1\n"
             "      (X, Y) から WxH の範囲を切り取り、--size の大きさに縮小・拡大して保存します。\n"
-            "  bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE\n"
-            "      切り取る位置を画像から決めます (目を引く部分か中央)。") +
+            "  %2\n"
+            "      切り取る位置を画像から決めます (目を引く部分か中央)。")
+            .arg(usage(Usage::kCutFrom), usage(Usage::kPlace)) +
         QCoreApplication::translate(
             "CommandLine",
             "\n\n"
-            "  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER"
-            " PICTURE...\n"
-            "  bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...\n"
+            "  %1...\n"
+            "  %2...\n"
             "      画像を複数指定すると、コアの数 (最多 8) まで並行して処理します。\n"
             "      --grid は各画像のバナーを FOLDER に <画像の名前>_<番号>.<拡張子> として、\n"
             "      --cut は <画像の名前>.<拡張子> として保存します"
@@ -159,7 +162,8 @@ QString HelpText()
             "      置き換えるときは、何も保存せずに終了します。\n"
             "      読めない画像は名前と理由を表示し、残りの画像の処理を続けます。\n"
             "終了コード: 0 成功、1 失敗 (画像が複数のときはすべて失敗)、2 コマンドラインの誤り、\n"
-            "3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。"));
+            "3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。")
+            .arg(usage(Usage::kGrid), usage(Usage::kCutIntoFolder)));
     auto text = [](std::string_view utf8) {
         return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     };
@@ -466,17 +470,6 @@ QString OutputClash(const TCommandLine& request)
     return {};
 }
 
-// The sizes the window saved by name in the program's settings file, read without
-// making its folder or changing anything on disk; none when the file is missing, not a
-// regular file or unreadable.
-std::vector<TSizePreset> SavedSizes()
-{
-    TKWIniFile settings(SettingsFileNameFor(RunningProgramPlace()));
-    if (!settings.LoadFromFile())
-        return {};
-    return ReadSavedSizes(settings.ReadString(kSavedSizesKey));
-}
-
 } // namespace
 
 QString ProgramVersion()
@@ -491,7 +484,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     for (const QString& argument : arguments)
         utf8.push_back(argument.toStdString());
     const std::vector<std::string_view> views(utf8.begin(), utf8.end());
-    const TArguments read = ReadArguments(views, [] { return SavedSizes(); });
+    const TArguments read = ReadArguments(views, [] { return ReadProgramSettings().SavedSizes; });
 
     TCommandLine request;
     for (const std::string& picture : read.Pictures)
@@ -562,4 +555,14 @@ int RunCommandLine(const TCommandLine& request)
         PrintError(ErrorText(failure));
         return 1;
     }
+}
+
+int RunWithoutWindow(int& argc, char** argv, const QStringList& arguments)
+{
+    QCoreApplication app(argc, argv);
+    InstallLanguage(app, SystemLanguage());
+    // Read again now that the messages speak the desktop's language.
+    TCommandLine request = ParseCommandLine(arguments);
+    request.Orientation = ReadProgramSettings().Orientation;
+    return RunCommandLine(request);
 }

@@ -9,18 +9,12 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line. Without options it opens the window (with the picture
-// files given, if any); --grid and --cut write banners without any window or display:
-//   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
-//             --out FOLDER PICTURE...
-//   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
-//   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
-//             --out FOLDER PICTURE PICTURE...
-//   bannercut --place attention|centre ...   as --cut, the place chosen per picture
-// (ENCODING, --from WxH, folders and single rows: see cli/Arguments.h). Several pictures, or
-// a --cut into a folder, are a batch: worked on in parallel, each one's files named after
-// it, ended by one summary line; two pictures whose files would take the same names are
-// refused before anything is read.
+// The program's command line (its forms: cli/Arguments.h). Without options it opens the
+// window (with the picture files given, if any); --grid, --cut and --place write banners
+// without any window or display. Several pictures are worked on in parallel, each one's
+// files named after it; two pictures whose files would take the same names are refused
+// before anything is read. A --cut into a folder is a batch too, and a batch ends with one
+// summary line.
 struct TCommandLine {
     // Error: print Error and the hint to --help; nothing is done.
     using TMode = TArguments::TMode;
@@ -38,7 +32,7 @@ struct TCommandLine {
     TExportOptions Export;
     QString Out;
     QString Error;
-    // Not on the command line: the window's setting, which the program entry reads.
+    // Not on the command line: the window's setting, which RunWithoutWindow reads.
     TOrientationRule Orientation = TOrientationRule::Upright;
 };
 
@@ -58,6 +52,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments);
 // batch failed and the others were written. A failing picture of several is reported with its name
 // and does not stop the others. Every error found before writing leaves the disk untouched.
 int RunCommandLine(const TCommandLine& request);
+
+// The program's run for a command line that opens no window (argc, argv and the same
+// arguments as text): the messages in the desktop's language, the pictures turned as
+// the settings file says (settings/ProgramSettings.h). Needs no display; returns the exit
+// status of RunCommandLine.
+int RunWithoutWindow(int& argc, char** argv, const QStringList& arguments);
 
 // The version the program reports.
 QString ProgramVersion();

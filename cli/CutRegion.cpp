@@ -3,23 +3,22 @@
 #include "core/CutGeometry.h"
 #include "imaging/AttentionPlace.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/PictureFormats.h"
 #include "imaging/PictureLoader.h"
 
-namespace {
+#include <QFile>
 
-bool IsJpegName(const QString& path)
-{
-    return FileFormatOfPath(path.toStdString()) == TBannerFormat::Jpeg;
-}
+namespace {
 
 // The region at `rect` of a picture, at its own size; from a JPEG only the part under it
 // is decoded (white outside the picture, as the whole picture's cut would be).
 TBanner RegionOfPicture(const QString& picturePath, QRect rect, TOrientationRule orientation)
 {
-    return IsJpegName(picturePath) ? TBanner(DecodeJpegRegion(picturePath, rect, orientation),
-                                             QRect(QPoint(0, 0), rect.size()))
-                                   : CutBanner(LoadPictureFile(picturePath, orientation), rect.x(),
-                                               rect.y(), rect.width(), rect.height());
+    return IsJpegPictureName(QFile::encodeName(picturePath).toStdString())
+               ? TBanner(DecodeJpegRegion(picturePath, rect, orientation),
+                         QRect(QPoint(0, 0), rect.size()))
+               : CutBanner(LoadPictureFile(picturePath, orientation), rect.x(), rect.y(),
+                           rect.width(), rect.height());
 }
 
 } // namespace
@@ -32,9 +31,7 @@ QSize RegionSize(const TCommandLine& request)
 QRect GivenCutRegion(const TCommandLine& request)
 {
     const QSize region = RegionSize(request);
-    return CutBanner(QImage(), request.Origin.x(), request.Origin.y(), region.width(),
-                     region.height())
-        .Rect();
+    return CheckCut(request.Origin.x(), request.Origin.y(), region.width(), region.height());
 }
 
 TBanner CutOfPicture(const TCommandLine& request, const QString& picturePath)

@@ -5,6 +5,7 @@
 #include "fileio/SafeFile.h"
 #include "imaging/JpegCore.h"
 #include "imaging/PictureFile.h"
+#include "imaging/PictureFormats.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,7 +31,7 @@ std::optional<TQuickCut> ReadQuickCut(int argc, const char* const* argv)
     if (request.Mode != TArguments::TMode::Cut || request.Export != TExportOptions{} ||
         request.Place != TArguments::TPlace::Given || request.FromWidth != 0 ||
         request.Pictures.size() != 1 || request.IntoFolder ||
-        FileFormatOfPath(request.Pictures.front()) != TBannerFormat::Jpeg)
+        !IsJpegPictureName(request.Pictures.front()))
         return std::nullopt;
     // A banner whose last pixel lies beyond the largest position is the program's to refuse.
     if (std::int64_t(request.X) + request.Width - 1 > INT_MAX ||

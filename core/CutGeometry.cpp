@@ -35,7 +35,7 @@ int GridOffset(int step, qint64 index)
 
 } // namespace
 
-TBanner CutBanner(const QImage& source, int X, int Y, int Width, int Height)
+QRect CheckCut(int X, int Y, int Width, int Height)
 {
     CheckBannerSize(Width, Height);
     if (qint64(X) + Width - 1 > INT_MAX || qint64(Y) + Height - 1 > INT_MAX)
@@ -44,7 +44,12 @@ TBanner CutBanner(const QImage& source, int X, int Y, int Width, int Height)
                                .arg(X)
                                .arg(Y)
                                .toStdString());
-    return TBanner(source, QRect(X, Y, Width, Height));
+    return QRect(X, Y, Width, Height);
+}
+
+TBanner CutBanner(const QImage& source, int X, int Y, int Width, int Height)
+{
+    return TBanner(source, CheckCut(X, Y, Width, Height));
 }
 
 TBanner CutScaledBanner(const QImage& source, const QRect& region, QSize size)
@@ -58,9 +63,7 @@ TBanner CutScaledBanner(const QImage& source, const QRect& region, QSize size)
                 .arg(region.height())
                 .toStdString());
     // The region's place and size are checked as a banner's are.
-    const TBanner plain =
-        CutBanner(source, region.x(), region.y(), region.width(), region.height());
-    return TBanner(source, plain.Rect(), size);
+    return TBanner(source, CheckCut(region.x(), region.y(), region.width(), region.height()), size);
 }
 
 qint64 TGridPlan::Count() const

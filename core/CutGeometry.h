@@ -4,6 +4,7 @@
 #include "i18n/Text.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -11,10 +12,14 @@
 inline constexpr TText kPictureTooSmallMessage{
     "CutGeometry", QT_TRANSLATE_NOOP("CutGeometry", "画像サイズが小さいです")};
 
-// A banner of Width x Height with its top-left corner at (X, Y) of `source`. Any
-// position is allowed, negative ones too: the parts outside the picture are white,
-// and a null picture gives an all-white banner. Throws EBannerError when the width
-// or the height is 0 or less, or when the rectangle would reach beyond the int range.
+// The rectangle of a cut of Width x Height at (X, Y), checked as every cut is: any
+// position is allowed, negative ones too, but EBannerError is thrown when the width or
+// the height is 0 or less, or when the rectangle would reach beyond the int range.
+QRect CheckCut(int X, int Y, int Width, int Height);
+
+// A banner of Width x Height with its top-left corner at (X, Y) of `source`, the
+// rectangle checked by CheckCut. The parts outside the picture are white, and a null
+// picture gives an all-white banner.
 TBanner CutBanner(const QImage& source, int X, int Y, int Width, int Height);
 
 // A banner of `size` whose pixels are `region` of `source` resampled to it (see TBanner):

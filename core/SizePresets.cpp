@@ -8,18 +8,26 @@
 #include <charconv>
 #include <cstdint>
 
+// The names are marked for the catalogue (lupdate reads the mark) and translated where
+// the window shows them; the mark is Qt's macro, defined alike for this code without Qt.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace {
 
 constexpr std::array kBuiltIns{
-    TBuiltInSize{"header", "ヘッダー", {1500, 500}},
-    TBuiltInSize{"profile-banner", "プロフィールバナー", {1584, 396}},
-    TBuiltInSize{"cover", "ページカバー", {820, 312}},
-    TBuiltInSize{"channel-art", "チャンネルアート", {2560, 1440}},
-    TBuiltInSize{"link-preview", "リンクプレビュー", {1200, 630}},
-    TBuiltInSize{"full-hd", "フル HD", {1920, 1080}},
-    TBuiltInSize{"leaderboard", "リーダーボード", {728, 90}},
-    TBuiltInSize{"medium-rectangle", "レクタングル (中)", {300, 250}},
-    TBuiltInSize{"default", "既定", {600, 200}},
+    TBuiltInSize{"header", QT_TRANSLATE_NOOP("SizePresets", "ヘッダー"), {1500, 500}},
+    TBuiltInSize{
+        "profile-banner", QT_TRANSLATE_NOOP("SizePresets", "プロフィールバナー"), {1584, 396}},
+    TBuiltInSize{"cover", QT_TRANSLATE_NOOP("SizePresets", "ページカバー"), {820, 312}},
+    TBuiltInSize{"channel-art", QT_TRANSLATE_NOOP("SizePresets", "チャンネルアート"), {2560, 1440}},
+    TBuiltInSize{"link-preview", QT_TRANSLATE_NOOP("SizePresets", "リンクプレビュー"), {1200, 630}},
+    TBuiltInSize{"full-hd", QT_TRANSLATE_NOOP("SizePresets", "フル HD"), {1920, 1080}},
+    TBuiltInSize{"leaderboard", QT_TRANSLATE_NOOP("SizePresets", "リーダーボード"), {728, 90}},
+    TBuiltInSize{
+        "medium-rectangle", QT_TRANSLATE_NOOP("SizePresets", "レクタングル (中)"), {300, 250}},
+    TBuiltInSize{"default", QT_TRANSLATE_NOOP("SizePresets", "既定"), {600, 200}},
 };
 
 char AsciiLower(char c)

@@ -174,9 +174,7 @@ QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options, in
         image = ConvertedToSrgb(image);
         if (image.isNull())
             throw EImagingError(
-                QCoreApplication::translate("BannerExport", "画像のメモリを確保できません (%1)。")
-                    .arg(PixelSizeText(banner.Width(), banner.Height()))
-                    .toStdString());
+                OutOfPictureMemoryText(banner.Width(), banner.Height()).toStdString());
     }
     switch (format) {
     case TBannerFormat::Bmp:

@@ -5,33 +5,26 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <optional>
-
-namespace {
-
-std::optional<TBannerFormat> FormatOfFilter(int filterIndex)
+QStringList SaveFilterLabels()
 {
-    switch (filterIndex) {
-    case 1:
-        return TBannerFormat::Jpeg;
-    case 2:
-        return TBannerFormat::Bmp;
-    case 3:
-        return TBannerFormat::Png;
-    case 4:
-        return TBannerFormat::Webp;
-    default:
-        return std::nullopt;
-    }
+    QStringList labels;
+    for (const TSaveFilter& filter : kSaveFilters)
+        labels << filter.Label.Text();
+    return labels;
 }
 
-} // namespace
+std::optional<TBannerFormat> FormatOfSaveFilter(int filterIndex)
+{
+    if (filterIndex < 1 || filterIndex > int(kSaveFilters.size()))
+        return std::nullopt;
+    return kSaveFilters[std::size_t(filterIndex - 1)].Format;
+}
 
 TSaveTarget ResolveSaveTarget(const QString& chosenName, int filterIndex)
 {
     if (const auto known = BannerFormatNamed(ExtractFileExt(chosenName).toStdString()))
         return {chosenName, *known};
-    if (const auto filtered = FormatOfFilter(filterIndex))
+    if (const auto filtered = FormatOfSaveFilter(filterIndex))
         return {chosenName + QLatin1Char('.') + BannerFormatExtension(*filtered), *filtered};
     return {chosenName, TBannerFormat::Bmp};
 }
@@ -40,7 +33,7 @@ QString ProposedSaveName(const QString& pictureFileName, QPoint origin, int filt
 {
     const QString base = pictureFileName.isEmpty() ? QStringLiteral("banner")
                                                    : QFileInfo(pictureFileName).completeBaseName();
-    const TBannerFormat format = FormatOfFilter(filterIndex).value_or(TBannerFormat::Jpeg);
+    const TBannerFormat format = FormatOfSaveFilter(filterIndex).value_or(TBannerFormat::Jpeg);
     // Joined, not formatted: a base name may itself hold "%1".
     return base + QStringLiteral("_%1_%2.").arg(origin.x()).arg(origin.y()) +
            BannerFormatExtension(format);

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "export/BannerExport.h"
+#include "i18n/Text.h"
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
 
 // Where the save command writes a banner, and in which format.
 struct TSaveTarget {
@@ -11,8 +16,30 @@ struct TSaveTarget {
     TBannerFormat Format = TBannerFormat::Bmp;
 };
 
-// The save dialog's filters, in order: 1 JPEG, 2 BMP, 3 PNG, 4 WebP.
-//
+// The save dialog's filters, each with the format it saves in. The dialog lists them in
+// this order and keeps the one chosen as its index, counted from 1 (the settings file
+// keeps that number, so new filters go at the end).
+struct TSaveFilter {
+    TText Label;
+    TBannerFormat Format;
+};
+inline constexpr std::array kSaveFilters{
+    TSaveFilter{{"Dialogs", QT_TRANSLATE_NOOP("Dialogs", "JPEG イメージファイル (*.jpg)")},
+                TBannerFormat::Jpeg},
+    TSaveFilter{{"Dialogs", QT_TRANSLATE_NOOP("Dialogs", "ビットマップ (*.bmp)")},
+                TBannerFormat::Bmp},
+    TSaveFilter{{"Dialogs", QT_TRANSLATE_NOOP("Dialogs", "PNG イメージファイル (*.png)")},
+                TBannerFormat::Png},
+    TSaveFilter{{"Dialogs", QT_TRANSLATE_NOOP("Dialogs", "WebP イメージファイル (*.webp)")},
+                TBannerFormat::Webp},
+};
+
+// The filters' labels in the language installed, in order.
+QStringList SaveFilterLabels();
+
+// The format of the filter at an index counted from 1; nothing for any other index.
+std::optional<TBannerFormat> FormatOfSaveFilter(int filterIndex);
+
 // A known extension of the chosen name (".jpg" or ".jpeg", ".bmp", ".png", ".webp", in any
 // case) decides the format and the name stays as chosen. A name without a known
 // extension gets the chosen filter's extension and format; with no filter chosen it

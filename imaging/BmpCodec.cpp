@@ -112,11 +112,8 @@ BmpLayout ReadBmpLayout(const FileHead& head, qint64 fileSize, const QString& pa
     layout.height = height < 0 ? -qint64(height) : height;
     if (layout.width * layout.height > kMaxBmpPixels)
         RaiseBmpFailure(
-            path, QCoreApplication::translate(
-                      "BmpCodec",
-                      "画像が大きすぎます (%1 × %2 ピクセル)。BMP は %3 ピクセルまで読み込めます。")
-                      .arg(layout.width)
-                      .arg(layout.height)
+            path, QCoreApplication::translate("BmpCodec", "%1BMP は %2 ピクセルまで読み込めます。")
+                      .arg(PictureTooLargeText(layout.width, layout.height))
                       .arg(kMaxBmpPixels));
     layout.runLength = compression == RLE4 || compression == RLE8;
     layout.topDown = height < 0;
@@ -195,10 +192,7 @@ QImage ReadDirectColourRows(const QFile& file, const BmpLayout& layout, const QS
     const int height = static_cast<int>(layout.height);
     QImage image = NewPictureImage(width, height);
     if (image.isNull())
-        RaiseBmpFailure(path, QCoreApplication::translate(
-                                  "BmpCodec", "画像のメモリを確保できません (%1 × %2 ピクセル)。")
-                                  .arg(width)
-                                  .arg(height));
+        RaiseBmpFailure(path, OutOfPictureMemoryText(width, height));
     const qint64 stride = (layout.width * layout.bitCount + 31) / 32 * 4;
     const int bytesPerPixel = layout.bitCount / 8;
     // About 1 MB of file rows at a time: large reads, still in the cache when converted.

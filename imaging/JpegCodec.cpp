@@ -36,17 +36,14 @@ namespace {
                                                   "(画像全体の %1 回分を超える復号が必要です)。")
                                      .arg(kMaxJpegBlockPasses));
     case TJpegFault::TooLarge:
-        RaiseDecodeFailure(path,
-                           QCoreApplication::translate("JpegCodec", "画像が大きすぎます (%1)。")
-                               .arg(PixelSizeText(fault.Width(), fault.Height())));
+        RaiseDecodeFailure(path, PictureTooLargeText(fault.Width(), fault.Height()));
     case TJpegFault::TooMuchMemory:
-        RaiseDecodeFailure(path,
-                           QCoreApplication::translate(
-                               "JpegCodec", "画像が大きすぎます (%1)。この JPEG ファイルの復号には "
-                                            "%2 MB のメモリが必要です (上限 %3 MB)。")
-                               .arg(PixelSizeText(fault.Width(), fault.Height()))
-                               .arg((fault.Bytes() + (1 << 20) - 1) >> 20)
-                               .arg(kMaxJpegCoefficientBytes >> 20));
+        RaiseDecodeFailure(path, QCoreApplication::translate(
+                                     "JpegCodec", "%1この JPEG ファイルの復号には "
+                                                  "%2 MB のメモリが必要です (上限 %3 MB)。")
+                                     .arg(PictureTooLargeText(fault.Width(), fault.Height()))
+                                     .arg((fault.Bytes() + (1 << 20) - 1) >> 20)
+                                     .arg(kMaxJpegCoefficientBytes >> 20));
     case TJpegFault::ArithmeticCoding:
         RaiseDecodeFailure(
             path, QCoreApplication::translate("JpegCodec",
@@ -177,10 +174,7 @@ QByteArray EncodeJpeg(const QImage& image, const TJpegEncoding& encoding,
             ? image
             : ConvertedImage(image, QImage::Format_RGB32);
     if (source.isNull())
-        throw EImagingError(
-            QCoreApplication::translate("JpegCodec", "画像のメモリを確保できません (%1)。")
-                .arg(PixelSizeText(image.width(), image.height()))
-                .toStdString());
+        throw EImagingError(OutOfPictureMemoryText(image.width(), image.height()).toStdString());
     return EncodeJpegRows(source.constBits(), source.bytesPerLine(), source.width(),
                           source.height(), encoding, iccProfile);
 }

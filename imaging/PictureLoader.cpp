@@ -6,16 +6,15 @@
 #include "imaging/ImagingLimits.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureFile.h"
+#include "imaging/PictureFormats.h"
 #include "imaging/PictureMemory.h"
 #include "imaging/PictureSize.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -24,26 +23,15 @@ namespace {
     throw EImagingError((path + QStringLiteral("\r\n") + text).toStdString());
 }
 
-QString LowerCaseExtension(const QString& path)
+// The table's row of a file name; nullptr for an extension it has no row for.
+const TPictureFormat* FormatOfPath(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot).toLower();
+    return PictureFormatOfName(QFile::encodeName(path).toStdString());
 }
 
-bool IsJpegExtension(const QString& ext)
+TPictureDecoder DecoderOf(const TPictureFormat* format)
 {
-    return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg");
-}
-
-// The extensions the size probe has a reader for.
-bool ProbeKnowsExtension(const QString& ext)
-{
-    static const std::array<QLatin1String, 10> known{
-        QLatin1String(".bmp"), QLatin1String(".jpg"), QLatin1String(".jpeg"), QLatin1String(".wmf"),
-        QLatin1String(".emf"), QLatin1String(".gif"), QLatin1String(".png"),  QLatin1String(".psd"),
-        QLatin1String(".tif"), QLatin1String(".tiff")};
-    return std::find(known.begin(), known.end(), ext) != known.end();
+    return format ? format->Decoder : TPictureDecoder::QtReader;
 }
 
 bool HasTransparentPixel(const QImage& argb32)
@@ -65,9 +53,7 @@ QImage Rgb32OrArgb32(const QImage& image, const QString& path)
     QImage converted = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                                : image.convertToFormat(QImage::Format_RGB32);
     if (converted.isNull())
-        RaiseLoadFailure(path, QCoreApplication::translate("PictureLoader",
-                                                           "画像のメモリを確保できません (%1)。")
-                                   .arg(PixelSizeText(image.width(), image.height())));
+        RaiseLoadFailure(path, OutOfPictureMemoryText(image.width(), image.height()));
     // An alpha channel that is opaque everywhere is dropped: such a picture is cut
     // and saved exactly as one without it.
     if (converted.format() == QImage::Format_ARGB32 && !HasTransparentPixel(converted))
@@ -112,9 +98,7 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientat
               reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > kMaxPictureBytes)
-        RaiseLoadFailure(path,
-                         QCoreApplication::translate("PictureLoader", "画像が大きすぎます (%1)。")
-                             .arg(PixelSizeText(claimed.width(), claimed.height())));
+        RaiseLoadFailure(path, PictureTooLargeText(claimed.width(), claimed.height()));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         RaiseLoadFailure(
@@ -133,13 +117,13 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientat
 
 QImage LoadPictureFile(const QString& path, TOrientationRule rule)
 {
-    const QString ext = LowerCaseExtension(path);
-    const bool probed = ProbeKnowsExtension(ext);
+    const TPictureFormat* format = FormatOfPath(path);
+    const bool probed = format && format->Probe;
     // Opened once, for the probe and the decoder alike.
     const TPictureFile file(QFile::encodeName(path).toStdString());
 
     // A JPEG's decoder asks the probe itself and checks that both agree.
-    if (IsJpegExtension(ext)) {
+    if (DecoderOf(format) == TPictureDecoder::Jpeg) {
         TJpegDecodeWork work;
         return DecodeJpegFile(file, work, rule);
     }
@@ -148,8 +132,9 @@ QImage LoadPictureFile(const QString& path, TOrientationRule rule)
     if (probed)
         ReadPictureSize(file, probedWidth, probedHeight);
     bool swapped = false;
-    const QImage picture =
-        ext == QLatin1String(".bmp") ? LoadBmpFile(file) : ReadThroughQt(file, path, rule, swapped);
+    const QImage picture = DecoderOf(format) == TPictureDecoder::Bmp
+                               ? LoadBmpFile(file)
+                               : ReadThroughQt(file, path, rule, swapped);
     if (picture.isNull())
         RaiseLoadFailure(
             path, QCoreApplication::translate("PictureLoader", "画像ファイルを読み込めません。"));
@@ -165,12 +150,12 @@ bool PictureTurnsUpright(const QString& path)
 {
     // The formats as LoadPictureFile tells them apart: BMP by the name, JPEG by the name
     // or the contents (our decoder), the rest by the contents (Qt's readers).
-    const QString ext = LowerCaseExtension(path);
-    if (ext == QLatin1String(".bmp"))
+    const TPictureDecoder decoder = DecoderOf(FormatOfPath(path));
+    if (decoder == TPictureDecoder::Bmp)
         return false;
     try {
         const TPictureFile file(QFile::encodeName(path).toStdString());
-        if (!IsJpegExtension(ext)) {
+        if (decoder != TPictureDecoder::Jpeg) {
             QFile device;
             if (!device.open(file.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
                 return false;
@@ -188,4 +173,29 @@ bool PictureTurnsUpright(const QString& path)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+QStringList OpenedPictureExtensions()
+{
+    const QList<QByteArray> qtFormats = QImageReader::supportedImageFormats();
+    QStringList extensions;
+    for (const TPictureFormat& format : PictureFormats()) {
+        const bool opens = format.Decoder != TPictureDecoder::QtReader ||
+                           qtFormats.contains(QByteArray(format.QtFormat.data(),
+                                                         qsizetype(format.QtFormat.size())));
+        if (opens)
+            extensions << QString::fromLatin1(format.Extension.substr(1));
+    }
+    for (const QByteArray& qtFormat : qtFormats) {
+        const QString extension = QString::fromLatin1(qtFormat).toLower();
+        if (!PictureFormatOfName("." + extension.toStdString()) && !extensions.contains(extension))
+            extensions << extension;
+    }
+    return extensions;
+}
+
+bool IsRecognisedPictureName(const QString& fileName)
+{
+    const TPictureFormat* format = FormatOfPath(fileName);
+    return format && format->Recognised;
 }

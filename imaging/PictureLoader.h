@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // Decodes a picture file into a new image (JPEG and BMP through our own codecs, every other
 // format Qt can read through QImageReader, under the same size limits), probes its size with
@@ -28,3 +29,13 @@ QImage LoadPictureFile(const QString& path, TOrientationRule rule = TOrientation
 // TOrientationRule::Upright, other than as stored: it has an orientation tag (2 to 8)
 // that the loader follows. Reads the header only; false for any file that cannot be read.
 bool PictureTurnsUpright(const QString& path);
+
+// Every extension a picture opens by, lower case without the dot: the rows of the formats
+// table (imaging/PictureFormats.h) that a decoder is there for, in the table's order, then
+// every other format Qt's readers know (the loader hands a file of an extension without a
+// row to them, by its contents).
+QStringList OpenedPictureExtensions();
+
+// Whether a file of this name, dropped on the window, opens without the question about
+// its extension: JPEG and BMP files.
+bool IsRecognisedPictureName(const QString& fileName);

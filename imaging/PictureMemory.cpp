@@ -81,14 +81,22 @@ QString PixelSizeText(qint64 width, qint64 height)
     return QString::fromStdString(PixelSizeString(width, height));
 }
 
+QString OutOfPictureMemoryText(qint64 width, qint64 height)
+{
+    return QCoreApplication::translate("PictureMemory", "画像のメモリを確保できません (%1)。")
+        .arg(PixelSizeText(width, height));
+}
+
+QString PictureTooLargeText(qint64 width, qint64 height)
+{
+    return QCoreApplication::translate("PictureMemory", "画像が大きすぎます (%1)。")
+        .arg(PixelSizeText(width, height));
+}
+
 void RaiseOutOfPictureMemory(const QString& path, qint64 width, qint64 height)
 {
     throw EImagingError(
-        (path + QCoreApplication::translate("PictureMemory",
-                                            "\r\n画像のメモリを確保できません (%1 × %2 ピクセル)。")
-                    .arg(width)
-                    .arg(height))
-            .toStdString());
+        (path + QStringLiteral("\r\n") + OutOfPictureMemoryText(width, height)).toStdString());
 }
 
 qint64 PixelBytesRequested()

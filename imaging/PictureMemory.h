@@ -19,8 +19,15 @@ QImage ConvertedImage(const QImage& image, QImage::Format format);
 // A picture's size as the imaging messages name it: "W × H ピクセル".
 QString PixelSizeText(qint64 width, qint64 height);
 
-// Raises EImagingError: the file name, a line break and
+// The one sentence of every message about pixel memory that cannot be had:
 // "画像のメモリを確保できません (W × H ピクセル)。".
+QString OutOfPictureMemoryText(qint64 width, qint64 height);
+
+// The one sentence of every message about a picture larger than the program takes:
+// "画像が大きすぎます (W × H ピクセル)。".
+QString PictureTooLargeText(qint64 width, qint64 height);
+
+// Raises EImagingError: the file name, a line break and OutOfPictureMemoryText.
 [[noreturn]] void RaiseOutOfPictureMemory(const QString& path, qint64 width, qint64 height);
 
 // Accounting of the three functions above, per thread: the bytes of pixel memory asked

@@ -3,6 +3,7 @@
 #include "i18n/Language.h"
 #include "imaging/ImagingError.h"
 #include "imaging/PictureFile.h"
+#include "imaging/PictureFormats.h"
 
 #include <algorithm>
 #include <array>
@@ -110,10 +111,10 @@ std::int16_t Signed16(std::uint16_t v)
 
 [[noreturn]] void RaiseUnsupportedFile(const std::string& fileName)
 {
-    throw EImagingError(Filled(
-        InLanguage("%1\r\nには対応していません。 対応しているファイルは\r\n%2 のみです。",
-                   "%1\r\nis not supported. The supported files are\r\n%2 only."),
-        {fileName, "*.bmp, *.jpg, *.jpeg, *.png, *.psd, *.wmf, *.emf, *.gif, *.tif, *.tiff"}));
+    throw EImagingError(
+        Filled(InLanguage("%1\r\nには対応していません。 対応しているファイルは\r\n%2 のみです。",
+                          "%1\r\nis not supported. The supported files are\r\n%2 only."),
+               {fileName, ProbedExtensionList()}));
 }
 
 [[noreturn]] void RaiseZeroSize(const std::string& fileName)
@@ -141,21 +142,6 @@ void ReadTiffTagValue(const std::uint8_t* entry, bool littleEndian, int& value)
         value = littleEndian ? Word16LE(field) : Word16BE(field);
     else if (type == 4)
         value = Signed32(littleEndian ? Word32LE(field) : Word32BE(field));
-}
-
-// The extension in lower case, dot included: from the last dot of the last path
-// component; empty when that component has no dot.
-std::string LowerCaseExtension(const std::string& fileName)
-{
-    const std::size_t dot = fileName.find_last_of('.');
-    const std::size_t slash = fileName.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string extension = fileName.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return extension;
 }
 
 } // namespace
@@ -350,30 +336,16 @@ bool ReadTiffSize(const TPictureFile& File, int& Width, int& Height)
 
 namespace {
 
-using SizeReader = bool (*)(const TPictureFile&, int&, int&);
-
 // The reader for a file's extension; an unknown one is reported without opening the file.
-SizeReader ReaderFor(const std::string& fileName)
+TSizeReader ReaderFor(const std::string& fileName)
 {
-    struct Entry {
-        const char* extension;
-        SizeReader reader;
-    };
-    static const Entry readers[] = {
-        {".bmp", ReadBmpSize},   {".jpg", ReadJpegSize}, {".jpeg", ReadJpegSize},
-        {".wmf", ReadWmfSize},   {".emf", ReadEmfSize},  {".gif", ReadGifSize},
-        {".png", ReadPngSize},   {".psd", ReadPsdSize},  {".tif", ReadTiffSize},
-        {".tiff", ReadTiffSize},
-    };
-    const std::string extension = LowerCaseExtension(fileName);
-    const auto found = std::find_if(std::begin(readers), std::end(readers),
-                                    [&](const Entry& e) { return extension == e.extension; });
-    if (found == std::end(readers))
+    const TPictureFormat* format = PictureFormatOfName(fileName);
+    if (!format || !format->Probe)
         RaiseUnsupportedFile(fileName);
-    return found->reader;
+    return format->Probe;
 }
 
-bool ReadNonZeroSize(SizeReader reader, const TPictureFile& file, int& width, int& height)
+bool ReadNonZeroSize(TSizeReader reader, const TPictureFile& file, int& width, int& height)
 {
     reader(file, width, height);
     if (width == 0 || height == 0)
@@ -390,7 +362,7 @@ bool ReadPictureSize(const TPictureFile& File, int& Width, int& Height)
 
 bool ReadPictureSize(const std::string& FileName, int& Width, int& Height)
 {
-    const SizeReader reader = ReaderFor(FileName);
+    const TSizeReader reader = ReaderFor(FileName);
     const TPictureFile file(FileName);
     return ReadNonZeroSize(reader, file, Width, Height);
 }

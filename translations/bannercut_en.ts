@@ -39,10 +39,6 @@ Cannot create the folder. </translation>
         <source>保存するバナーがありません。</source>
         <translation>There is no banner to save.</translation>
     </message>
-    <message>
-        <source>画像のメモリを確保できません (%1)。</source>
-        <translation>Cannot allocate memory for the picture (%1).</translation>
-    </message>
 </context>
 <context>
     <name>BannerStore</name>
@@ -66,10 +62,6 @@ Cannot create the folder. </translation>
         <translation>Unsupported kind of BMP file (%1 bits, compression %2).</translation>
     </message>
     <message>
-        <source>画像が大きすぎます (%1 × %2 ピクセル)。BMP は %3 ピクセルまで読み込めます。</source>
-        <translation>The picture is too large (%1 × %2 pixels). BMP files open up to %3 pixels.</translation>
-    </message>
-    <message>
         <source>BMP ファイルの画素データがありません。</source>
         <translation>The BMP file has no pixel data.</translation>
     </message>
@@ -82,16 +74,16 @@ Cannot create the folder. </translation>
         <translation>The BMP file&apos;s pixel data is cut short.</translation>
     </message>
     <message>
-        <source>画像のメモリを確保できません (%1 × %2 ピクセル)。</source>
-        <translation>Not enough memory for the picture (%1 × %2 pixels).</translation>
-    </message>
-    <message>
         <source>不正な BMP ファイルです。(%1)</source>
         <translation>Not a valid BMP file. (%1)</translation>
     </message>
     <message>
         <source>BMP ファイルを正しく読み込めません。</source>
         <translation>The BMP file cannot be read correctly.</translation>
+    </message>
+    <message>
+        <source>%1BMP は %2 ピクセルまで読み込めます。</source>
+        <translation>%1 BMP files open up to %2 pixels.</translation>
     </message>
 </context>
 <context>
@@ -161,52 +153,6 @@ Or a name: a size saved in the window, or one of</translation>
         <translation>Converts the colours to sRGB when saving.</translation>
     </message>
     <message>
-        <source>大きな画像からバナー画像を切り取ります。
-  bannercut [PICTURE]
-      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。
-  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE
-      画面の「格子状に切り取り」と同じ位置で切り取り、
-      FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として保存します。
-  bannercut --cut X,Y --size WxH --out FILE PICTURE
-      バナーを 1 枚切り取って FILE に保存します。
-画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。</source>
-        <translation>Cuts banner pictures out of a larger picture.
-  bannercut [PICTURE]
-      Opens the window (and the picture, when one is given).
-  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE
-      Cuts at the places of the window&apos;s grid cut and saves
-      the banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;.
-  bannercut --cut X,Y --size WxH --out FILE PICTURE
-      Cuts one banner and saves it as FILE.
-What lies outside the picture is white. No window or display is used.</translation>
-    </message>
-    <message>
-        <source>
-
-  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
-  bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
-      画像を複数指定すると、コアの数 (最多 8) まで並行して処理します。
-      --grid は各画像のバナーを FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として、
-      --cut は &lt;画像の名前&gt;.&lt;拡張子&gt; として保存します (形式は --format、既定は jpg)。
-      拡張子を除いた名前が同じ画像があるとき、または保存するファイルが画像を
-      置き換えるときは、何も保存せずに終了します。
-      読めない画像は名前と理由を表示し、残りの画像の処理を続けます。
-終了コード: 0 成功、1 失敗 (画像が複数のときはすべて失敗)、2 コマンドラインの誤り、
-3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。</source>
-        <translation>
-
-  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
-  bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
-      With several pictures, as many as the cores (8 at most) are worked on in parallel.
-      --grid saves each picture&apos;s banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;,
-      --cut as &lt;picture name&gt;.&lt;extension&gt; (the format from --format, jpg by default).
-      When two pictures have the same name apart from the extension, or a file to be
-      saved would replace one of the pictures, nothing is saved.
-      A picture that cannot be read is named with the reason, and the others go on.
-Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command line error,
-3 some pictures failed (the other pictures&apos; files were saved).</translation>
-    </message>
-    <message>
         <source>画像 &quot;%1&quot; と &quot;%2&quot; は拡張子を除いた名前が同じため、保存するファイルの名前が重なります。どちらかの名前を変えてください。</source>
         <translation>The pictures &quot;%1&quot; and &quot;%2&quot; have the same name apart from the extension, so their files would have the same names. Rename one of them.</translation>
     </message>
@@ -223,17 +169,37 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
         <translation>Cuts W × H regions of the picture and scales them to the banner size (Lanczos-3). With --grid, the grid is laid out for regions of this size.</translation>
     </message>
     <message>
+        <source>大きな画像からバナー画像を切り取ります。
+  %1
+      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。
+  %2
+      画面の「格子状に切り取り」と同じ位置で切り取り、
+      FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として保存します。
+  %3
+      バナーを 1 枚切り取って FILE に保存します。
+画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。</source>
+        <translation>Cuts banner pictures out of a larger picture.
+  %1
+      Opens the window (and the picture, when one is given).
+  %2
+      Cuts at the places of the window&apos;s grid cut and saves
+      the banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;.
+  %3
+      Cuts one banner and saves it as FILE.
+What lies outside the picture is white. No window or display is used.</translation>
+    </message>
+    <message>
         <source>
 
-  bannercut --cut X,Y --from WxH --size WxH --out FILE PICTURE
+  %1
       (X, Y) から WxH の範囲を切り取り、--size の大きさに縮小・拡大して保存します。
-  bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE
+  %2
       切り取る位置を画像から決めます (目を引く部分か中央)。</source>
         <translation>
 
-  bannercut --cut X,Y --from WxH --size WxH --out FILE PICTURE
+  %1
       Cuts the WxH region at (X, Y), scales it to the --size size and saves it.
-  bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE
+  %2
       Lets the picture choose where to cut (its most eye-catching part, or its centre).</translation>
     </message>
     <message>
@@ -255,6 +221,32 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
     <message>
         <source>画像 &quot;%1&quot; と &quot;%2&quot; は同じファイルです。1 回だけ指定してください。</source>
         <translation>The pictures &quot;%1&quot; and &quot;%2&quot; are the same file. Give it only once.</translation>
+    </message>
+    <message>
+        <source>
+
+  %1...
+  %2...
+      画像を複数指定すると、コアの数 (最多 8) まで並行して処理します。
+      --grid は各画像のバナーを FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として、
+      --cut は &lt;画像の名前&gt;.&lt;拡張子&gt; として保存します (形式は --format、既定は jpg)。
+      拡張子を除いた名前が同じ画像があるとき、または保存するファイルが画像を
+      置き換えるときは、何も保存せずに終了します。
+      読めない画像は名前と理由を表示し、残りの画像の処理を続けます。
+終了コード: 0 成功、1 失敗 (画像が複数のときはすべて失敗)、2 コマンドラインの誤り、
+3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。</source>
+        <translation>
+
+  %1...
+  %2...
+      With several pictures, as many as the cores (8 at most) are worked on in parallel.
+      --grid saves each picture&apos;s banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;,
+      --cut as &lt;picture name&gt;.&lt;extension&gt; (the format from --format, jpg by default).
+      When two pictures have the same name apart from the extension, or a file to be
+      saved would replace one of the pictures, nothing is saved.
+      A picture that cannot be read is named with the reason, and the others go on.
+Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command line error,
+3 some pictures failed (the other pictures&apos; files were saved).</translation>
     </message>
 </context>
 <context>
@@ -291,14 +283,6 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
 <context>
     <name>Dialogs</name>
     <message>
-        <source>JPEG・ビットマップ (*.jpg *.jpeg *.bmp)</source>
-        <translation>JPEG and bitmap (*.jpg *.jpeg *.bmp)</translation>
-    </message>
-    <message>
-        <source>JPEG イメージファイル (*.jpg *.jpeg)</source>
-        <translation>JPEG image file (*.jpg *.jpeg)</translation>
-    </message>
-    <message>
         <source>ビットマップ (*.bmp)</source>
         <translation>Bitmap (*.bmp)</translation>
     </message>
@@ -325,6 +309,22 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
     <message>
         <source>WebP イメージファイル (*.webp)</source>
         <translation>WebP image file (*.webp)</translation>
+    </message>
+    <message>
+        <source>すべての画像 (%1)</source>
+        <translation>All pictures (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG・ビットマップ (%1)</source>
+        <translation>JPEG and bitmap (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG イメージファイル (%1)</source>
+        <translation>JPEG image file (%1)</translation>
+    </message>
+    <message>
+        <source>ビットマップ (%1)</source>
+        <translation>Bitmap (%1)</translation>
     </message>
 </context>
 <context>
@@ -358,14 +358,6 @@ Cannot save the file. </translation>
         <translation>The JPEG file has too many scans (decoding it would take more than %1 passes over the whole picture).</translation>
     </message>
     <message>
-        <source>画像が大きすぎます (%1)。</source>
-        <translation>The picture is too large (%1).</translation>
-    </message>
-    <message>
-        <source>画像が大きすぎます (%1)。この JPEG ファイルの復号には %2 MB のメモリが必要です (上限 %3 MB)。</source>
-        <translation>The picture is too large (%1). Decoding this JPEG file needs %2 MB of memory (the limit is %3 MB).</translation>
-    </message>
-    <message>
         <source>算術符号化の JPEG ファイルには対応していません。</source>
         <translation>JPEG files with arithmetic coding are not supported.</translation>
     </message>
@@ -382,27 +374,19 @@ Cannot save the file. </translation>
         <translation>There is no picture to convert to JPEG.</translation>
     </message>
     <message>
-        <source>画像のメモリを確保できません (%1)。</source>
-        <translation>Not enough memory for the picture (%1).</translation>
-    </message>
-    <message>
         <source>JPEG に変換できません。(%1)</source>
         <translation>Cannot convert to JPEG. (%1)</translation>
+    </message>
+    <message>
+        <source>%1この JPEG ファイルの復号には %2 MB のメモリが必要です (上限 %3 MB)。</source>
+        <translation>%1 Decoding this JPEG file needs %2 MB of memory (the limit is %3 MB).</translation>
     </message>
 </context>
 <context>
     <name>PictureLoader</name>
     <message>
-        <source>画像のメモリを確保できません (%1)。</source>
-        <translation>Not enough memory for the picture (%1).</translation>
-    </message>
-    <message>
         <source>読み込めない形式の画像ファイルです。</source>
         <translation>The picture file&apos;s format cannot be read.</translation>
-    </message>
-    <message>
-        <source>画像が大きすぎます (%1)。</source>
-        <translation>The picture is too large (%1).</translation>
     </message>
     <message>
         <source>画像ファイルを読み込めません。(%1)</source>
@@ -416,10 +400,12 @@ Cannot save the file. </translation>
 <context>
     <name>PictureMemory</name>
     <message>
-        <source><byte value="xd"/>
-画像のメモリを確保できません (%1 × %2 ピクセル)。</source>
-        <translation><byte value="xd"/>
-Not enough memory for the picture (%1 × %2 pixels).</translation>
+        <source>画像のメモリを確保できません (%1)。</source>
+        <translation>Not enough memory for the picture (%1).</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます (%1)。</source>
+        <translation>The picture is too large (%1).</translation>
     </message>
 </context>
 <context>

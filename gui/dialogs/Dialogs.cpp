@@ -2,6 +2,8 @@
 
 #include "export/SaveTarget.h"
 #include "gui/dialogs/ExportOptionsBox.h"
+#include "imaging/PictureFormats.h"
+#include "imaging/PictureLoader.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStringList>
@@ -25,24 +26,14 @@ template <class Dialog> typename Dialog::THook& HookOf()
     return hook;
 }
 
-// JPEG and BMP first, then every other format Qt can read, then all files.
-QString OpenFilter()
+// "*.a *.b" for the extensions of the formats table's rows that a decoder reads.
+QString PatternsOf(TPictureDecoder decoder)
 {
-    QStringList others;
-    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        const QString f = QString::fromLatin1(format).toLower();
-        if (f != QLatin1String("jpg") && f != QLatin1String("jpeg") && f != QLatin1String("bmp"))
-            others << QStringLiteral("*.") + f;
-    }
-    QStringList filters;
-    filters << QCoreApplication::translate("Dialogs", "JPEG・ビットマップ (*.jpg *.jpeg *.bmp)")
-            << QCoreApplication::translate("Dialogs", "JPEG イメージファイル (*.jpg *.jpeg)")
-            << QCoreApplication::translate("Dialogs", "ビットマップ (*.bmp)");
-    if (!others.isEmpty())
-        filters << QCoreApplication::translate("Dialogs", "その他の画像 (%1)")
-                       .arg(others.join(QLatin1Char(' ')));
-    filters << QCoreApplication::translate("Dialogs", "すべてのファイル (*)");
-    return filters.join(QStringLiteral(";;"));
+    QStringList patterns;
+    for (const TPictureFormat& format : PictureFormats())
+        if (format.Decoder == decoder)
+            patterns << QStringLiteral("*") + QString::fromLatin1(format.Extension);
+    return patterns.join(QLatin1Char(' '));
 }
 
 // The dialog opens in the folder of the last name, with that name selected; before any
@@ -83,15 +74,6 @@ QString FolderOf(const QString& lastName, const QString& initialDir)
     return lastName.isEmpty() ? initialDir : QFileInfo(lastName).absolutePath();
 }
 
-// In the order of the filter indexes (export/SaveTarget.h).
-QStringList SaveFilters()
-{
-    return {QCoreApplication::translate("Dialogs", "JPEG イメージファイル (*.jpg)"),
-            QCoreApplication::translate("Dialogs", "ビットマップ (*.bmp)"),
-            QCoreApplication::translate("Dialogs", "PNG イメージファイル (*.png)"),
-            QCoreApplication::translate("Dialogs", "WebP イメージファイル (*.webp)")};
-}
-
 // Qt's own file dialog with the encoder's choices below its file list; they follow the
 // filter chosen and the extension of the name typed, as ResolveSaveTarget will.
 TExportOptionsBox* AddOptionsArea(QFileDialog& dialog, const TExportOptions& options)
@@ -104,7 +86,7 @@ TExportOptionsBox* AddOptionsArea(QFileDialog& dialog, const TExportOptions& opt
     layout->addWidget(box, layout->rowCount(), 0, 1, layout->columnCount());
     auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     const auto follow = [&dialog, box, nameEdit] {
-        const QStringList filters = SaveFilters();
+        const QStringList filters = SaveFilterLabels();
         const int filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
         box->SetFormat(
             ResolveSaveTarget(nameEdit ? nameEdit->text() : QString(), filterIndex).Format);
@@ -123,6 +105,31 @@ void TOpenPictureDialog::SetHook(THook hook)
     HookOf<TOpenPictureDialog>() = std::move(hook);
 }
 
+QStringList TOpenPictureDialog::NameFilters()
+{
+    QStringList all;
+    QStringList others;
+    for (const QString& extension : OpenedPictureExtensions()) {
+        const QString pattern = QStringLiteral("*.") + extension;
+        all << pattern;
+        if (!IsRecognisedPictureName(pattern))
+            others << pattern;
+    }
+    const QString jpeg = PatternsOf(TPictureDecoder::Jpeg);
+    const QString bmp = PatternsOf(TPictureDecoder::Bmp);
+    QStringList filters{
+        QCoreApplication::translate("Dialogs", "すべての画像 (%1)").arg(all.join(QLatin1Char(' '))),
+        QCoreApplication::translate("Dialogs", "JPEG・ビットマップ (%1)")
+            .arg(jpeg + QLatin1Char(' ') + bmp),
+        QCoreApplication::translate("Dialogs", "JPEG イメージファイル (%1)").arg(jpeg),
+        QCoreApplication::translate("Dialogs", "ビットマップ (%1)").arg(bmp)};
+    if (!others.isEmpty())
+        filters << QCoreApplication::translate("Dialogs", "その他の画像 (%1)")
+                       .arg(others.join(QLatin1Char(' ')));
+    filters << QCoreApplication::translate("Dialogs", "すべてのファイル (*)");
+    return filters;
+}
+
 QString TOpenPictureDialog::InitialDir() const
 {
     return FolderOf(FileName, FInitialDir);
@@ -132,7 +139,7 @@ bool TOpenPictureDialog::Execute(QWidget* parent)
 {
     if (HookOf<TOpenPictureDialog>())
         return HookOf<TOpenPictureDialog>()(*this);
-    QFileDialog dialog(parent, tr("開く"), QString(), OpenFilter());
+    QFileDialog dialog(parent, tr("開く"), QString(), NameFilters().join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     StartFrom(dialog, FileName, FInitialDir);
@@ -150,7 +157,7 @@ void TSavePictureDialog::SetHook(THook hook)
 
 int TSavePictureDialog::FilterCount()
 {
-    return int(SaveFilters().size());
+    return int(SaveFilterLabels().size());
 }
 
 QString TSavePictureDialog::InitialDir() const
@@ -162,7 +169,7 @@ bool TSavePictureDialog::Execute(QWidget* parent)
 {
     if (HookOf<TSavePictureDialog>())
         return HookOf<TSavePictureDialog>()(*this);
-    const QStringList filters = SaveFilters();
+    const QStringList filters = SaveFilterLabels();
     QFileDialog dialog(parent, tr("名前を付けて保存"), QString(),
                        filters.join(QStringLiteral(";;")));
     // Qt's own dialog, which has room for the encoder's choices.

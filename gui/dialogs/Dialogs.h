@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -21,6 +22,10 @@ class TOpenPictureDialog : public QObject {
 public:
     QString FileName;
     bool Execute(QWidget* parent);
+
+    // The dialog's filters, the first one chosen: every picture the program opens, then
+    // JPEG and bitmap, each of them, the other pictures and all files.
+    static QStringList NameFilters();
 
     // The folder the dialog opens in: that of the last name, else the one set here.
     QString InitialDir() const;

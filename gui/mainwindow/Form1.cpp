@@ -5,13 +5,11 @@
 #include "core/CutRules.h"
 #include "core/FramePlace.h"
 #include "core/ZoomMapping.h"
-#include "export/FileNames.h"
 #include "gui/dialogs/Prompts.h"
 #include "gui/mainwindow/WheelRule.h"
 #include "gui/support/BackgroundWork.h"
 #include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
-#include "gui/support/OrientationSetting.h"
 #include "gui/support/Texts.h"
 #include "gui/support/WindowPlacement.h"
 #include "gui/toolbar/Icons.h"
@@ -28,6 +26,7 @@
 #include "imaging/PictureLoader.h"
 #include "kwlib/KWIniFile.h"
 #include "kwlib/KWUtility.h"
+#include "settings/ProgramSettings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -485,9 +484,7 @@ void TForm1::WMDropFiles(const QStringList& FileNames)
         return;
     }
     const QString& fileName = FileNames.constFirst();
-    const QString ext = ExtractFileExt(fileName).toLower();
-    if (ext != QLatin1String(".jpg") && ext != QLatin1String(".jpeg") &&
-        ext != QLatin1String(".bmp")) {
+    if (!IsRecognisedPictureName(fileName)) {
         if (ConfirmDeclined(kExtensionQuestion + fileName + QStringLiteral("]")))
             return;
     }

@@ -4,9 +4,9 @@
 #include "core/EditHistory.h"
 #include "core/SizePresets.h"
 #include "gui/dialogs/Dialogs.h"
-#include "gui/dialogs/ExportSettings.h"
 #include "gui/dialogs/SaveAllDialog.h"
 #include "imaging/ExifOrientation.h"
+#include "settings/ExportSettings.h"
 
 #include <QImage>
 #include <QWidget>

@@ -10,6 +10,7 @@
 #include "gui/views/StatusLine.h"
 #include "gui/windows/Form3.h"
 #include "kwlib/KWIniFile.h"
+#include "settings/ProgramSettings.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -127,10 +128,7 @@ void TForm1::RegisterRememberedSettings()
     SaveAllDialog1.setObjectName(QStringLiteral("SaveAllDialog1"));
     FIniFile->AddComponent(&SaveAllDialog1, "InitialDir");
     FIniFile->AddComponent(&SaveAllDialog1, "Format");
-    ExportOptions1.setObjectName(QStringLiteral("ExportOptions1"));
-    for (const char* property : {"JpegQuality", "Progressive", "OptimizeCoding", "Chroma",
-                                 "WebpQuality", "WebpLossless", "ConvertToSrgb"})
-        FIniFile->AddComponent(&ExportOptions1, property);
+    AddExportChoices(*FIniFile, ExportOptions1);
 }
 
 void TForm1::ApplyRememberedSettings()

@@ -9,6 +9,7 @@
 #include "gui/support/ErrorDisplay.h"
 #include "gui/toolbar/SizePresetBox.h"
 #include "kwlib/KWIniFile.h"
+#include "settings/ProgramSettings.h"
 
 #include <algorithm>
 
@@ -68,13 +69,13 @@ void TForm1::RestoreSavedSizes()
 {
     // Entries the file holds that do not read whole are left out, and are gone from the
     // file once the list is changed.
-    FSavedSizes = ReadSavedSizes(FIniFile->ReadString(kSavedSizesKey));
+    FSavedSizes = ReadSavedSizes(*FIniFile);
     SizePresetBox1->SetSavedSizes(FSavedSizes);
 }
 
 void TForm1::StoreSavedSizes()
 {
-    FIniFile->WriteString(kSavedSizesKey, FormatSavedSizes(FSavedSizes));
+    WriteSavedSizes(*FIniFile, FSavedSizes);
     SizePresetBox1->SetSavedSizes(FSavedSizes);
 }
 

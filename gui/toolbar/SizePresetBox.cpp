@@ -8,20 +8,6 @@
 
 namespace {
 
-// The built-in sizes' names (core/SizePresets) as the catalogue knows them: the names are
-// plain text there, without Qt, and translated where the box shows them.
-[[maybe_unused]] constexpr const char* kBuiltInSizeNames[] = {
-    QT_TRANSLATE_NOOP("SizePresets", "ヘッダー"),
-    QT_TRANSLATE_NOOP("SizePresets", "プロフィールバナー"),
-    QT_TRANSLATE_NOOP("SizePresets", "ページカバー"),
-    QT_TRANSLATE_NOOP("SizePresets", "チャンネルアート"),
-    QT_TRANSLATE_NOOP("SizePresets", "リンクプレビュー"),
-    QT_TRANSLATE_NOOP("SizePresets", "フル HD"),
-    QT_TRANSLATE_NOOP("SizePresets", "リーダーボード"),
-    QT_TRANSLATE_NOOP("SizePresets", "レクタングル (中)"),
-    QT_TRANSLATE_NOOP("SizePresets", "既定"),
-};
-
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kSizeRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;

@@ -9,6 +9,7 @@
 #include "imaging/PictureLoader.h"
 #include "imaging/Resample.h"
 #include "kwlib/KWIniFile.h"
+#include "settings/ProgramSettings.h"
 #include "tests/core/PixelHelpers.h"
 #include "tests/imaging/ProfileFixtures.h"
 #include "tests/support/ExifBlocks.h"
@@ -22,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1160,7 +1163,7 @@ TEST(CommandLineSizeNames, BuiltInKeysCutAsWxhAndSavedNamesComeFromTheSettings)
     {
         TKWIniFile file(QFile::encodeName(settings).toStdString());
         const std::vector<TSizePreset> saved = {{"ロゴ [横長]", {40, 30}}, {"a=b;c", {20, 10}}};
-        file.WriteString(kSavedSizesKey, FormatSavedSizes(saved));
+        WriteSavedSizes(file, saved);
         ASSERT_TRUE(file.SaveToFile());
     }
     const QByteArray written = bytes(settings);
@@ -1440,6 +1443,54 @@ TEST_F(CommandLinePictures, CountsPicturesOnATerminal)
     EXPECT_TRUE(shown.contains(QStringLiteral("\r     \rbannercut: ") + Picture("broken.jpg")))
         << shown.toStdString();
     EXPECT_EQ(Entries(OutPath()), (QStringList{"pic.jpg", "shot.jpg"}));
+}
+
+// The command line built from its own library alone, without a line of window code,
+// does what the program does: the same files, messages and exit status.
+TEST(CommandLineWithoutWindows, RunsAsTheProgram)
+{
+    QTemporaryDir pictures;
+    WritePictures(pictures.path());
+    const QString out = pictures.filePath(QStringLiteral("out"));
+    const std::vector<std::vector<const char*>> lines = {
+        {"--grid", "2x2", "--size", "60x40", "--out", "{out}", "{pics}/pic.jpg"},
+        {"--cut", "10,5", "--from", "80x60", "--size", "40x30", "--out", "{out}/b.png",
+         "{pics}/shot.bmp"},
+        {"--place", "centre", "--size", "50x20", "--format", "webp", "--out", "{out}",
+         "{pics}/pic.jpg", "{pics}/broken.jpg"},
+        {"--cut", "0,0", "--size", "0x5", "--out", "{out}/c.jpg", "{pics}/pic.jpg"},
+        {"--help"},
+    };
+    struct TResult {
+        TRun Run;
+        std::map<QString, QByteArray> Files;
+    };
+    const auto runWith = [&](const QString& program, const std::vector<const char*>& line) {
+        QDir(out).removeRecursively();
+        QStringList arguments;
+        for (const char* part : line)
+            arguments << QString::fromUtf8(part)
+                             .replace(QStringLiteral("{out}"), out)
+                             .replace(QStringLiteral("{pics}"), pictures.path());
+        TResult result{RunProgram(arguments, {}, program), {}};
+        // The help names the program as started.
+        result.Run.Out.replace(program, QStringLiteral("bannercut"));
+        for (const QString& name : Entries(out)) {
+            QFile file(QDir(out).filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            result.Files[name] = file.readAll();
+        }
+        return result;
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.front());
+        const TResult program = runWith(QStringLiteral(BANNERCUT_PROGRAM), line);
+        const TResult alone = runWith(QStringLiteral(BANNERCUT_CLI_ONLY), line);
+        EXPECT_EQ(alone.Run.ExitCode, program.Run.ExitCode);
+        EXPECT_EQ(alone.Run.Out, program.Run.Out);
+        EXPECT_EQ(alone.Run.Err, program.Run.Err);
+        EXPECT_EQ(alone.Files, program.Files);
+    }
 }
 
 } // namespace

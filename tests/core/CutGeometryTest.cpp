@@ -193,6 +193,40 @@ TEST(GridPlan, LargestGridOfTheBoxes)
 
 namespace {
 
+// Every cut, plain or scaled, takes its rectangle from CheckCut: any place whose last
+// pixel is still an int, and no empty side.
+TEST(CheckCut, TheRectangleOrTheRefusalOfEveryCut)
+{
+    struct TCase {
+        const char* Name;
+        QRect Rect;
+        bool Taken;
+    };
+    const TCase cases[] = {
+        {"inside", QRect(10, 20, 600, 200), true},
+        {"before the origin", QRect(-700, -300, 600, 200), true},
+        {"last pixel at the largest int", QRect(INT_MAX - 599, INT_MAX - 199, 600, 200), true},
+        {"one pixel past it across", QRect(INT_MAX - 598, 0, 600, 200), false},
+        {"one pixel past it down", QRect(0, INT_MAX - 198, 600, 200), false},
+        {"width 0", QRect(0, 0, 0, 200), false},
+        {"height negative", QRect(0, 0, 600, -1), false},
+    };
+    const QImage picture(40, 30, QImage::Format_RGB32);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QRect& r = c.Rect;
+        if (c.Taken) {
+            EXPECT_EQ(CheckCut(r.x(), r.y(), r.width(), r.height()), r);
+            EXPECT_EQ(CutBanner(picture, r.x(), r.y(), r.width(), r.height()).Rect(), r);
+            EXPECT_EQ(CutScaledBanner(picture, r, {60, 20}).Rect(), r);
+        } else {
+            EXPECT_THROW(CheckCut(r.x(), r.y(), r.width(), r.height()), EBannerError);
+            EXPECT_THROW(CutBanner(picture, r.x(), r.y(), r.width(), r.height()), EBannerError);
+            EXPECT_THROW(CutScaledBanner(picture, r, {60, 20}), EBannerError);
+        }
+    }
+}
+
 TEST(ScaledCut, AViewOfTheRegionAtTheBannerSizeOrARefusal)
 {
     const QImage picture(400, 300, QImage::Format_RGB32);

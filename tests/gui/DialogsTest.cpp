@@ -2,6 +2,7 @@
 // dialog's example names.
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/SaveAllDialog.h"
+#include "imaging/PictureLoader.h"
 #include "tests/gui/ModalDialog.h"
 
 #include <QApplication>
@@ -104,6 +105,59 @@ TEST(SaveAllDialog, TheExampleNamesTheFilesWritten)
         EXPECT_FALSE(save.Execute(nullptr));
         EXPECT_EQ(shown, QString::fromUtf8(c.Example));
     }
+}
+
+// The open dialog starts with every picture the program opens, from the formats table,
+// and keeps the JPEG and bitmap filter and the rest after it.
+TEST(FileDialogs, OpenDialogShowsEveryPictureFirst)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"a.png", "b.webp", "c.JPG", "d.tiff", "e.gif", "notes.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList allPatterns;
+    for (const QString& extension : OpenedPictureExtensions())
+        allPatterns << QStringLiteral("*.") + extension;
+
+    QStringList filters;
+    QString chosen;
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = WaitForModalDialog<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        chosen = dialog->selectedNameFilter();
+        const auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return details->model()->rowCount(details->rootIndex()) >= 5; }, 30000));
+        QApplication::processEvents();
+        // Files the filter leaves out are hidden, or shown but not to be chosen.
+        for (int row = 0; row < details->model()->rowCount(details->rootIndex()); ++row) {
+            const QModelIndex file = details->model()->index(row, 0, details->rootIndex());
+            if (file.flags().testFlag(Qt::ItemIsEnabled))
+                listed << file.data().toString();
+        }
+        dialog->reject();
+    });
+    TOpenPictureDialog open;
+    open.SetInitialDir(dir.path());
+    EXPECT_FALSE(open.Execute(nullptr));
+
+    ASSERT_GE(filters.size(), 5);
+    EXPECT_EQ(chosen, filters.first());
+    EXPECT_EQ(filters.first(),
+              QStringLiteral("すべての画像 (%1)").arg(allPatterns.join(QLatin1Char(' '))));
+    for (const char* pattern :
+         {"*.jpg", "*.jpeg", "*.bmp", "*.png", "*.gif", "*.tif", "*.tiff", "*.webp"})
+        EXPECT_TRUE(allPatterns.contains(QLatin1String(pattern))) << pattern;
+    EXPECT_EQ(filters.at(1), QStringLiteral("JPEG・ビットマップ (*.jpg *.jpeg *.bmp)"));
+    EXPECT_EQ(filters.at(2), QStringLiteral("JPEG イメージファイル (*.jpg *.jpeg)"));
+    EXPECT_EQ(filters.at(3), QStringLiteral("ビットマップ (*.bmp)"));
+    EXPECT_EQ(filters.last(), QStringLiteral("すべてのファイル (*)"));
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"a.png", "b.webp", "c.JPG", "d.tiff", "e.gif"}));
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/PictureFormats.h"
 #include "imaging/PictureLoader.h"
+#include "imaging/PictureSize.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 
 #include <gtest/gtest.h>
@@ -112,6 +115,77 @@ TEST_F(PictureLoaderTest, DecodesEveryReadableFormatAtItsProbedSize)
                                           .convertToFormat(QImage::Format_RGB32)
                                     : picture;
         EXPECT_LE(MaxChannelDifference(loaded, expected), c.tolerance);
+    }
+}
+
+// What the open dialog offers as every picture is what the loader opens: each row of the
+// formats table with a decoder here, and every other format Qt reads, loads at its size
+// (Qt's readers find the format from the contents), and the probe agrees. GIF, PSD, WMF
+// and EMF, which Qt writes none of here, are left to the tests of their own fixtures.
+TEST_F(PictureLoaderTest, EveryFormatOfferedAsAPictureOpens)
+{
+    const QImage picture = GradientImage(37, 23);
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    QStringList loaded;
+    for (const QString& extension : OpenedPictureExtensions()) {
+        SCOPED_TRACE(extension.toStdString());
+        const TPictureFormat* row = PictureFormatOfName("photo." + extension.toStdString());
+        const QByteArray qtFormat =
+            row ? QByteArray(row->QtFormat.data(), qsizetype(row->QtFormat.size()))
+                : extension.toLatin1();
+        if (!writable.contains(qtFormat))
+            continue;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, qtFormat).write(picture)) {
+            // Some writers take only some sizes (an icon set's); a table row must be written.
+            EXPECT_FALSE(row) << "Qt cannot write the table's format " << qtFormat.constData();
+            continue;
+        }
+        const QString path = folder.Write("photo." + extension, bytes);
+        const QImage opened = LoadPictureFile(path);
+        // An icon set's writer keeps a size of its own.
+        EXPECT_EQ(opened.size(), row ? picture.size() : QImage(path).size());
+        EXPECT_FALSE(opened.isNull());
+        if (row && row->Probe) {
+            int width = 0;
+            int height = 0;
+            ReadPictureSize(QFile::encodeName(path).toStdString(), width, height);
+            EXPECT_EQ(QSize(width, height), picture.size());
+        }
+        loaded << extension;
+    }
+    for (const char* extension : {"bmp", "jpg", "jpeg", "png", "tif", "tiff", "webp"})
+        EXPECT_TRUE(loaded.contains(QLatin1String(extension))) << extension;
+}
+
+// A name's extension picks its row in any case, from the last dot of the last path part;
+// only JPEG and BMP files are dropped without the question.
+TEST(PictureFormats, TheRowOfANameAndWhetherADropAsks)
+{
+    struct {
+        const char* name;
+        const char* row; // nullptr: none
+        bool recognised;
+    } const cases[] = {
+        {"a.jpg", ".jpg", true},
+        {"/p/A.JPEG", ".jpeg", true},
+        {"photo.Bmp", ".bmp", true},
+        {"a.jpg.png", ".png", false},
+        {"scan.TIFF", ".tiff", false},
+        {"a.webp", ".webp", false},
+        {"folder.jpg/picture", nullptr, false},
+        {"no-extension", nullptr, false},
+        {"a.jpg.", nullptr, false},
+        {"a.heic", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPictureFormat* row = PictureFormatOfName(c.name);
+        EXPECT_EQ(row ? std::string(row->Extension) : std::string(),
+                  c.row ? std::string(c.row) : std::string());
+        EXPECT_EQ(IsRecognisedPictureName(QString::fromLatin1(c.name)), c.recognised);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "gui/dialogs/ExportSettings.h"
+#include "settings/ExportSettings.h"
 
 #include <algorithm>
 

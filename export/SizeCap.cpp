@@ -6,9 +6,15 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
+
+// Whole encodes guided by the sample's predictions, before the search falls back to halving
+// the bracket; a prediction that is right takes two (the answer and the quality above it).
+constexpr int kPredictedEncodes = 4;
 
 bool SearchesQuality(const TExportOptions& options)
 {
@@ -21,16 +27,29 @@ int& ChosenQuality(TExportOptions& options)
     return options.Format == TBannerFormat::Jpeg ? options.JpegQuality : options.WebpQuality;
 }
 
-// Where a quality lies on the axis along which the file size is interpolated. libjpeg
-// scales its tables by 5000 / q % below quality 50 and by 200 - 2q % from there (a step
-// never below 1), and a JPEG file's size is close to linear in the log of that scale, so
-// the log is the axis; lossy WebP's size follows its quality itself closely enough.
-double QualityAxis(TBannerFormat format, int quality)
+// The search predicts sizes from a sample of the banner: every eighth band of 16 rows (a
+// JPEG 4:2:0 block row, a WebP macroblock row), stitched, so the same kind of detail in an
+// eighth of the pixels. Smaller banners are searched whole.
+constexpr int kBandRows = 16;
+constexpr int kBandSpacing = 8;
+constexpr int kMinSampledHeight = 2 * kBandRows * kBandSpacing;
+
+QImage SampleOf(const QImage& pixels)
 {
-    if (format != TBannerFormat::Jpeg)
-        return quality;
-    const double scale = quality < 50 ? 5000.0 / quality : 200.0 - 2.0 * quality;
-    return -std::log(std::max(scale, 1.0));
+    std::vector<int> bands;
+    for (int band = kBandSpacing / 2; (band + 1) * kBandRows <= pixels.height();
+         band += kBandSpacing)
+        bands.push_back(band);
+    QImage sample(pixels.width(), int(bands.size()) * kBandRows, pixels.format());
+    if (sample.isNull())
+        return {};
+    sample.setColorSpace(pixels.colorSpace());
+    const auto rowBytes = std::size_t(std::min(sample.bytesPerLine(), pixels.bytesPerLine()));
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        for (int row = 0; row < kBandRows; ++row)
+            std::memcpy(sample.scanLine(int(i) * kBandRows + row),
+                        pixels.constScanLine(bands[i] * kBandRows + row), rowBytes);
+    return sample;
 }
 
 QString FormatName(const TExportOptions& options)
@@ -75,76 +94,100 @@ TSizedEncoding EncodeBannerSized(const TBanner& banner, const TExportOptions& op
     TExportOptions trial = options;
     trial.MaxFileBytes = 0;
     const qint64 cap = options.MaxFileBytes;
-    const bool searches = SearchesQuality(options);
     TSizedEncoding result;
-    if (searches)
-        result.Quality = std::clamp(ChosenQuality(trial), 1, 100);
-    // A scaled banner is resampled once, not for every quality tried.
-    const TBanner pixels =
-        cap > 0 && searches && banner.IsScaled()
-            ? TBanner(BannerPixels(banner, options.Format, threads), QRect(QPoint(), banner.Size()))
-            : banner;
-    auto encode = [&](int quality) {
-        if (searches)
-            ChosenQuality(trial) = quality;
-        ++result.Encodes;
-        return EncodeBanner(pixels, trial, threads);
-    };
-
-    result.Bytes = encode(result.Quality);
-    if (cap <= 0 || result.Bytes.size() <= cap)
+    if (!SearchesQuality(options)) {
+        result.Bytes = EncodeBanner(banner, trial, threads);
+        result.Encodes = 1;
+        if (cap > 0 && result.Bytes.size() > cap)
+            RefuseTooLarge(options, result.Bytes.size(), 0);
         return result;
-    if (!searches)
-        RefuseTooLarge(options, result.Bytes.size(), 0);
-    const int floor = std::min(kMinCappedQuality, result.Quality);
-    if (floor == result.Quality)
-        RefuseTooLarge(options, result.Bytes.size(), floor);
+    }
+    const int top = std::clamp(ChosenQuality(trial), 1, 100);
+    if (cap <= 0) {
+        ChosenQuality(trial) = top;
+        result.Bytes = EncodeBanner(banner, trial, threads);
+        result.Quality = top;
+        result.Encodes = 1;
+        return result;
+    }
+    const int floor = std::min(kMinCappedQuality, top);
 
-    // The answer lies between a quality that fits (low) and one that does not (high).
-    int high = result.Quality;
-    double highLog = std::log(double(result.Bytes.size()));
-    int low = floor;
-    QByteArray lowBytes = encode(low);
-    if (lowBytes.size() > cap)
-        RefuseTooLarge(options, lowBytes.size(), floor);
-    double lowLog = std::log(double(lowBytes.size()));
+    // The pixels are made once (a scaled banner resampled once), not for every quality.
+    const QImage pixels = BannerPixels(banner, options.Format, threads);
+    const TBanner whole(pixels, pixels.rect());
+    const QImage sampled = pixels.height() >= kMinSampledHeight ? SampleOf(pixels) : QImage();
+    const TBanner sample = sampled.isNull() ? whole : TBanner(sampled, sampled.rect());
 
-    const TBannerFormat format = options.Format;
-    const double target = std::log(double(cap));
-    int lastMoved = 0; // +1: high moved last, -1: low
-    bool bisect = false;
+    std::map<int, QByteArray> wholeBytes;
+    std::map<int, qint64> sampleSizes;
+    auto encodeWhole = [&](int quality) -> const QByteArray& {
+        auto found = wholeBytes.find(quality);
+        if (found == wholeBytes.end()) {
+            ChosenQuality(trial) = quality;
+            ++result.Encodes;
+            found = wholeBytes.emplace(quality, EncodeBanner(whole, trial, threads)).first;
+        }
+        return found->second;
+    };
+    auto sampleSize = [&](int quality) -> qint64 {
+        if (sampled.isNull())
+            return encodeWhole(quality).size();
+        auto found = sampleSizes.find(quality);
+        if (found == sampleSizes.end()) {
+            ChosenQuality(trial) = quality;
+            ++result.SampleEncodes;
+            found = sampleSizes.emplace(quality, EncodeBanner(sample, trial, threads).size()).first;
+        }
+        return found->second;
+    };
+    // What the whole banner takes for a byte of the sample, measured again at every whole
+    // encode; at first the share of rows.
+    double ratio = sampled.isNull() ? 1.0 : double(pixels.height()) / sampled.height();
+
+    // The answer lies above `low` (the highest quality known to fit, or one below the
+    // floor) and below `high` (the lowest known not to, or one above the chosen quality).
+    int low = floor - 1;
+    int high = top + 1;
     while (high - low > 1) {
         int quality = 0;
-        if (bisect) {
+        if (result.Encodes >= kPredictedEncodes) {
+            // The predictions keep missing: halve the bracket.
             quality = (low + high + 1) / 2;
         } else {
-            // The highest quality at or below where the line between the two ends meets the
-            // cap: when the line is right, it fits and the one above does not.
-            const double lowAxis = QualityAxis(format, low);
-            const double at = lowAxis + (target - lowLog) / (highLog - lowLog) *
-                                            (QualityAxis(format, high) - lowAxis);
-            quality = low + 1;
-            while (quality + 1 < high && QualityAxis(format, quality + 1) <= at)
-                ++quality;
+            // The highest quality between the two whose predicted size fits, by bisection
+            // over the sample (the chosen quality tried first, as a cap that fits it is
+            // common); when none is predicted to, the one just above `low`.
+            auto fits = [&](int q) { return ratio * double(sampleSize(q)) <= double(cap); };
+            int predictedLow = low;
+            int predictedHigh = high;
+            if (fits(high - 1))
+                predictedLow = high - 1;
+            else
+                predictedHigh = high - 1;
+            while (predictedHigh - predictedLow > 1) {
+                const int middle = (predictedLow + predictedHigh + 1) / 2;
+                (fits(middle) ? predictedLow : predictedHigh) = middle;
+            }
+            quality = std::max(predictedLow, low + 1);
         }
-        QByteArray bytes = encode(quality);
-        const bool fits = bytes.size() <= cap;
-        const int moved = fits ? -1 : +1;
-        if (fits) {
-            low = quality;
-            lowBytes = std::move(bytes);
-            lowLog = std::log(double(lowBytes.size()));
-        } else {
-            high = quality;
-            highLog = std::log(double(bytes.size()));
+        const QByteArray& bytes = encodeWhole(quality);
+        if (!sampled.isNull())
+            ratio = double(bytes.size()) / double(sampleSize(quality));
+        // The bracket from every whole encode so far, from the lowest quality up (a small
+        // banner's predictions are whole encodes themselves).
+        for (const auto& [known, knownBytes] : wholeBytes) {
+            if (known <= low || known >= high)
+                continue;
+            if (knownBytes.size() > cap) {
+                high = known;
+                break;
+            }
+            low = known;
         }
-        // The same end moving twice running means the line keeps missing on one side: the
-        // next step halves the bracket, so the search never takes more than twice a
-        // bisection's steps.
-        bisect = !bisect && moved == lastMoved;
-        lastMoved = moved;
     }
-    result.Bytes = std::move(lowBytes);
+    if (low < floor)
+        RefuseTooLarge(options, wholeBytes.at(floor).size(), floor);
+    result.Bytes = wholeBytes.at(low);
     result.Quality = low;
     return result;
 }

@@ -17,18 +17,22 @@ inline constexpr int kMinCappedQuality = 30;
 
 struct TSizedEncoding {
     QByteArray Bytes;
-    int Quality = 0; // JPEG and lossy WebP: the quality written; 0 for the other formats
-    int Encodes = 0; // how many times the banner was encoded to find it
+    int Quality = 0;       // JPEG and lossy WebP: the quality written; 0 for the other formats
+    int Encodes = 0;       // how many times the whole banner was encoded to find it
+    int SampleEncodes = 0; // and its sample
 };
 
 // The banner encoded as EncodeBanner does (export/BannerExport.h), within
 // options.MaxFileBytes where that is above 0. JPEG and lossy WebP: the highest quality from
-// the chosen one down to kMinCappedQuality whose file fits, found by a search that brackets
-// the answer between a quality that fits and one that does not and narrows it by
-// interpolating the file size (a bisection where that stalls), so it takes a handful of
-// encodes, not one per quality. A chosen quality below kMinCappedQuality is kept as the
-// floor. The encoders' sizes grow with the quality; where one dips for a quality above
-// the answer, the search, like any bisection, may miss that quality.
+// the chosen one down to kMinCappedQuality whose file fits. The whole banner is encoded a
+// handful of times at most: a bisection over the quality runs on a sample of the banner
+// (an eighth of its rows, in bands, for banners of 256 rows and more), whose sizes, scaled
+// by what the whole banner's last encode took against the sample's, predict the answer;
+// the whole banner is then encoded at the predicted quality and the one above it, which
+// settles the answer when the prediction is right. Predictions that keep missing give way
+// to a plain bisection over whole encodes. A chosen quality below kMinCappedQuality is
+// kept as the floor. The encoders' sizes grow with the quality; where one dips for a
+// quality above the answer, the search, like any bisection, may miss that quality.
 // Throws EImagingError when even the floor (JPEG, lossy WebP) or the one encoding (PNG,
 // lossless WebP, BMP) is larger than the cap, with both sizes in the message; and as
 // EncodeBanner throws.

@@ -82,7 +82,7 @@ TEST_P(SizedSearch, FindsTheHighestQualityThatFits)
     EXPECT_EQ(found.Quality, expected);
     EXPECT_LE(found.Bytes.size(), options.MaxFileBytes);
     EXPECT_EQ(found.Bytes, EncodeBanner(c.Banner, AtQuality(c.Options, expected)));
-    EXPECT_LE(found.Encodes, 9) << "a bisection's count at most, and some";
+    EXPECT_LE(found.Encodes, 9) << "a handful of whole encodes";
     // EncodeBanner and the measure take the cap alike.
     EXPECT_EQ(EncodeBanner(c.Banner, options), found.Bytes);
     const TSavedSize measured = MeasureSavedBanner(c.Banner, options);
@@ -111,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                     kJpeg, 80, 0},
         TSearchCase{"JpegPartlyOutsideThePicture",
                     TBanner(PhotoLikePicture(300, 140), QRect(200, 60, 240, 120)), kJpeg, 66, -1},
+        // 256 rows and more: the search's predictions come from a sample of the rows.
+        TSearchCase{"JpegSampled", TBanner(PhotoLikePicture(420, 330), QRect(10, 10, 400, 300)),
+                    kJpeg, 77, 0},
+        TSearchCase{"JpegSampledNearTheTop",
+                    TBanner(PhotoLikePicture(420, 330), QRect(10, 10, 400, 300)), kJpeg, 98, -1},
+        TSearchCase{"WebpSampled", TBanner(PhotoLikePicture(420, 330), QRect(10, 10, 400, 300)),
+                    kWebp, 58, -1},
         TSearchCase{"WebpAt70", PhotoBanner(), kWebp, 70, 0},
         TSearchCase{"WebpJustBelow44", PhotoBanner(), kWebp, 44, -1},
         TSearchCase{"WebpFrom100", PhotoBanner(), AtQuality(kWebp, 100), 91, 0}),

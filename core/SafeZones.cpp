@@ -27,7 +27,7 @@ namespace {
 // - Page cover, 820 x 312: Facebook's help has the cover shown at 820 x 312 on computers
 //   and 640 x 360 on phones. A phone fills its 640 x 360 from the cover's whole height, so
 //   it shows the middle 312 x 640 / 360 = 555 px of the width.
-const std::array kBuiltIns{
+const std::array kBuiltInZones{
     TSafeZone{QSize(1500, 500), TZoneShape::Ellipse, QRect(40, 332, 335, 335),
               QT_TRANSLATE_NOOP("SafeZones", "プロフィール画像"), true},
     TSafeZone{QSize(1500, 500), TZoneShape::Rectangle, QRect(0, 0, 1500, 60),
@@ -116,7 +116,7 @@ bool IsLabel(std::string_view label)
            });
 }
 
-std::optional<TSafeZone> ReadEntry(std::string_view entry)
+std::optional<TSafeZone> ReadZoneEntry(std::string_view entry)
 {
     const auto size = ReadSizeText(NextWord(entry));
     const auto shape = ReadShape(NextWord(entry));
@@ -134,7 +134,7 @@ std::optional<TSafeZone> ReadEntry(std::string_view entry)
 
 std::span<const TSafeZone> BuiltInSafeZones()
 {
-    return kBuiltIns;
+    return kBuiltInZones;
 }
 
 std::vector<TSafeZone> ReadUserSafeZones(std::string_view text)
@@ -142,7 +142,7 @@ std::vector<TSafeZone> ReadUserSafeZones(std::string_view text)
     std::vector<TSafeZone> zones;
     while (!text.empty() && zones.size() < kMaxUserSafeZones) {
         const std::size_t end = std::min(text.find(';'), text.size());
-        if (auto zone = ReadEntry(text.substr(0, end)))
+        if (auto zone = ReadZoneEntry(text.substr(0, end)))
             zones.push_back(std::move(*zone));
         text.remove_prefix(std::min(end + 1, text.size()));
     }
@@ -168,7 +168,7 @@ std::string FormatUserSafeZones(std::span<const TSafeZone> zones)
 std::vector<TSafeZone> SafeZonesFor(QSize bannerSize, std::span<const TSafeZone> userZones)
 {
     std::vector<TSafeZone> zones;
-    for (const TSafeZone& zone : kBuiltIns)
+    for (const TSafeZone& zone : kBuiltInZones)
         if (zone.BannerSize == bannerSize)
             zones.push_back(zone);
     for (const TSafeZone& zone : userZones)

@@ -4,7 +4,7 @@
 // search for the highest quality that fits) against one encode of it with the same choices
 // and no cap. Goal: at most 4 times one encode. Each case alternates its two sides for 15
 // rounds, in memory (no file), and reports the medians of wall and CPU time, the quality
-// found and the encodes it took.
+// found and the encodes it took (of the whole banner and of its sample).
 #include "bench/support/Alternating.h"
 #include "bench/support/BenchPhoto.h"
 #include "export/BannerExport.h"
@@ -92,9 +92,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     std::fflush(stdout);
     for (const TResult& r : Results) {
-        std::printf("%s: quality %d in %d encodes, %lld bytes (uncapped %lld)\n", r.Name.c_str(),
-                    r.Found.Quality, r.Found.Encodes, static_cast<long long>(r.Found.Bytes.size()),
-                    static_cast<long long>(r.OnceBytes));
+        std::printf(
+            "%s: quality %d in %d whole and %d sample encodes, %lld bytes (uncapped %lld)\n",
+            r.Name.c_str(), r.Found.Quality, r.Found.Encodes, r.Found.SampleEncodes,
+            static_cast<long long>(r.Found.Bytes.size()), static_cast<long long>(r.OnceBytes));
         bench::PrintRatio(
             ("size-capped encode of 1500 x 500, " + r.Name + ", against one encode without the cap")
                 .c_str(),

@@ -6,7 +6,9 @@
 // size saved in the window); --grid, --cut and --place take --from WxH, each banner then
 // being a WxH region of the picture, placed as a banner of that size would be, resampled
 // to the banner's size; the encoder's choices are --quality N (JPEG, lossy WebP),
-// --progressive, --optimize, --chroma 444|420 (JPEG), --webp-lossless (WebP) and --srgb;
+// --progressive, --optimize, --chroma 444|420 (JPEG), --webp-lossless (WebP), --srgb and
+// --max-size BYTES[k|K|M] (any format: JPEG and lossy WebP take the highest quality that
+// fits, the others must fit as they are);
 // and -h | --help, -v | --version. An option is "--name value" or "--name=value"; one-letter ones
 // may be joined ("-hv");
 // A --out that ends in "/" or names a folder takes one picture's --cut as it takes several.
@@ -18,6 +20,7 @@
 #include "core/SizePresets.h"
 #include "export/ExportOptions.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -38,6 +41,7 @@ enum class TOption {
     Chroma,
     WebpLossless,
     Srgb,
+    MaxSize,
     Out,
     Help,
     Version
@@ -113,6 +117,12 @@ struct TArguments {
 
     friend bool operator==(const TArguments&, const TArguments&) = default;
 };
+
+// A file size cap: a whole number of bytes, or of thousands with "k" or "K", or of millions
+// with "M" ("200k" is 200000 bytes, so that a file within it fits a site that counts in 1024s
+// too); from 1 byte to kMaxFileCap.
+inline constexpr std::int64_t kMaxFileCap = 1'000'000'000'000;
+std::optional<std::int64_t> ReadFileCap(std::string_view text);
 
 // The user's saved sizes, asked for only when --size is neither WxH nor a built-in key.
 using TSavedSizesSource = std::function<std::vector<TSizePreset>()>;

@@ -50,6 +50,30 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work,
 QImage DecodeJpegRegion(const QString& path, const QRect& rect,
                         TOrientationRule rule = TOrientationRule::Upright);
 
+// How much of a rectangle DecodeJpegPart decodes: all of it (white outside the
+// picture), or only the part the picture covers.
+enum class TJpegPartExtent { WholeRect, OnPicture };
+
+// A part of a JPEG picture: its pixels and their place, both in the picture's
+// coordinates as the orientation rule shows it, and the picture's size so shown.
+struct TJpegPart {
+    QImage Pixels;
+    QRect PictureRect;
+    QSize PictureSize;
+};
+
+// DecodeJpegRegion, telling where the pixels lie. With TJpegPartExtent::OnPicture only
+// the part of `rect` the picture covers is decoded and held, so a rectangle far larger
+// than the picture, or far beyond it, costs no more than that part; one that misses the
+// picture gives its first pixel, white. An empty rectangle gives an empty part.
+TJpegPart DecodeJpegPart(const QString& path, const QRect& rect, TOrientationRule rule,
+                         TJpegPartExtent extent);
+
+// The size of a JPEG file's picture as the orientation rule shows it (the sides of a
+// picture turned a quarter swapped), from its header alone. Throws EImagingError as
+// DecodeJpegFile does for a file whose header it refuses.
+QSize JpegPictureSize(const QString& path, TOrientationRule rule = TOrientationRule::Upright);
+
 // Encodes a colour JPEG (YCbCr, integer DCT) with the given choices; by default
 // libjpeg's baseline, 4:2:0 at quality 100. Any alpha channel is ignored. A non-empty
 // iccProfile is embedded (APP2 markers); the image's own colour space is not looked at.

@@ -2,6 +2,7 @@
 
 #include "imaging/BmpCodec.h"
 #include "imaging/ColourProfile.h"
+#include "imaging/ImageIoMessages.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/JpegCodec.h"
@@ -95,6 +96,9 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientat
                      bool& swapped)
 {
     swapped = false;
+    // The libraries' warnings of a picture that loads concern what is read here on its
+    // own (a PNG's profile and Exif block); those of one that does not load say why.
+    const TImageIoWarnings warnings;
     QFile file;
     if (!file.open(picture.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw EImagingError(CannotOpenFileText(picture.Name(), file.errorString().toStdString()));
@@ -136,7 +140,8 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientat
     if (!reader.read(&image) || image.isNull())
         RaiseLoadFailure(
             path, QCoreApplication::translate("PictureLoader", "画像ファイルを読み込めません。(%1)")
-                      .arg(reader.errorString()));
+                      .arg(QStringList(QStringList{reader.errorString()} + warnings.Texts())
+                               .join(QStringLiteral("; "))));
     // Only a profile embedded in the file is kept. Qt also makes colour spaces of a
     // PNG's sRGB and gAMA chunks, which saved banners never carried, and drops a PNG's
     // profile it cannot read: a PNG's is read here.
@@ -190,6 +195,8 @@ bool PictureTurnsUpright(const QString& path)
     const QString ext = LowerCaseExtension(path);
     if (ext == QLatin1String(".bmp"))
         return false;
+    // The libraries' warnings while the header is read are of no matter here.
+    const TImageIoWarnings warnings;
     try {
         const TPictureFile file(QFile::encodeName(path).toStdString());
         if (!IsJpegExtension(ext)) {

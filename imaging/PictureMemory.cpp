@@ -4,6 +4,7 @@
 #include "imaging/ImagingError.h"
 #include "imaging/Upright.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QPixelFormat>
 #include <QString>

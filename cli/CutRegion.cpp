@@ -12,20 +12,23 @@ bool IsJpegName(const QString& path)
     return FileFormatOfPath(path.toStdString()) == TBannerFormat::Jpeg;
 }
 
-// The region at `rect` of a picture, resampled to `size` when that is not its own; from
-// a JPEG only the part the picture covers is decoded (the rest is white, as the whole
-// picture's cut would be), however large the region or far beyond the picture.
-TBanner RegionOfPicture(const QString& picturePath, QRect rect, QSize size,
+// The region `regionOf` gives for the picture's size, resampled to `size` when that is not
+// its own; from a JPEG only the part the picture covers is decoded (the rest is white, as
+// the whole picture's cut would be), however large the region or far beyond the picture.
+TBanner RegionOfPicture(const QString& picturePath,
+                        const std::function<QRect(const QSize&)>& regionOf, QSize size,
                         TOrientationRule orientation)
 {
-    if (!IsJpegName(picturePath))
-        return TBanner(LoadPictureFile(picturePath, orientation), rect, size);
+    if (!IsJpegName(picturePath)) {
+        const QImage picture = LoadPictureFile(picturePath, orientation);
+        return TBanner(picture, regionOf(picture.size()), size);
+    }
     const TJpegPart part =
-        DecodeJpegPart(picturePath, rect, orientation, TJpegPartExtent::OnPicture);
+        DecodeJpegPart(picturePath, regionOf, orientation, TJpegPartExtent::OnPicture);
     // The region's place relative to the pixels (subtracted, never negated: a place may
     // be the smallest int).
-    return TBanner(part.Pixels, QRect(rect.topLeft() - part.PictureRect.topLeft(), rect.size()),
-                   size);
+    return TBanner(part.Pixels,
+                   QRect(part.Rect.topLeft() - part.PixelsRect.topLeft(), part.Rect.size()), size);
 }
 
 } // namespace
@@ -45,20 +48,22 @@ QRect GivenCutRegion(const TCommandLine& request)
 
 TBanner CutOfPicture(const TCommandLine& request, const QString& picturePath)
 {
-    if (request.Place == TCommandLine::TPlace::Given)
-        return RegionOfPicture(picturePath, GivenCutRegion(request), request.Size,
-                               request.Orientation);
     const QSize region = RegionSize(request);
-    // The centre needs only the picture's size, which a JPEG's header gives.
-    if (request.Place == TCommandLine::TPlace::Centre && IsJpegName(picturePath)) {
-        const QSize picture = JpegPictureSize(picturePath, request.Orientation);
-        return RegionOfPicture(picturePath, QRect(CentredPlace(picture, region), region),
-                               request.Size, request.Orientation);
+    switch (request.Place) {
+    case TCommandLine::TPlace::Given: {
+        const QRect given = GivenCutRegion(request);
+        return RegionOfPicture(
+            picturePath, [&](const QSize&) { return given; }, request.Size, request.Orientation);
+    }
+    case TCommandLine::TPlace::Centre:
+        return RegionOfPicture(
+            picturePath,
+            [&](const QSize& picture) { return QRect(CentredPlace(picture, region), region); },
+            request.Size, request.Orientation);
+    case TCommandLine::TPlace::Attention:
+        break;
     }
     // The place depends on the whole picture, as the window shows it.
     const QImage picture = LoadPictureFile(picturePath, request.Orientation);
-    const QPoint origin = request.Place == TCommandLine::TPlace::Centre
-                              ? CentredPlace(picture.size(), region)
-                              : AttentionPlace(picture, region);
-    return TBanner(picture, QRect(origin, region), request.Size);
+    return TBanner(picture, QRect(AttentionPlace(picture, region), region), request.Size);
 }

@@ -120,14 +120,14 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect, TOrientationRule
 {
     if (rect.isEmpty())
         return QImage();
-    return DecodeJpegPart(path, rect, rule, TJpegPartExtent::WholeRect).Pixels;
+    return DecodeJpegPart(
+               path, [&](const QSize&) { return rect; }, rule, TJpegPartExtent::WholeRect)
+        .Pixels;
 }
 
-TJpegPart DecodeJpegPart(const QString& path, const QRect& rect, TOrientationRule rule,
-                         TJpegPartExtent extent)
+TJpegPart DecodeJpegPart(const QString& path, const std::function<QRect(const QSize&)>& rectOf,
+                         TOrientationRule rule, TJpegPartExtent extent)
 {
-    if (rect.isEmpty())
-        return {};
     const TPictureFile file(QFile::encodeName(path).toStdString());
     TJpegDecodeWork work;
     try {
@@ -135,6 +135,9 @@ TJpegPart DecodeJpegPart(const QString& path, const QRect& rect, TOrientationRul
         const int orientation = rule == TOrientationRule::Upright ? reader.Orientation() : 1;
         const QSize upright = SwapsSides(orientation) ? QSize(reader.Height(), reader.Width())
                                                       : QSize(reader.Width(), reader.Height());
+        const QRect rect = rectOf(upright);
+        if (rect.isEmpty())
+            return {};
         QRect wanted = rect;
         if (extent == TJpegPartExtent::OnPicture) {
             wanted = RectOverlap(rect, QRect(QPoint(0, 0), upright));
@@ -158,21 +161,7 @@ TJpegPart DecodeJpegPart(const QString& path, const QRect& rect, TOrientationRul
                                 region.bits(), region.bytesPerLine());
         region = TurnedUpright(region, orientation, path);
         TagWithProfile(region, reader);
-        return {region, wanted, upright};
-    } catch (const EJpegFault& fault) {
-        RaiseDecodeFailure(path, fault);
-    }
-}
-
-QSize JpegPictureSize(const QString& path, TOrientationRule rule)
-{
-    const TPictureFile file(QFile::encodeName(path).toStdString());
-    TJpegDecodeWork work;
-    try {
-        const TJpegReader reader(file, work);
-        const bool swaps = rule == TOrientationRule::Upright && SwapsSides(reader.Orientation());
-        return swaps ? QSize(reader.Height(), reader.Width())
-                     : QSize(reader.Width(), reader.Height());
+        return {rect, region, wanted};
     } catch (const EJpegFault& fault) {
         RaiseDecodeFailure(path, fault);
     }

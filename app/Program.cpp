@@ -10,6 +10,7 @@
 #include "gui/windows/Form2.h"
 #include "gui/windows/Form3.h"
 #include "i18n/Translation.h"
+#include "imaging/ImageIoMessages.h"
 #include "kwlib/Cp932.h"
 #include "kwlib/KWTextUtils.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
 {
     // Floating-point faults give infinities or NaNs; they never trap.
     fedisableexcept(FE_ALL_EXCEPT);
+    // The image libraries' English warnings become the program's own messages.
+    InstallImageIoMessageFilter();
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

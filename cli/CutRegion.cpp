@@ -10,15 +10,23 @@
 
 namespace {
 
-// The region at `rect` of a picture, at its own size; from a JPEG only the part under it
-// is decoded (white outside the picture, as the whole picture's cut would be).
-TBanner RegionOfPicture(const QString& picturePath, QRect rect, TOrientationRule orientation)
+// The region `regionOf` gives for the picture's size, resampled to `size` when that is not
+// its own; from a JPEG only the part the picture covers is decoded (the rest is white, as
+// the whole picture's cut would be), however large the region or far beyond the picture.
+TBanner RegionOfPicture(const QString& picturePath,
+                        const std::function<QRect(const QSize&)>& regionOf, QSize size,
+                        TOrientationRule orientation)
 {
-    return IsJpegPictureName(QFile::encodeName(picturePath).toStdString())
-               ? TBanner(DecodeJpegRegion(picturePath, rect, orientation),
-                         QRect(QPoint(0, 0), rect.size()))
-               : CutBanner(LoadPictureFile(picturePath, orientation), rect.x(), rect.y(),
-                           rect.width(), rect.height());
+    if (!IsJpegPictureName(QFile::encodeName(picturePath).toStdString())) {
+        const QImage picture = LoadPictureFile(picturePath, orientation);
+        return TBanner(picture, regionOf(picture.size()), size);
+    }
+    const TJpegPart part =
+        DecodeJpegPart(picturePath, regionOf, orientation, TJpegPartExtent::OnPicture);
+    // The region's place relative to the pixels (subtracted, never negated: a place may
+    // be the smallest int).
+    return TBanner(part.Pixels,
+                   QRect(part.Rect.topLeft() - part.PixelsRect.topLeft(), part.Rect.size()), size);
 }
 
 } // namespace
@@ -36,16 +44,22 @@ QRect GivenCutRegion(const TCommandLine& request)
 
 TBanner CutOfPicture(const TCommandLine& request, const QString& picturePath)
 {
-    if (request.Place == TCommandLine::TPlace::Given) {
-        const TBanner region =
-            RegionOfPicture(picturePath, GivenCutRegion(request), request.Orientation);
-        return TBanner(region.Source(), region.Rect(), request.Size);
+    const QSize region = RegionSize(request);
+    switch (request.Place) {
+    case TCommandLine::TPlace::Given: {
+        const QRect given = GivenCutRegion(request);
+        return RegionOfPicture(
+            picturePath, [&](const QSize&) { return given; }, request.Size, request.Orientation);
+    }
+    case TCommandLine::TPlace::Centre:
+        return RegionOfPicture(
+            picturePath,
+            [&](const QSize& picture) { return QRect(CentredPlace(picture, region), region); },
+            request.Size, request.Orientation);
+    case TCommandLine::TPlace::Attention:
+        break;
     }
     // The place depends on the whole picture, as the window shows it.
     const QImage picture = LoadPictureFile(picturePath, request.Orientation);
-    const QSize region = RegionSize(request);
-    const QPoint origin = request.Place == TCommandLine::TPlace::Centre
-                              ? CentredPlace(picture.size(), region)
-                              : AttentionPlace(picture, region);
-    return TBanner(picture, QRect(origin, region), request.Size);
+    return TBanner(picture, QRect(AttentionPlace(picture, region), region), request.Size);
 }

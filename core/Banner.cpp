@@ -1,6 +1,7 @@
 #include "core/Banner.h"
 
 #include "core/BannerError.h"
+#include "imaging/RectOverlap.h"
 #include "imaging/Resample.h"
 
 #include <QColorSpace>
@@ -21,7 +22,10 @@ TBanner::TBanner(QImage source, QRect rect, QSize size)
 
 QRect TBanner::InsideSource() const
 {
-    return (FRect & FSource.rect()).translated(-FRect.topLeft());
+    // A rectangle that meets the picture starts within a banner's side of it, so the
+    // translation cannot overflow.
+    const QRect inside = RectOverlap(FRect, FSource.rect());
+    return inside.isEmpty() ? QRect() : inside.translated(-FRect.topLeft());
 }
 
 namespace {
@@ -87,7 +91,7 @@ QImage TBanner::ToImage(int threads) const
     }
     // The common case, the whole rectangle inside an RGB32 picture: one copy.
     const bool plainCopy =
-        FSource.format() == QImage::Format_RGB32 && FSource.rect().contains(FRect);
+        FSource.format() == QImage::Format_RGB32 && RectOverlap(FRect, FSource.rect()) == FRect;
     QImage image =
         Allocated(plainCopy ? FSource.copy(FRect) : QImage(Size(), QImage::Format_RGB32), Size());
     if (!plainCopy) {

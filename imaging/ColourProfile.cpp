@@ -31,7 +31,7 @@ QColorSpace KeptColourSpace(const QColorSpace& space)
 
 QByteArray ReadPngIccProfile(const TPictureFile& file)
 {
-    const std::optional<TPngChunkPlace> place = FindPngIccChunk(file);
+    const std::optional<TChunkPlace> place = FindPngIccChunk(file);
     // A deflated stream holds at most about 1032 bytes for each byte it takes.
     if (!place || place->Length > std::uint32_t(kMaxIccProfileBytes))
         return {};

@@ -42,12 +42,17 @@ private:
 int ExifOrientation(const unsigned char* payload, std::size_t size)
 {
     static constexpr unsigned char kExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
-    if (payload == nullptr || size < sizeof kExifHeader + 8 ||
+    if (payload == nullptr || size < sizeof kExifHeader ||
         std::memcmp(payload, kExifHeader, sizeof kExifHeader) != 0)
         return 1;
+    return TiffOrientation(payload + sizeof kExifHeader, size - sizeof kExifHeader);
+}
+
+int TiffOrientation(const unsigned char* tiff, std::size_t tiffSize)
+{
+    if (tiff == nullptr || tiffSize < 8)
+        return 1;
     // Offsets in the TIFF structure count from its first byte, the byte-order mark.
-    const unsigned char* tiff = payload + sizeof kExifHeader;
-    const std::size_t tiffSize = size - sizeof kExifHeader;
     bool bigEndian = false;
     if (tiff[0] == 'M' && tiff[1] == 'M')
         bigEndian = true;
@@ -74,4 +79,11 @@ int ExifOrientation(const unsigned char* payload, std::size_t size)
         return orientation >= 1 && orientation <= 8 ? int(orientation) : 1;
     }
     return 1;
+}
+
+int ExifBlockOrientation(const unsigned char* block, std::size_t size)
+{
+    if (block != nullptr && size >= 4 && std::memcmp(block, "Exif", 4) == 0)
+        return ExifOrientation(block, size);
+    return TiffOrientation(block, size);
 }

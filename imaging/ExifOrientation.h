@@ -16,6 +16,14 @@ enum class TOrientationRule { Upright, AsStored };
 // picture as stored. Only the first IFD is read, so no chain of IFDs can loop.
 int ExifOrientation(const unsigned char* payload, std::size_t size);
 
+// The orientation that a bare TIFF structure gives, read as ExifOrientation reads the
+// one after "Exif" and its two zero bytes; 1 for every flaw.
+int TiffOrientation(const unsigned char* tiff, std::size_t size);
+
+// The orientation of an Exif block as PNG's eXIf chunk and WebP's EXIF chunk hold it: a
+// bare TIFF structure, or (as some writers make it) one after "Exif" and two zero bytes.
+int ExifBlockOrientation(const unsigned char* block, std::size_t size);
+
 // Orientations 5 to 8 turn the picture a quarter: its width and height swap.
 constexpr bool SwapsSides(int orientation)
 {

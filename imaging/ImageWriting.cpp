@@ -4,6 +4,7 @@
 #include "imaging/ImagingError.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QImageWriter>
 #include <QtEndian>
@@ -30,7 +31,9 @@ QImage WithoutText(const QImage& image)
 }
 
 // A PNG's iCCP chunk holding `icc`, put after IHDR (which the PNG's first 33 bytes are).
-// Qt's writer writes only the profiles Qt can read.
+// Written here for every profile: libpng's writer, under Qt's, refuses some a reader
+// takes (a version 4 profile whose length is not a multiple of 4, for one) and drops
+// them with an English warning on the terminal.
 QByteArray WithPngIccChunk(const QByteArray& png, const QByteArray& icc)
 {
     constexpr qsizetype kAfterHeader = 8 + 8 + 13 + 4;
@@ -54,7 +57,12 @@ QByteArray EncodeImage(const QImage& image, const char* format)
 {
     // Qt's writers save an image's text keys (a PNG's tEXt chunks): those a picture
     // brought from its file never leave with a banner.
-    const QImage written = image.textKeys().isEmpty() ? image : WithoutText(image);
+    QImage written = image.textKeys().isEmpty() ? image : WithoutText(image);
+    const QByteArray icc = EmbeddedProfile(written);
+    const bool png = qstricmp(format, "PNG") == 0;
+    // A PNG's profile goes in below, never through libpng.
+    if (png && written.colorSpace() != QColorSpace())
+        written.setColorSpace(QColorSpace());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -63,8 +71,5 @@ QByteArray EncodeImage(const QImage& image, const char* format)
         throw EImagingError(QCoreApplication::translate("ImageWriting", "%1 に変換できません。(%2)")
                                 .arg(QString::fromLatin1(format), writer.errorString())
                                 .toStdString());
-    const QByteArray icc = EmbeddedProfile(written);
-    if (qstricmp(format, "PNG") == 0 && !icc.isEmpty() && !written.colorSpace().isValid())
-        return WithPngIccChunk(bytes, icc);
-    return bytes;
+    return png && !icc.isEmpty() ? WithPngIccChunk(bytes, icc) : bytes;
 }

@@ -5,6 +5,7 @@
 #include "imaging/ImagingLimits.h"
 #include "imaging/PictureFile.h"
 #include "imaging/PictureMemory.h"
+#include "imaging/RectOverlap.h"
 #include "imaging/Upright.h"
 
 #include <QCoreApplication>
@@ -78,23 +79,6 @@ void TagWithProfile(QImage& picture, const TJpegReader& reader)
         QByteArray(reinterpret_cast<const char*>(icc.data()), qsizetype(icc.size()))));
 }
 
-// The decoded picture turned upright by the file's orientation tag, in a new picture
-// (the stored one goes when the caller drops it); as it is for orientation 1.
-QImage TurnedUpright(const QImage& stored, int orientation, const QString& path)
-{
-    if (orientation < 2 || orientation > 8)
-        return stored;
-    const bool swaps = SwapsSides(orientation);
-    const int width = swaps ? stored.height() : stored.width();
-    const int height = swaps ? stored.width() : stored.height();
-    QImage upright = NewPictureImage(width, height);
-    if (upright.isNull())
-        RaiseOutOfPictureMemory(path, width, height);
-    CopyUpright(stored.constBits(), stored.bytesPerLine(), stored.width(), stored.height(),
-                orientation, upright.bits(), upright.bytesPerLine());
-    return upright;
-}
-
 } // namespace
 
 QImage DecodeJpegFile(const QString& path, TOrientationRule rule)
@@ -133,14 +117,35 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect, TOrientationRule
 {
     if (rect.isEmpty())
         return QImage();
+    return DecodeJpegPart(
+               path, [&](const QSize&) { return rect; }, rule, TJpegPartExtent::WholeRect)
+        .Pixels;
+}
+
+TJpegPart DecodeJpegPart(const QString& path, const std::function<QRect(const QSize&)>& rectOf,
+                         TOrientationRule rule, TJpegPartExtent extent)
+{
     const TPictureFile file(QFile::encodeName(path).toStdString());
     TJpegDecodeWork work;
     try {
         TJpegReader reader(file, work);
-        // The part of the stored picture that shows as the rectangle, decoded and turned.
         const int orientation = rule == TOrientationRule::Upright ? reader.Orientation() : 1;
-        const TPixelRect stored = StoredRect({rect.x(), rect.y(), rect.width(), rect.height()},
-                                             reader.Width(), reader.Height(), orientation);
+        const QSize upright = SwapsSides(orientation) ? QSize(reader.Height(), reader.Width())
+                                                      : QSize(reader.Width(), reader.Height());
+        const QRect rect = rectOf(upright);
+        if (rect.isEmpty())
+            return {};
+        QRect wanted = rect;
+        if (extent == TJpegPartExtent::OnPicture) {
+            wanted = RectOverlap(rect, QRect(QPoint(0, 0), upright));
+            // A rectangle that misses the picture keeps its first pixel, which is white.
+            if (wanted.isEmpty())
+                wanted = QRect(rect.topLeft(), QSize(1, 1));
+        }
+        // The part of the stored picture that shows as the rectangle, decoded and turned.
+        const TPixelRect stored =
+            StoredRect({wanted.x(), wanted.y(), wanted.width(), wanted.height()}, reader.Width(),
+                       reader.Height(), orientation);
         QImage region = NewPictureImage(int(stored.Width), int(stored.Height));
         if (region.isNull())
             RaiseOutOfPictureMemory(path, stored.Width, stored.Height);
@@ -153,7 +158,7 @@ QImage DecodeJpegRegion(const QString& path, const QRect& rect, TOrientationRule
                                 region.bits(), region.bytesPerLine());
         region = TurnedUpright(region, orientation, path);
         TagWithProfile(region, reader);
-        return region;
+        return {rect, region, wanted};
     } catch (const EJpegFault& fault) {
         RaiseDecodeFailure(path, fault);
     }

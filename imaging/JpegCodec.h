@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 // Decodes a JPEG file at full size with libjpeg's most accurate settings
 // (integer DCT, fancy upsampling, block smoothing for progressive files), straight
 // into a QImage::Format_RGB32 image. YCbCr, RGB, grayscale, CMYK and YCCK files,
@@ -49,6 +51,27 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work,
 // DecodeJpegFile gives it.
 QImage DecodeJpegRegion(const QString& path, const QRect& rect,
                         TOrientationRule rule = TOrientationRule::Upright);
+
+// How much of a rectangle DecodeJpegPart decodes: all of it (white outside the
+// picture), or only the part the picture covers.
+enum class TJpegPartExtent { WholeRect, OnPicture };
+
+// A part of a JPEG picture: the rectangle asked for, and the pixels with their place,
+// in the picture's coordinates as the orientation rule shows it.
+struct TJpegPart {
+    QRect Rect;
+    QImage Pixels;
+    QRect PixelsRect;
+};
+
+// DecodeJpegRegion of the rectangle `rectOf` gives for the picture's size (as the
+// orientation rule shows it), from the file opened once, telling where the pixels lie.
+// With TJpegPartExtent::OnPicture only the part of the rectangle the picture covers is
+// decoded and held, so a rectangle far larger than the picture, or far beyond it, costs
+// no more than that part; one that misses the picture gives its first pixel, white. An
+// empty rectangle gives an empty part.
+TJpegPart DecodeJpegPart(const QString& path, const std::function<QRect(const QSize&)>& rectOf,
+                         TOrientationRule rule, TJpegPartExtent extent);
 
 // Encodes a colour JPEG (YCbCr, integer DCT) with the given choices; by default
 // libjpeg's baseline, 4:2:0 at quality 100. Any alpha channel is ignored. A non-empty

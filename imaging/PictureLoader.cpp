@@ -2,9 +2,11 @@
 
 #include "imaging/BmpCodec.h"
 #include "imaging/ColourProfile.h"
+#include "imaging/ImageIoMessages.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/PictureChunks.h"
 #include "imaging/PictureFile.h"
 #include "imaging/PictureFormats.h"
 #include "imaging/PictureMemory.h"
@@ -61,14 +63,28 @@ QImage Rgb32OrArgb32(const QImage& image, const QString& path)
     return converted;
 }
 
+// The orientation tag of a PNG's eXIf chunk or a WebP's EXIF chunk, which Qt 6.4's
+// readers leave unread; 1 for the other formats.
+int ContainerOrientation(const TPictureFile& picture, const QByteArray& format)
+{
+    if (format == "png")
+        return PngOrientation(picture);
+    if (format == "webp")
+        return WebpOrientation(picture);
+    return 1;
+}
+
 // Reads the first picture of a file through Qt's readers, the format found from the
 // file's contents (its extension only breaks a tie). Turned upright by the file's
-// orientation where Qt's reader knows it (TIFF's tag; Qt 6.4 reads none in PNG or WebP),
-// with `swapped` telling whether that swapped the stored width and height.
+// orientation: TIFF's tag by Qt's reader, a PNG's or WebP's Exif block here (Qt 6.4
+// reads neither), with `swapped` telling whether that swapped the stored width and height.
 QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientationRule rule,
                      bool& swapped)
 {
     swapped = false;
+    // The libraries' warnings of a picture that loads concern what is read here on its
+    // own (a PNG's profile and Exif block); those of one that does not load say why.
+    const TImageIoWarnings warnings;
     QFile file;
     if (!file.open(picture.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw EImagingError(CannotOpenFileText(picture.Name(), file.errorString().toStdString()));
@@ -96,6 +112,11 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientat
     reader.setAutoTransform(rule == TOrientationRule::Upright);
     swapped = reader.autoTransform() &&
               reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    // Turned here only where Qt's reader found no orientation of its own.
+    const int orientation = rule == TOrientationRule::Upright &&
+                                    reader.transformation() == QImageIOHandler::TransformationNone
+                                ? ContainerOrientation(picture, format)
+                                : 1;
     const QSize claimed = reader.size();
     if (claimed.isValid() && qint64(claimed.width()) * claimed.height() * 4 > kMaxPictureBytes)
         RaiseLoadFailure(path, PictureTooLargeText(claimed.width(), claimed.height()));
@@ -103,14 +124,20 @@ QImage ReadThroughQt(const TPictureFile& picture, const QString& path, TOrientat
     if (!reader.read(&image) || image.isNull())
         RaiseLoadFailure(
             path, QCoreApplication::translate("PictureLoader", "画像ファイルを読み込めません。(%1)")
-                      .arg(reader.errorString()));
+                      .arg(QStringList(QStringList{reader.errorString()} + warnings.Texts())
+                               .join(QStringLiteral("; "))));
     // Only a profile embedded in the file is kept. Qt also makes colour spaces of a
     // PNG's sRGB and gAMA chunks, which saved banners never carried, and drops a PNG's
     // profile it cannot read: a PNG's is read here.
     image.setColorSpace(format == "png" ? ColourSpaceOfProfile(ReadPngIccProfile(picture))
                                         : KeptColourSpace(image.colorSpace()));
-    // The conversion keeps the colour space.
-    return Rgb32OrArgb32(image, path);
+    // The conversion keeps the colour space, and so does the turn.
+    image = Rgb32OrArgb32(image, path);
+    if (orientation != 1) {
+        image = TurnedUpright(image, orientation, path);
+        swapped = SwapsSides(orientation);
+    }
+    return image;
 }
 
 } // namespace
@@ -153,6 +180,8 @@ bool PictureTurnsUpright(const QString& path)
     const TPictureDecoder decoder = DecoderOf(FormatOfPath(path));
     if (decoder == TPictureDecoder::Bmp)
         return false;
+    // The libraries' warnings while the header is read are of no matter here.
+    const TImageIoWarnings warnings;
     try {
         const TPictureFile file(QFile::encodeName(path).toStdString());
         if (decoder != TPictureDecoder::Jpeg) {
@@ -165,7 +194,8 @@ bool PictureTurnsUpright(const QString& path)
             if (format != "jpeg") {
                 device.seek(0);
                 QImageReader reader(&device, format);
-                return reader.transformation() != QImageIOHandler::TransformationNone;
+                return reader.transformation() != QImageIOHandler::TransformationNone ||
+                       ContainerOrientation(file, format) != 1;
             }
         }
         TJpegDecodeWork work;

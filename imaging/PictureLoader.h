@@ -19,8 +19,9 @@
 // channel that is opaque everywhere is dropped. Of an animation only the first frame is read.
 //
 // With TOrientationRule::Upright the picture comes turned upright by its orientation tag:
-// a JPEG's Exif segment (see DecodeJpegFile), and whatever Qt's reader of the format
-// knows (TIFF's tag; Qt 6.4 reads none in PNG or WebP files). The probe reads the size as
+// a JPEG's Exif segment (see DecodeJpegFile), a PNG's eXIf chunk and a WebP's EXIF
+// chunk (PngOrientation, WebpOrientation), and whatever Qt's reader of the format knows
+// (TIFF's tag). The probe reads the size as
 // stored, so the check that both agree swaps the sides of a picture turned a quarter.
 // With TOrientationRule::AsStored the pixels stay as the file stores them.
 QImage LoadPictureFile(const QString& path, TOrientationRule rule = TOrientationRule::Upright);

@@ -1,7 +1,10 @@
 #include "imaging/PictureMemory.h"
 
+#include "imaging/ExifOrientation.h"
 #include "imaging/ImagingError.h"
+#include "imaging/Upright.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QPixelFormat>
 #include <QString>
@@ -107,4 +110,22 @@ qint64 PixelBytesRequested()
 void SetPixelByteLimit(qint64 bytes)
 {
     byteLimit = bytes;
+}
+
+QImage TurnedUpright(const QImage& stored, int orientation, const QString& path)
+{
+    if (orientation < 2 || orientation > 8)
+        return stored;
+    const bool swaps = SwapsSides(orientation);
+    const int width = swaps ? stored.height() : stored.width();
+    const int height = swaps ? stored.width() : stored.height();
+    QImage upright = stored.format() == QImage::Format_RGB32
+                         ? NewPictureImage(width, height)
+                         : NewImage(width, height, stored.format());
+    if (upright.isNull())
+        RaiseOutOfPictureMemory(path, width, height);
+    CopyUpright(stored.constBits(), stored.bytesPerLine(), stored.width(), stored.height(),
+                orientation, upright.bits(), upright.bytesPerLine());
+    upright.setColorSpace(stored.colorSpace());
+    return upright;
 }

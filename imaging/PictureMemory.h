@@ -36,3 +36,9 @@ QString PictureTooLargeText(qint64 width, qint64 height);
 // memory, and that running out gives the clear error.
 qint64 PixelBytesRequested();
 void SetPixelByteLimit(qint64 bytes);
+
+// The decoded picture (4 bytes a pixel: RGB32 or ARGB32) turned upright by its file's
+// orientation tag (1 to 8, see imaging/ExifOrientation.h), in a new picture of the same
+// format and colour space; the picture itself for orientation 1. Turning it takes one
+// more picture's memory for a moment; RaiseOutOfPictureMemory when it cannot be had.
+QImage TurnedUpright(const QImage& stored, int orientation, const QString& path);

@@ -16,8 +16,10 @@
 #include <cstring>
 #include <new>
 #include <numbers>
+#include <numeric>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +69,9 @@ struct TColumnWeights {
     std::vector<std::int16_t> FWeights;
     int FTaps = 0;
     bool FPadRows = false;
+    // For a row that only partly meets the picture: each column's weight of the white
+    // beyond it, in the same units; empty when every tap lies on the picture.
+    std::vector<int> FWhite;
 };
 
 TColumnWeights ColumnWeights(const TResampleAxis& axis, int sourceSize)
@@ -93,6 +98,48 @@ TColumnWeights ColumnWeights(const TResampleAxis& axis, int sourceSize)
             weights[shift + j] = static_cast<std::int16_t>(next - rounded);
             rounded = next;
         }
+    }
+    return columns;
+}
+
+// The columns of `full` restricted to the taps within [inside, insideEnd) of the region,
+// laid out over those columns alone: each column's taps outside weigh white, which is
+// summed once (FWhite) instead of read pixel by pixel. Integer weights split this way
+// give the very sums of the whole row.
+TColumnWeights ClippedColumns(const TColumnWeights& full, int inside, int insideEnd)
+{
+    const int width = insideEnd - inside;
+    const std::size_t count = full.FStart.size();
+    const auto fullTaps = std::size_t(full.FTaps);
+    std::vector<int> first(count), taken(count);
+    int most = 0;
+    for (std::size_t x = 0; x < count; ++x) {
+        first[x] = std::max(full.FStart[x], inside);
+        taken[x] = std::max(0, std::min(full.FStart[x] + full.FTaps, insideEnd) - first[x]);
+        most = std::max(most, taken[x]);
+    }
+    TColumnWeights columns;
+    columns.FTaps = (most + 3) / 4 * 4;
+    columns.FPadRows = columns.FTaps > width;
+    const auto taps = std::size_t(columns.FTaps);
+    columns.FStart.assign(count, 0);
+    columns.FWeights.assign(count * taps, 0);
+    columns.FWhite.assign(count, 0);
+    for (std::size_t x = 0; x < count; ++x) {
+        const std::int16_t* weights = full.FWeights.data() + x * fullTaps;
+        int total = 0;
+        for (std::size_t k = 0; k < fullTaps; ++k)
+            total += weights[k];
+        if (taken[x] == 0) {
+            columns.FWhite[x] = total;
+            continue;
+        }
+        const int start = first[x] - inside;
+        const int shift = columns.FPadRows ? 0 : std::max(0, start + columns.FTaps - width);
+        columns.FStart[x] = start - shift;
+        const std::int16_t* kept = weights + (first[x] - full.FStart[x]);
+        std::copy_n(kept, taken[x], columns.FWeights.data() + x * taps + std::size_t(shift));
+        columns.FWhite[x] = total - std::accumulate(kept, kept + taken[x], 0);
     }
     return columns;
 }
@@ -136,7 +183,8 @@ TResampleAxis ResampleAxis(int sourceSize, int targetSize)
 struct TResampleJob {
     const QImage* FPicture;
     std::int64_t FLeft, FTop; // the region's origin in picture pixels
-    int FSourceWidth, FSourceHeight;
+    // The part of the region on the picture, in region pixels: [begin, end) across and down.
+    int FInsideLeft, FInsideRight, FInsideTop, FInsideBottom;
     int FTargetWidth;
     bool FPremultiplied;
     const TColumnWeights* FColumns;
@@ -206,56 +254,34 @@ void ResampleRows(const TResampleJob& job, int firstRow, int endRow)
     const std::size_t rowPixels = std::size_t(job.FTargetWidth);
     const int ringRows = rows.FMaxCount;
     std::vector<TFloat4> ring(rowPixels * std::size_t(ringRows));
-    std::vector<std::uint32_t> padded; // a region row that leaves the picture
-    std::vector<std::uint32_t> whiteRow;
+    // Rows of the region beyond the picture filter to white: their taps, inside and
+    // outside, weigh exactly 1 in all.
+    const std::vector<TFloat4> whiteRow(rowPixels, TFloat4{255, 255, 255, 255});
 
+    // Across in fixed point, straight from the bytes of the part of the row on the
+    // picture; the sums, exact integers, are stored as floats for the pass down.
     const QImage& picture = *job.FPicture;
-    const std::int64_t pictureWidth = picture.width(), pictureHeight = picture.height();
-    const std::int64_t insideLeft = std::clamp<std::int64_t>(-job.FLeft, 0, job.FSourceWidth);
-    const std::int64_t insideRight =
-        std::clamp<std::int64_t>(pictureWidth - job.FLeft, 0, job.FSourceWidth);
-    const bool wholeRowsInside = insideLeft == 0 && insideRight == job.FSourceWidth;
-
-    auto sourceRow = [&](int y) -> const std::uint32_t* {
-        const std::int64_t pictureY = job.FTop + y;
-        const bool rowInside = pictureY >= 0 && pictureY < pictureHeight;
-        if (rowInside && wholeRowsInside)
-            return reinterpret_cast<const std::uint32_t*>(picture.constScanLine(int(pictureY))) +
-                   job.FLeft;
-        if (!rowInside) {
-            if (whiteRow.empty())
-                whiteRow.assign(std::size_t(job.FSourceWidth), kResampleWhite);
-            return whiteRow.data();
-        }
-        padded.assign(std::size_t(job.FSourceWidth), kResampleWhite);
-        if (insideRight > insideLeft) {
-            const auto* line =
-                reinterpret_cast<const std::uint32_t*>(picture.constScanLine(int(pictureY)));
-            std::memcpy(padded.data() + insideLeft, line + job.FLeft + insideLeft,
-                        std::size_t(insideRight - insideLeft) * 4);
-        }
-        return padded.data();
-    };
-
-    // Across in fixed point, straight from the bytes; the sums, exact integers, are
-    // stored as floats for the pass down.
+    const int insideWidth = job.FInsideRight - job.FInsideLeft;
     const int taps = columns.FTaps;
     std::vector<std::uint32_t> tail; // a row narrower than the taps, with zeros after it
     auto filterRow = [&](int y, TFloat4* out) {
-        const std::uint32_t* row = sourceRow(y);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(picture.constScanLine(int(job.FTop + y))) +
+            (job.FLeft + job.FInsideLeft);
         if (columns.FPadRows) {
-            tail.assign(std::size_t(job.FSourceWidth + taps), 0);
-            std::copy_n(row, job.FSourceWidth, tail.begin());
+            tail.assign(std::size_t(insideWidth + taps), 0);
+            std::copy_n(row, insideWidth, tail.begin());
             row = tail.data();
         }
         const auto* bytes = reinterpret_cast<const unsigned char*>(row);
         const std::int16_t* weights = columns.FWeights.data();
         constexpr float kScale = 1.0f / kColumnUnit;
-        for (std::size_t x = 0; x < rowPixels; ++x, weights += taps)
-            out[x] =
-                __builtin_convertvector(
-                    ColumnSum(bytes + std::size_t(columns.FStart[x]) * 4, weights, taps), TFloat4) *
-                kScale;
+        for (std::size_t x = 0; x < rowPixels; ++x, weights += taps) {
+            TInt4 sum = ColumnSum(bytes + std::size_t(columns.FStart[x]) * 4, weights, taps);
+            if (!columns.FWhite.empty())
+                sum += 255 * columns.FWhite[x];
+            out[x] = __builtin_convertvector(sum, TFloat4) * kScale;
+        }
     };
 
     std::vector<const TFloat4*> tapRows(static_cast<std::size_t>(ringRows));
@@ -268,10 +294,16 @@ void ResampleRows(const TResampleJob& job, int firstRow, int endRow)
             filteredUpTo = start - 1;
         for (; filteredUpTo < start + count - 1;) {
             ++filteredUpTo;
-            filterRow(filteredUpTo, ring.data() + std::size_t(filteredUpTo % ringRows) * rowPixels);
+            if (filteredUpTo >= job.FInsideTop && filteredUpTo < job.FInsideBottom)
+                filterRow(filteredUpTo,
+                          ring.data() + std::size_t(filteredUpTo % ringRows) * rowPixels);
         }
-        for (int k = 0; k < count; ++k)
-            tapRows[std::size_t(k)] = ring.data() + std::size_t((start + k) % ringRows) * rowPixels;
+        for (int k = 0; k < count; ++k) {
+            const int source = start + k;
+            tapRows[std::size_t(k)] = source >= job.FInsideTop && source < job.FInsideBottom
+                                          ? ring.data() + std::size_t(source % ringRows) * rowPixels
+                                          : whiteRow.data();
+        }
         // Down the columns: a block of pixels' sums stays in registers over all the taps.
         const float* w = rows.FWeights.data() + rows.FOffset[std::size_t(y)];
         auto* out = job.FOutput->scanLine(y);
@@ -330,13 +362,29 @@ QImage ResampledRegion(const QImage& picture, const QRect& region, const QSize& 
     const bool alpha = picture.hasAlphaChannel();
     const QImage::Format workFormat =
         alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    // Only the part of the region on the picture is read and filtered; the rest is white.
+    const auto inside = [](std::int64_t origin, std::int64_t size, int pictureSize) {
+        return std::pair{int(std::clamp<std::int64_t>(-origin, 0, size)),
+                         int(std::clamp<std::int64_t>(pictureSize - origin, 0, size))};
+    };
+    const auto [insideLeft, insideRight] = inside(region.left(), sourceWidth, picture.width());
+    const auto [insideTop, insideBottom] = inside(region.top(), sourceHeight, picture.height());
+    if (insideLeft >= insideRight || insideTop >= insideBottom) {
+        QImage white = NewImage(target.width(), target.height(),
+                                alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (!white.isNull())
+            white.fill(kResampleWhite);
+        return white;
+    }
     const QImage source = ConvertedImage(picture, workFormat);
     if (source.isNull())
         return QImage();
 
     try {
-        const TColumnWeights columns =
+        TColumnWeights columns =
             ColumnWeights(ResampleAxis(int(sourceWidth), target.width()), int(sourceWidth));
+        if (insideLeft > 0 || insideRight < sourceWidth)
+            columns = ClippedColumns(columns, insideLeft, insideRight);
         const TResampleAxis rows = ResampleAxis(int(sourceHeight), target.height());
         // Each worker keeps a ring of filtered rows: refuse a ratio whose ring alone
         // would take more than a picture may.
@@ -351,16 +399,9 @@ QImage ResampledRegion(const QImage& picture, const QRect& region, const QSize& 
             threads = QThread::idealThreadCount();
         threads = std::clamp(threads, 1, std::min(kResampleMaxThreads, target.height()));
 
-        const TResampleJob job{&source,
-                               region.left(),
-                               region.top(),
-                               int(sourceWidth),
-                               int(sourceHeight),
-                               target.width(),
-                               alpha,
-                               &columns,
-                               &rows,
-                               &output};
+        const TResampleJob job{&source,     region.left(), region.top(), insideLeft,
+                               insideRight, insideTop,     insideBottom, target.width(),
+                               alpha,       &columns,      &rows,        &output};
         auto bandStart = [&](int band) {
             return int(std::int64_t(target.height()) * band / threads);
         };

@@ -10,7 +10,10 @@ constexpr int kLanczosLobes = 3;
 
 // The region of the picture (in picture pixels) resampled to the target size with a
 // separable Lanczos-3 kernel, in one pass for any ratio. The region may reach outside
-// the picture: what lies outside is opaque white, as a banner's margins are.
+// the picture: what lies outside is opaque white, as a banner's margins are. Only the part
+// on the picture is read and filtered (the white beyond it weighs in as one sum), so the
+// work grows with that part, not with the region: a region that misses the picture is
+// white at once.
 //
 // Pixel centres line up: output pixel x samples the region at (x + 0.5) * scale - 0.5.
 // Taps that fall past the region's edge take the edge pixel, and each output pixel's

@@ -11,6 +11,7 @@ for part in imaging banner export sizecap overview zoom resample attention; do
 done
 bench/formats/bench-formats.sh 2>&1 | tee -a "$log"
 bench/batch-cli.sh 2>&1 | tee -a "$log"
+bench/cut-regions.sh 2>&1 | tee -a "$log"
 echo
 echo "=== Every comparison of this run ==="
-grep -E '\(goal |peak memory|of batch\)' "$log" || true
+grep -E '\(goal |peak memory|of batch\)|^(outside|straddle|centre|cut) ' "$log" || true

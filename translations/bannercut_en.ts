@@ -341,6 +341,13 @@ Cannot save the file. </translation>
     </message>
 </context>
 <context>
+    <name>ImageIoMessages</name>
+    <message>
+        <source>画像ライブラリの警告: %1</source>
+        <translation>Image library warning: %1</translation>
+    </message>
+</context>
+<context>
     <name>ImageWriting</name>
     <message>
         <source>%1 に変換できません。(%2)</source>

@@ -8,6 +8,7 @@
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureLoader.h"
 #include "imaging/Resample.h"
+#include "imaging/WebpCodec.h"
 #include "kwlib/KWIniFile.h"
 #include "settings/ProgramSettings.h"
 #include "tests/core/PixelHelpers.h"
@@ -15,6 +16,7 @@
 #include "tests/support/ExifBlocks.h"
 #include "tests/support/GoldenFiles.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
@@ -1080,23 +1082,36 @@ TEST(QuickCut, TurnedPhotosAreCutAsTheWindowShowsThem)
                    "\t#_KWDivComponent_#\t\r\n");
     settings.close();
 
-    const QByteArray jpeg = EncodeJpeg(CoordinatePicture(64, 48), 90);
+    const QImage stored = CoordinatePicture(64, 48);
+    const QByteArray jpeg = EncodeJpeg(stored, 90);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && stored.save(&buffer, "PNG"));
     const struct {
         const char* name;
         int orientation;
-        bool bigEndian;
-    } photos[] = {{"half.jpg", 3, false},
-                  {"quarter.jpg", 6, true},
-                  {"transposed.jpg", 5, false},
-                  {"anticlockwise.jpg", 8, true}};
+        QByteArray bytes;
+    } photos[] = {
+        {"half.jpg", 3, WithApp1(jpeg, ExifPayload(3))},
+        {"quarter.jpg", 6, WithApp1(jpeg, ExifPayload(6, true))},
+        {"transposed.jpg", 5, WithApp1(jpeg, ExifPayload(5))},
+        {"anticlockwise.jpg", 8, WithApp1(jpeg, ExifPayload(8, true))},
+        // Qt's readers leave a PNG's eXIf chunk and a WebP's EXIF chunk unread.
+        {"quarter.png", 6, WithPngExif(png, TiffOfPayload(ExifPayload(6)), false)},
+        {"anticlockwise.webp", 8,
+         WithWebpExif(EncodeWebp(stored, {.Lossless = true}), stored.width(), stored.height(),
+                      TiffOfPayload(ExifPayload(8, true)))},
+    };
     const QRect cuts[] = {{5, 7, 30, 20}, {30, 50, 30, 20}};
     for (const auto& photo : photos) {
         SCOPED_TRACE(photo.name);
         const QString path = dir.filePath(QString::fromLatin1(photo.name));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(WithApp1(jpeg, ExifPayload(photo.orientation, photo.bigEndian)));
+        file.write(photo.bytes);
         file.close();
+        const bool swaps = photo.orientation >= 5;
+        EXPECT_EQ(LoadPictureFile(path).size(), swaps ? stored.size().transposed() : stored.size());
         for (const TOrientationRule rule :
              {TOrientationRule::Upright, TOrientationRule::AsStored}) {
             const QImage shown = LoadPictureFile(path, rule);

@@ -9,6 +9,7 @@
 
 #include <QColorSpace>
 #include <QPainter>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -85,17 +86,20 @@ TEST_P(CutBannerPixels, PaintOfEachQuarterMatchesToImage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CutBannerPixels,
-                         testing::Values(TCutCase{"Inside", {40, 30}, {5, 7, 20, 10}},
-                                         TCutCase{"WholePicture", {40, 30}, {0, 0, 40, 30}},
-                                         TCutCase{"NegativeCorner", {40, 30}, {-6, -4, 20, 10}},
-                                         TCutCase{"PastBottomRight", {40, 30}, {30, 25, 20, 10}},
-                                         TCutCase{"LargerThanPicture", {10, 8}, {-3, -2, 20, 15}},
-                                         TCutCase{"EntirelyOutside", {10, 8}, {50, -40, 6, 4}},
-                                         TCutCase{"OneColumnShort", {599, 20}, {0, 0, 600, 20}}),
-                         [](const testing::TestParamInfo<TCutCase>& info) {
-                             return info.param.Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutBannerPixels,
+    testing::Values(TCutCase{"Inside", {40, 30}, {5, 7, 20, 10}},
+                    TCutCase{"WholePicture", {40, 30}, {0, 0, 40, 30}},
+                    TCutCase{"NegativeCorner", {40, 30}, {-6, -4, 20, 10}},
+                    TCutCase{"PastBottomRight", {40, 30}, {30, 25, 20, 10}},
+                    TCutCase{"LargerThanPicture", {10, 8}, {-3, -2, 20, 15}},
+                    TCutCase{"EntirelyOutside", {10, 8}, {50, -40, 6, 4}},
+                    // QRect's own intersection takes these for flipped
+                    // rectangles that cover the picture.
+                    TCutCase{"AtTheSmallestInt", {10, 8}, {INT_MIN, 0, 6, 4}},
+                    TCutCase{"AtTheSmallestIntTwice", {10, 8}, {INT_MIN, INT_MIN, 6, 4}},
+                    TCutCase{"OneColumnShort", {599, 20}, {0, 0, 600, 20}}),
+    [](const testing::TestParamInfo<TCutCase>& info) { return info.param.Name; });
 
 TEST(Banner, NullPictureGivesWhiteBannerOfTheBannerSize)
 {

@@ -5,6 +5,8 @@
 #include "fileio/FileBatch.h"
 #include "imaging/ColourProfile.h"
 #include "imaging/ImagingError.h"
+#include "imaging/JpegCore.h"
+#include "imaging/PictureLoader.h"
 #include "imaging/WebpProfile.h"
 #include "tests/imaging/ProfileFixtures.h"
 
@@ -119,6 +121,7 @@ TExportOptions Options(TBannerFormat format, bool toSrgb = false)
 struct TProfileCase {
     const char* Name;
     QByteArray Profile;
+    bool LibpngReads = true; // Qt's PNG reader finds it (libpng takes it)
 };
 
 std::vector<TProfileCase> Profiles()
@@ -126,7 +129,12 @@ std::vector<TProfileCase> Profiles()
     return {{"Adobe RGB", AdobeRgbProfile()},
             {"Display P3", DisplayP3Profile()},
             {"unreadable by Qt", UnreadableRgbProfile()},
-            {"past one APP2 marker", GrownProfile(150000)}};
+            {"past one APP2 marker", GrownProfile(150000)},
+            // Version 4 profiles whose length is not a multiple of 4, which libpng refuses;
+            // the second as large as a JPEG's markers hold, past libpng's reading limit.
+            {"Adobe RGB grown by 2 bytes", GrownProfile(2), false},
+            {"16.7 MB", GrownProfile(qsizetype(kMaxJpegIccProfileBytes) - AdobeRgbProfile().size()),
+             false}};
 }
 
 TEST(BannerProfile, SavedBannersCarryThePictureProfileWithTheirPixelsUnchanged)
@@ -153,9 +161,10 @@ TEST(BannerProfile, SavedBannersCarryThePictureProfileWithTheirPixelsUnchanged)
             };
             for (const auto& o : outputs) {
                 SCOPED_TRACE(std::string(p.Name) + " " + o.format);
-                // Qt's PNG reader drops a profile it cannot read; exiftool finds it below.
-                if (QColorSpace::fromIccProfile(p.Profile).isValid() ||
-                    qstrcmp(o.format, "png") != 0) {
+                // Qt's PNG reader drops a profile it or libpng cannot read; exiftool and
+                // our own reader find it below.
+                if (qstrcmp(o.format, "png") != 0 ||
+                    (QColorSpace::fromIccProfile(p.Profile).isValid() && p.LibpngReads)) {
                     EXPECT_EQ(QImage::fromData(o.tagged).colorSpace().iccProfile(), p.Profile);
                 }
                 EXPECT_EQ(Decoded(o.tagged), Decoded(o.untagged));
@@ -170,8 +179,11 @@ TEST(BannerProfile, SavedBannersCarryThePictureProfileWithTheirPixelsUnchanged)
     for (const auto& file : saved)
         paths.append(file.first);
     ExtractProfilesWithExiftool(paths);
-    for (const auto& [path, profile] : saved)
+    for (const auto& [path, profile] : saved) {
         EXPECT_EQ(FileBytes(path + QStringLiteral(".icc")), profile) << path.toStdString();
+        // The program opens its banners with their profile.
+        EXPECT_EQ(LoadPictureFile(path).colorSpace().iccProfile(), profile) << path.toStdString();
+    }
 }
 
 // A JPEG holds at most 255 APP2 chunks of a profile; a larger one (from a PNG) is

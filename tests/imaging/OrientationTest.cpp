@@ -285,6 +285,64 @@ TEST(OrientedQtFormats, TiffLoadsUprightAndItsProbeReadsTheStoredSize)
     EXPECT_EQ(QSize(width, height), QSize(kStoredWidth, kStoredHeight));
 }
 
+QByteArray QtEncoded(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(100); // lossless WebP: every pixel as it is
+    EXPECT_TRUE(writer.write(picture)) << format;
+    return bytes;
+}
+
+// A PNG's eXIf chunk and a WebP's EXIF chunk, which Qt's readers leave unread, turn the
+// picture upright as a JPEG's Exif segment does, wherever the chunk lies and whether or
+// not its block starts with "Exif"; the probe still reads the stored size. As stored, the
+// pixels are the file's.
+TEST(OrientedQtFormats, PngAndWebpExifChunksLoadUpright)
+{
+    FixtureFolder folder;
+    const struct {
+        const char* name;
+        QByteArray (*bytes)(const QImage& stored, const QByteArray& payload);
+    } containers[] = {
+        {"eXIf.png",
+         [](const QImage& stored, const QByteArray& payload) {
+             return WithPngExif(QtEncoded(stored, "png"), TiffOfPayload(payload), false);
+         }},
+        {"eXIf-after-pixels.png",
+         [](const QImage& stored, const QByteArray& payload) {
+             return WithPngExif(QtEncoded(stored, "png"), TiffOfPayload(payload), true);
+         }},
+        {"eXIf-with-exif-header.png",
+         [](const QImage& stored, const QByteArray& payload) {
+             return WithPngExif(QtEncoded(stored, "png"), payload, false);
+         }},
+        {"EXIF.webp",
+         [](const QImage& stored, const QByteArray& payload) {
+             return WithWebpExif(QtEncoded(stored, "webp"), stored.width(), stored.height(),
+                                 TiffOfPayload(payload));
+         }},
+    };
+    for (const auto& container : containers)
+        for (const TTurn& turn : kTurns) {
+            SCOPED_TRACE(testing::Message() << container.name << " " << turn.orientation);
+            const QImage stored = MarkedStored(turn);
+            const QString path = folder.Write(
+                QStringLiteral("%1-%2").arg(turn.orientation).arg(container.name),
+                container.bytes(stored, ExifPayload(turn.orientation, turn.orientation % 2)));
+            const QImage upright = LoadPictureFile(path);
+            const bool swaps = SwapsSides(turn.orientation);
+            ASSERT_EQ(upright.size(), swaps ? QSize(kStoredHeight, kStoredWidth)
+                                            : QSize(kStoredWidth, kStoredHeight));
+            ExpectBlock(upright, TopLeft, kRed);
+            ExpectBlock(upright, TopRight, kGreen);
+            EXPECT_EQ(PictureTurnsUpright(path), turn.orientation != 1);
+            EXPECT_EQ(LoadPictureFile(path, TOrientationRule::AsStored), stored);
+        }
+}
+
 // Whether the window has a reason to open a picture again when the rule changes.
 TEST(OrientedQtFormats, PictureTurnsUprightOnlyWithATagTheLoaderFollows)
 {
@@ -320,6 +378,13 @@ TEST(OrientedQtFormats, PictureTurnsUprightOnlyWithATagTheLoaderFollows)
         {"turned.tif", tiff(QImageIOHandler::TransformationRotate270), true},
         {"upright.tif", tiff(QImageIOHandler::TransformationNone), false},
         {"plain.png", encoded("png"), false},
+        {"turned.png", WithPngExif(encoded("png"), TiffOfPayload(ExifPayload(6)), false), true},
+        {"flawed.png", WithPngExif(encoded("png"), TiffOfPayload(ExifPayload(6)).left(20), false),
+         false},
+        {"turned.webp",
+         WithWebpExif(encoded("webp"), picture.width(), picture.height(),
+                      TiffOfPayload(ExifPayload(8, true))),
+         true},
         {"plain.bmp", encoded("bmp"), false},
     };
     for (const auto& c : cases) {

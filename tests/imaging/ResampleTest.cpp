@@ -105,6 +105,47 @@ TEST(ResampledRegion, OutsideThePictureIsWhite)
     EXPECT_EQ(out.pixel(60, 90), qRgb(0, 0, 0));
 }
 
+// Only the part of a region on the picture is filtered, the white beyond it summed at
+// once: the pixels are those of the same region of the picture laid on a white canvas
+// that covers the region, for regions that leave it on any side, reduced and enlarged,
+// with and without alpha.
+TEST(ResampledRegion, PartlyOutsideIsThePictureOnWhite)
+{
+    const QImage photo = ref::NoisyPhoto(90, 60);
+    QImage translucent = photo.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < translucent.width(); ++x) {
+            const QRgb p = translucent.pixel(x, y);
+            translucent.setPixel(x, y, qRgba(qRed(p), qGreen(p), qBlue(p), (x * 7 + y) % 256));
+        }
+    const struct {
+        const char* name;
+        QRect region;
+        QSize target;
+    } cases[] = {
+        {"over the left edge, reduced", {-70, 5, 100, 50}, {33, 17}},
+        {"over the bottom right, enlarged", {80, 50, 20, 15}, {61, 44}},
+        {"round the whole picture", {-200, -150, 490, 360}, {49, 36}},
+        {"a sliver of the picture, reduced to one pixel", {89, -300, 400, 301}, {1, 1}},
+        {"one column narrower than the taps", {-1000, 0, 1001, 60}, {3, 20}},
+        {"above, only its last row on the picture", {10, -99, 40, 100}, {20, 50}},
+    };
+    for (const QImage& picture : {photo, translucent})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << (picture.hasAlphaChannel() ? " alpha" : ""));
+            const QRect canvasRect = c.region.united(picture.rect());
+            QImage canvas(canvasRect.size(), picture.format());
+            canvas.fill(Qt::white);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    canvas.setPixel(x - canvasRect.x(), y - canvasRect.y(), picture.pixel(x, y));
+            EXPECT_EQ(
+                ResampledRegion(picture, c.region, c.target),
+                ResampledRegion(canvas, c.region.translated(-canvasRect.topLeft()), c.target));
+        }
+}
+
 // Transparent pixels lend their colour to nothing: a red half beside a transparent green
 // half gives no green, and the alpha falls off across the border.
 TEST(ResampledRegion, AlphaIsFilteredPremultiplied)

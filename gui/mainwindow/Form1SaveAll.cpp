@@ -80,14 +80,14 @@ int TForm1::UnsavedBannerCount() const
     return std::max(0, FBanners.Count() - saved);
 }
 
-void TForm1::ToolButton16Click()
+void TForm1::SaveAllBanners()
 {
-    SaveAllBanners();
+    WriteAllBanners();
     if (std::exchange(FCloseAfterSaveAll, false))
         close();
 }
 
-void TForm1::SaveAllBanners()
+void TForm1::WriteAllBanners()
 {
     // One batch at a time: the command may come again before the progress dialog is up.
     if (FSavingAll)

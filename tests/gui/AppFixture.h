@@ -2,7 +2,11 @@
 
 #include "core/BannerStore.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/mainwindow/BannerCommands.h"
+#include "gui/mainwindow/EditRecorder.h"
 #include "gui/mainwindow/Form1.h"
+#include "gui/mainwindow/FrameController.h"
+#include "gui/mainwindow/ZoomController.h"
 #include "gui/support/Texts.h"
 #include "gui/windows/Form2.h"
 #include "gui/windows/Form3.h"

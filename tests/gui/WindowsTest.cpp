@@ -221,7 +221,7 @@ TEST_F(Windows, ABannerLargerThanTheScreenIsShownScaledOnTheScreen)
         form1->ToolButton3->click();
         QApplication::processEvents();
         ASSERT_TRUE(form3->isVisible());
-        EXPECT_EQ(form3->Image1->Picture().Size(), c.banner);
+        EXPECT_EQ(form1->Commands().CurrentBanner().Size(), c.banner);
         EXPECT_TRUE(screen.contains(form3->frameGeometry())) << form3->frameGeometry().x();
         if (c.scaled) {
             const int percent = int(form3->Image1->Scale() * 100);

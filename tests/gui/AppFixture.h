@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -32,6 +33,8 @@ protected:
 
     void TearDown() override
     {
+        // A button QTest still holds is pressed in every later test of the process.
+        EXPECT_EQ(QTestPrivate::qtestMouseButtons, Qt::NoButton) << "a mouse button left held";
         StopWindows();
         TForm1::SetSettingsFileName({});
         SetMessageBoxHook({});

@@ -9,6 +9,7 @@
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
 #include "tests/gui/AppFixture.h"
+#include "tests/gui/MouseEvents.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -258,7 +259,7 @@ TEST_F(Keyboard, StatusLineFollowsPictureFrameStoreAndSaves)
     EXPECT_EQ(status->FrameText(), QStringLiteral("位置 (60, 45)  サイズ 480 × 200"));
     // Double-click: the visible top-left corner, which is the scroll position.
     form1->ScrollBox1->SetHorzPosition(300);
-    QTest::mouseDClick(form1->Image1, Qt::LeftButton, {}, QPoint(700, 300));
+    DoubleClick(form1->Image1, Qt::LeftButton, QPoint(700, 300));
     EXPECT_EQ(status->FrameText(), QStringLiteral("位置 (300, 15)  サイズ 480 × 200"));
 
     form1->ToolButton3->click();

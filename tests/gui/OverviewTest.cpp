@@ -235,7 +235,9 @@ TEST_F(Overview, FindFrameScrollsAFarFrameIntoTheMiddleOfTheView)
     // The Home key does the same, unless a size box has the focus (Home edits its text).
     View()->SetHorzPosition(0);
     View()->SetVertPosition(0);
-    form1->activateWindow();
+    // The key is the window's shortcut: the window must be the active one, which an
+    // activation request alone does not make it at once on every platform.
+    QApplication::setActiveWindow(form1.get());
     form1->setFocus();
     QTest::keyClick(form1.get(), Qt::Key_Home);
     EXPECT_EQ(ScrollPos(),

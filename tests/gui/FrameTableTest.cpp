@@ -11,7 +11,6 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/SaveAllDialog.h"
 #include "gui/mainwindow/FrameController.h"
-#include "gui/toolbar/ToolButton.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
@@ -190,7 +189,7 @@ protected:
 
     QImage CutShown()
     {
-        form1->ToolButton2->click();
+        form1->Commands().CutFrame(false);
         return Rgb(form1->Commands().CurrentBanner().ToImage());
     }
 
@@ -210,13 +209,13 @@ TEST_P(FrameTable, EveryCommandTakesTheModelsFrame)
     }
     {
         SCOPED_TRACE("cut and store");
-        form1->ToolButton3->click();
+        form1->Commands().CutFrame(true);
         ASSERT_EQ(form1->Banners().Count(), 1);
         EXPECT_EQ(Rgb(form1->Banners().At(0).ToImage()), OracleCut());
     }
     {
         SCOPED_TRACE("save, and the proposed name");
-        form1->ToolButton12->click();
+        form1->ToolButton12Click();
         EXPECT_EQ(Proposed, ProposedSaveName(Picture, FramePictureRect().topLeft(), 1));
         EXPECT_EQ(Contents(Dir.filePath(QStringLiteral("saved.jpg"))), OracleCutBytes());
     }
@@ -251,7 +250,7 @@ TEST_P(FrameTable, EveryCommandTakesTheModelsFrame)
     {
         SCOPED_TRACE("grid cut");
         const int before = form1->Banners().Count();
-        form1->ToolButton6->click();
+        form1->ToolButton6Click();
         const QStringList oracle = OracleGrid(QStringLiteral("bmp"));
         ASSERT_EQ(form1->Banners().Count(), before + kColumns * kRows);
         ASSERT_EQ(oracle.size(), kColumns * kRows);
@@ -262,7 +261,7 @@ TEST_P(FrameTable, EveryCommandTakesTheModelsFrame)
         SCOPED_TRACE("save all");
         // The store holds the grid alone, as the command line's folder does.
         form1->CutGrid(true);
-        form1->ToolButton16->click();
+        form1->SaveAllBanners();
         const QStringList oracle = OracleGrid(QStringLiteral("jpg"));
         const QDir window(Folder(QStringLiteral("window")));
         ASSERT_EQ(window.entryList(QDir::Files).size(), oracle.size());

@@ -43,11 +43,7 @@ protected:
     }
 
     // Picture coordinates of the frame: what a cut would take.
-    QPoint FrameInPicture() const
-    {
-        return {form1->ScrollBox1->HorzPosition() + form1->TrackBox1->Left(),
-                form1->ScrollBox1->VertPosition() + form1->TrackBox1->Top()};
-    }
+    QPoint FrameInPicture() const { return form1->Frame().FramePictureRect().topLeft(); }
 
     std::vector<bool> Notified;
 };

@@ -61,11 +61,7 @@ protected:
     QSize ViewSize() const { return View()->Client()->size(); }
     QPoint ScrollPos() const { return {View()->HorzPosition(), View()->VertPosition()}; }
     // The frame in picture coordinates.
-    QRect Frame() const
-    {
-        const TTrackBox* f = form1->TrackBox1;
-        return QRect(ScrollPos() + QPoint(f->Left(), f->Top()), QSize(f->Width(), f->Height()));
-    }
+    QRect Frame() const { return form1->Frame().FramePictureRect(); }
     void PlaceFrame(QPoint picturePoint)
     {
         form1->Frame().SetFramePictureRect(

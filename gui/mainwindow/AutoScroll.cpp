@@ -1,20 +1,22 @@
 #include "gui/mainwindow/AutoScroll.h"
 
-#include "controls/Saturated.h"
 #include "controls/TrackBox.h"
 #include "core/OverviewGeometry.h"
+#include "gui/mainwindow/FrameController.h"
 #include "gui/views/ScrollBox.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 
-TAutoScroller::TAutoScroller(TScrollBox* view, TTrackBox* frame, QObject* parent)
-    : QObject(parent), FView(view), FFrame(frame)
+TAutoScroller::TAutoScroller(TScrollBox* view, TTrackBox* frameWidget, TFrameController* frame,
+                             QObject* parent)
+    : QObject(parent), FView(view), FFrameWidget(frameWidget), FFrame(frame)
 {
     FTimer.setInterval(TickMs);
     connect(&FTimer, &QTimer::timeout, this, &TAutoScroller::Tick);
-    FFrame->installEventFilter(this);
-    connect(FFrame, &TTrackBox::OnTrackChange, this, [this](QObject*, bool resized) {
+    FFrameWidget->installEventFilter(this);
+    // After the frame controller has taken the step into the frame.
+    connect(FFrameWidget, &TTrackBox::OnTrackChange, this, [this](QObject*, bool resized) {
         if (!resized)
             StopFrameAtPictureEdges();
     });
@@ -28,24 +30,18 @@ bool TAutoScroller::PastEdge() const
 
 QPoint TAutoScroller::FramePlace() const
 {
-    return {SaturatedAdd(FView->HorzPosition(), FFrame->Left()),
-            SaturatedAdd(FView->VertPosition(), FFrame->Top())};
+    return FFrame->FramePictureRect().topLeft();
 }
 
 void TAutoScroller::StopFrameAtPictureEdges()
 {
-    const QSize picture(FView->HorzRange(), FView->VertRange());
-    if (!FHeld || !PastEdge() || picture.isEmpty())
-        return;
-    const QPoint place = StopAtPictureEdges(FBefore, FramePlace(),
-                                            QSize(FFrame->Width(), FFrame->Height()), picture);
-    FFrame->SetLeft(SaturatedAdd(place.x(), -static_cast<long long>(FView->HorzPosition())));
-    FFrame->SetTop(SaturatedAdd(place.y(), -static_cast<long long>(FView->VertPosition())));
+    if (FHeld && PastEdge())
+        FFrame->StopAtPictureEdges(FBefore);
 }
 
 bool TAutoScroller::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != FFrame || FReplaying)
+    if (watched != FFrameWidget || FReplaying)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -104,11 +100,11 @@ void TAutoScroller::Tick()
         return; // at the end of the picture: the frame goes on only with the pointer
     // The content, and the frame with it, moved under the held pointer: one more drag
     // step at the pointer, as the mouse would give.
-    QMouseEvent move(QEvent::MouseMove, FFrame->mapFromGlobal(FGlobal), FGlobal, Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, FFrameWidget->mapFromGlobal(FGlobal), FGlobal, Qt::NoButton,
                      FButtons, QGuiApplication::keyboardModifiers());
     FBefore = FramePlace();
     FReplaying = true;
-    QApplication::sendEvent(FFrame, &move);
+    QApplication::sendEvent(FFrameWidget, &move);
     FReplaying = false;
 }
 

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QTimer>
 
+class TFrameController;
 class TScrollBox;
 class TTrackBox;
 
@@ -18,7 +19,8 @@ class TAutoScroller : public QObject {
 public:
     static constexpr int TickMs = 25;
 
-    TAutoScroller(TScrollBox* view, TTrackBox* frame, QObject* parent = nullptr);
+    TAutoScroller(TScrollBox* view, TTrackBox* frameWidget, TFrameController* frame,
+                  QObject* parent = nullptr);
 
     bool IsScrolling() const { return FTimer.isActive(); }
 
@@ -29,11 +31,12 @@ private:
     void Tick();
     void Stop();
     bool PastEdge() const;
-    QPoint FramePlace() const; // the frame's top-left corner in the picture
+    QPoint FramePlace() const; // the frame's top-left corner in picture pixels
     void StopFrameAtPictureEdges();
 
     TScrollBox* FView;
-    TTrackBox* FFrame;
+    TTrackBox* FFrameWidget;
+    TFrameController* FFrame;
     QTimer FTimer;
     bool FHeld = false;
     bool FReplaying = false;

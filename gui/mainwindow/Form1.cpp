@@ -3,10 +3,12 @@
 #include "controls/SpinEdit.h"
 #include "controls/TrackBox.h"
 #include "core/CutRules.h"
-#include "core/FramePlace.h"
-#include "core/ZoomMapping.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/mainwindow/BannerCommands.h"
+#include "gui/mainwindow/EditRecorder.h"
+#include "gui/mainwindow/FrameController.h"
 #include "gui/mainwindow/WheelRule.h"
+#include "gui/mainwindow/ZoomController.h"
 #include "gui/support/BackgroundWork.h"
 #include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
@@ -42,6 +44,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -99,7 +102,7 @@ void TForm1::CreateControls()
                                  AddCommand(this, tr("画像を保存"), [this] { ToolButton12Click(); },
                                             {Qt::CTRL | Qt::Key_S}));
     ToolButton16 = AddToolButton(bar, "ToolButton16", 0, 22,
-                                 AddCommand(this, kSaveAllCaption, [this] { ToolButton16Click(); },
+                                 AddCommand(this, kSaveAllCaption, [this] { SaveAllBanners(); },
                                             {Qt::CTRL | Qt::SHIFT | Qt::Key_S}));
     AddSeparator(bar, true);
     Label3 = AddToolLabel(bar, "Label3", 70, tr("バナーサイズ"));
@@ -129,11 +132,9 @@ void TForm1::CreateControls()
         bar, "tbDecPhotoNo", -1, 17,
         AddCommand(this, tr("前の登録画像を表示"), [this] { tbIncPhotoNoClick(tbDecPhotoNo); }));
     SpinEdit5 = AddSpinEdit(bar, "SpinEdit5", TDigits{7}, 1, 1, 1);
-    SpinEdit5->setEnabled(false);
     tbIncPhotoNo = AddToolButton(
         bar, "tbIncPhotoNo", 1, 16,
         AddCommand(this, tr("次の登録画像を表示"), [this] { tbIncPhotoNoClick(tbIncPhotoNo); }));
-    tbIncPhotoNo->defaultAction()->setEnabled(false);
     ToolButton15 =
         AddToolButton(bar, "ToolButton15", 0, 21,
                       AddCommand(this, tr("ランダムセレクト"), [this] { ToolButton15Click(); }));
@@ -151,8 +152,6 @@ void TForm1::CreateControls()
     tbSuggestPlace =
         AddToolButton(bar, "tbSuggestPlace", 0, 34,
                       AddCommand(this, tr("おすすめの位置"), [this] { tbSuggestPlaceClick(); }));
-    // There is a place to suggest once a picture is open.
-    tbSuggestPlace->defaultAction()->setEnabled(false);
     ToolButton13 =
         AddToolButton(bar, "ToolButton13", 0, 19,
                       AddCommand(this, tr("選択枠の色を変更"), [this] { ToolButton13Click(); }));
@@ -160,7 +159,6 @@ void TForm1::CreateControls()
         bar, "tbFollowOrientation", 0, 32,
         AddCommand(this, tr("Exif の向きに従う"), [this] { tbFollowOrientationClick(); }));
     tbFollowOrientation->defaultAction()->setCheckable(true);
-    tbFollowOrientation->defaultAction()->setChecked(true);
     CreateZoomControls();
     AddSeparator(bar, false);
     ToolButton8 =
@@ -179,14 +177,14 @@ void TForm1::CreateControls()
 
     TrackBox1 = new TTrackBox(ScrollBox1->Client());
     TrackBox1->setObjectName(QStringLiteral("TrackBox1"));
-    TrackBox1->SetLeft(40);
-    TrackBox1->SetTop(16);
-    TrackBox1->SetWidth(413);
-    TrackBox1->SetHeight(261);
     TrackBox1->SetTrackColor(Qt::black);
     TrackBox1->SetTrackLineVisible(true);
     TrackBox1->SetTrackSizeEnable(true);
     TrackBox1->raise();
+    FFrame = new TFrameController(ScrollBox1, TrackBox1, SpinEdit1, SpinEdit2, this);
+    FZoom = new TZoomController(ScrollBox1, Image1, *FFrame, this);
+    FRecorder = new TEditRecorder(FBanners, *FFrame, this);
+    FCommands = new TBannerCommands(FBanners, *FFrame, *FRecorder, FDisplay, this);
 
     resize(755, 415);
     ScrollBox1->SetFillWidget(Image1);
@@ -199,7 +197,6 @@ void TForm1::FormCreate()
     FBanners.Clear();
     // Qt widgets are double-buffered already.
     SpinEdit2Change();
-    FSyncing = false;
     const QString settingsFile = SettingsFileOverride();
     FIniFile = settingsFile.isEmpty()
                    ? std::make_unique<TKWIniFile>()
@@ -216,9 +213,16 @@ void TForm1::SetSettingsFileName(const QString& fileName)
 
 void TForm1::ConnectHandlers()
 {
-    // The tool bar's commands are connected where they are made (CreateControls).
-    for (TSpinEdit* edit : {SpinEdit1, SpinEdit2})
-        connect(edit, &TSpinEdit::OnChange, this, GuardedSlot([this] { SpinEdit2Change(); }));
+    // The tool bar's commands are connected where they are made (CreateControls); the size
+    // boxes by the frame controller.
+    connect(FFrame, &TFrameController::Changed, this, [this] {
+        UpdateStatusFrame();
+        if (FOverview)
+            FOverview->View->Refresh();
+        StoreScaledFrameSetting();
+        UpdateCommands();
+    });
+    connect(FCommands, &TBannerCommands::StoreChanged, this, &TForm1::UpdateBannerNavigation);
     connect(TrackBox1, &TTrackBox::OnTrackChange, this,
             GuardedSlot([this](QObject* sender, bool szf) { TrackBox1TrackChange(sender, szf); }));
     connect(Image1, &TImageView::DblClick, this, GuardedSlot([this] { Image1DblClick(); }));
@@ -229,6 +233,32 @@ void TForm1::ConnectHandlers()
     ConnectZoom();
     ConnectHistory();
     qApp->installEventFilter(this);
+    UpdateCommands();
+}
+
+void TForm1::UpdateCommands()
+{
+    const bool browse = FBanners.Count() > 1;
+    SpinEdit5->setEnabled(browse);
+    tbDecPhotoNo->defaultAction()->setEnabled(browse);
+    tbIncPhotoNo->defaultAction()->setEnabled(browse);
+    // There is a place to suggest once a picture is open.
+    tbSuggestPlace->defaultAction()->setEnabled(!FSourceBitmap.isNull());
+    tbScaledFrame->defaultAction()->setChecked(FFrame->Scaled());
+    tbFollowOrientation->defaultAction()->setChecked(FOrientationRule == TOrientationRule::Upright);
+    if (UndoCommand) {
+        UndoCommand->setEnabled(FRecorder->History().CanUndo());
+        RedoCommand->setEnabled(FRecorder->History().CanRedo());
+    }
+    // The zoom box shows the zoom's step, or fit; another zoom shows no entry.
+    int zoomIndex = 0;
+    if (!FZoom->FitZoomOn()) {
+        zoomIndex = -1;
+        for (int i = 1; i < ZoomBox1->count(); ++i)
+            if (std::abs(ZoomBox1->itemData(i).toDouble() - FZoom->Zoom()) < 1e-9)
+                zoomIndex = i;
+    }
+    ZoomBox1->setCurrentIndex(zoomIndex);
 }
 
 void TForm1::RestoreSettings()
@@ -238,8 +268,7 @@ void TForm1::RestoreSettings()
     RegisterRememberedSettings();
     FIniFile->LoadFromFile();
     ApplyRememberedSettings();
-    tbFollowOrientation->defaultAction()->setChecked(ReadOrientationRule(*FIniFile) ==
-                                                     TOrientationRule::Upright);
+    FOrientationRule = ReadOrientationRule(*FIniFile);
     RestoreSavedSizes();
     RestoreZoomSettings();
     for (QWidget* form : AllWindows()) {
@@ -258,10 +287,8 @@ void TForm1::RestoreSettings()
         if (form == FOverview)
             FOverview->SetPlaced(stored);
     }
-    tbDecPhotoNo->defaultAction()->setEnabled(false);
-    tbIncPhotoNo->defaultAction()->setEnabled(false);
-    SpinEdit5->setEnabled(false);
-    ForgetFrameSteps(); // the restored boxes are where the history starts
+    UpdateCommands();
+    FRecorder->ForgetFrameSteps(); // the restored boxes are where the history starts
 }
 
 void TForm1::FormCloseQuery(bool& CanClose)
@@ -309,7 +336,7 @@ bool TForm1::AllowCloseWithBanners()
     switch (ShowMessageBox(question)) {
     case TModalResult::Yes:
         // Closes only when every banner got written.
-        SaveAllBanners();
+        WriteAllBanners();
         return UnsavedBannerCount() == 0;
     case TModalResult::No:
         return true;
@@ -334,13 +361,14 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    WatchFrameDrags(watched, event);
-    if (FilterKeysAndFrame(watched, event) || FilterZoomEvents(watched, event))
+    if (FilterKeys(watched, event))
         return true;
-    // The wheel scrolls the picture wherever the pointer is in this window.
+    // The wheel scrolls the picture wherever the pointer is in this window; with Ctrl it zooms.
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (FZoom->WheelZoom(*wheel))
+            return true;
         const TWheelScroll scroll = WheelScroll(wheel->angleDelta(), wheel->modifiers());
         if (scroll.Orientation == Qt::Horizontal)
             ScrollBox1->SetHorzPosition(ScrollBox1->HorzPosition() + scroll.Step);
@@ -359,17 +387,9 @@ void TForm1::FormMouseWheel(int WheelDelta)
 
 void TForm1::Image1DblClick()
 {
-    const TUndoScope undoStep = FrameUndoScope();
+    const auto undoStep = FRecorder->FrameScope();
     // The frame goes to the visible top-left corner, not to the picture's origin.
-    if (!FrameFollowsView()) {
-        const QRect frame = FrameFromView();
-        PlaceFrame(QRect(ClampCoordinate(FirstPictureEdgeFrom(ScrollBox1->HorzPosition(), FZoom)),
-                         ClampCoordinate(FirstPictureEdgeFrom(ScrollBox1->VertPosition(), FZoom)),
-                         frame.width(), frame.height()));
-        return;
-    }
-    TrackBox1->SetLeft(0);
-    TrackBox1->SetTop(0);
+    FFrame->PlaceAtVisibleTopLeft();
 }
 
 void TForm1::ToolButton8Click()
@@ -380,31 +400,15 @@ void TForm1::ToolButton8Click()
 
 void TForm1::SpinEdit2Change()
 {
-    if (FSyncing)
-        return;
-    FSyncing = true;
-    if (FrameFollowsView())
-        TrackBox1->SetSize(SpinEdit1->Value(), SpinEdit2->Value());
-    else
-        FitFrameToBanner();
-    FSyncing = false;
+    // The frame controller takes every edit of the boxes as it comes; this takes them
+    // again, as the window does at its start.
+    FFrame->SetBannerSize(QSize(SpinEdit1->Value(), SpinEdit2->Value()));
 }
 
 void TForm1::TrackBox1TrackChange(QObject*, bool)
 {
-    if (FSyncing)
-        return;
-    FSyncing = true;
-    if (FrameFollowsView()) {
-        SpinEdit1->SetValue(TrackBox1->Width());
-        SpinEdit2->SetValue(TrackBox1->Height());
-    } else if (!FScaledFrame) {
-        // The banner size is the frame's size in picture pixels at any zoom.
-        TakeFrameFromView();
-        SpinEdit1->SetValue(FFrame.width());
-        SpinEdit2->SetValue(FFrame.height());
-    }
-    FSyncing = false;
+    // The one place a drag of the frame widget comes back into the frame.
+    FFrame->TakeFrameFromWidget();
 }
 
 TForm1::TPictureLoader& TForm1::PictureLoader()
@@ -420,12 +424,16 @@ void TForm1::SetPictureLoader(TPictureLoader loader)
 
 TOrientationRule TForm1::OrientationRule() const
 {
-    return tbFollowOrientation->defaultAction()->isChecked() ? TOrientationRule::Upright
-                                                             : TOrientationRule::AsStored;
+    return FOrientationRule;
 }
 
 void TForm1::tbFollowOrientationClick()
 {
+    // The checkable command has turned already.
+    FOrientationRule = tbFollowOrientation->defaultAction()->isChecked()
+                           ? TOrientationRule::Upright
+                           : TOrientationRule::AsStored;
+    UpdateCommands();
     WriteOrientationRule(*FIniFile, OrientationRule());
     // A picture shown with an orientation tag opens again as the command now says, as if
     // opened anew (stored banners are offered to be cleared); any other stays as it is.
@@ -464,16 +472,15 @@ void TForm1::LoadPicture(const QString& FileName)
         return;
     const QImage picture = std::move(*loaded);
     FSourceBitmap = picture;
-    if (FFitZoom)
-        SetFitZoom();
-    else
-        ShowPictureAtZoom();
+    FFrame->SetPictureSize(FSourceBitmap.size());
+    FCommands->SetPicture(FSourceBitmap);
+    FZoom->SetPictureSize(FSourceBitmap.size());
     Image1->SetPicture(TBanner(FSourceBitmap, FSourceBitmap.rect()));
     FPictureFileName = FileName;
     FOverview->SetPicture(FSourceBitmap);
     StatusLine1->SetPicture(FileName, FSourceBitmap.size());
-    tbSuggestPlace->defaultAction()->setEnabled(true);
-    ForgetFrameSteps();
+    UpdateCommands();
+    FRecorder->ForgetFrameSteps();
 }
 
 void TForm1::WMDropFiles(const QStringList& FileNames)

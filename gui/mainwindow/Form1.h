@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/BannerStore.h"
-#include "core/EditHistory.h"
 #include "core/SizePresets.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/SaveAllDialog.h"
@@ -31,10 +30,17 @@ class TKWUtility;
 class TOverviewForm;
 class TForm2;
 class TForm3;
+class TBannerCommands;
+class TEditRecorder;
+class TFrameController;
+class TZoomController;
 
-// The main window: the tool bar and the picture view with the selection frame. It cuts
-// into the banner store, shows banners in the display window and keeps the bounds of
-// the preview window with its own; all three are given and outlive it.
+// The main window: the tool bar and the picture view with the selection frame. It builds
+// the window and wires the classes that do the work: the frame (TFrameController, the one
+// frame model in picture pixels), the zoom (TZoomController), the banner commands with
+// the current banner (TBannerCommands) and undo (TEditRecorder). It cuts into the banner
+// store, shows banners in the display window and keeps the bounds of the preview window
+// with its own; all three are given and outlive it.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -72,11 +78,9 @@ public:
     TOrientationRule OrientationRule() const;
     void tbFollowOrientationClick();
 
-    // Cutting, the banner store and browsing (Form1Banners.cpp).
+    // Cutting, the banner store and browsing (Form1Banners.cpp); the work is Commands()'.
     TBanner CutBanner(int X, int Y, int Width, int Height, bool Store);
-    // A banner of the banner size resampled from `Region` of the picture (cut as the
-    // scaled frame cuts); throws as ::CutScaledBanner does.
-    TBanner CutScaledBanner(const QRect& Region, bool Store);
+    // The grid of the boxes' columns and rows.
     void CutGrid(bool ClearFirst);
     void ShowBanner(int Index);
     void UpdateBannerNavigation();
@@ -101,7 +105,7 @@ public:
     void tbSuggestPlaceClick();
 
     // Saving every stored banner at once (Form1SaveAll.cpp).
-    void ToolButton16Click();
+    void SaveAllBanners();
     // Stored banners that no completed save all has written since they were cut. An
     // undone cut is no longer counted; banners put back by undoing a clear (or redoing a
     // cut) count as unsaved.
@@ -124,65 +128,22 @@ public:
     void KeepFrameInSight();
     void UpdateStatusFrame();
 
-    // The selection frame in picture pixels (Form1Frame.cpp).
-    // The region a cut takes: at the banner size, or any size when the frame is scaled.
-    QRect FrameRect() const;
-    // Places the frame at `rect` in picture pixels without scrolling; its size is taken
-    // too when the frame is scaled (else the frame keeps the banner size).
-    void SetFrameRect(const QRect& rect);
-    // The banner size: the size boxes.
-    QSize BannerSize() const;
-    // Whether the frame is a region of any size with the banner's aspect, cut as banners
-    // of the banner size resampled from it.
-    bool ScaledFrame() const { return FScaledFrame; }
-    void SetScaledFrame(bool on);
-    // The view's zoom: 1 shows the picture pixel for pixel.
-    double Zoom() const;
+    // The classes the window hands its work to.
+    // The frame model with its widget and the size boxes.
+    TFrameController& Frame() const { return *FFrame; }
+    TZoomController& ZoomControl() const { return *FZoom; }
+    TBannerCommands& Commands() const { return *FCommands; }
+    TEditRecorder& Recorder() const { return *FRecorder; }
 
-    // Zooming the view (Form1Zoom.cpp). A zoom keeps the frame's picture rectangle; it is
-    // kept within the ladder's range (1/16 to 8). About a place on the view's visible
-    // area: the picture pixel there stays there.
-    void SetZoom(double zoom);
-    void ZoomAt(double zoom, QPoint viewPoint);
-    // Steps the ladder (ZoomSteps) about the view's centre, or about a place.
-    void StepZoomBy(int steps);
-    void StepZoomAt(int steps, QPoint viewPoint);
-    // Fit: the largest zoom up to 1 that shows the whole picture, kept as the window or the
-    // picture changes until another zoom is chosen.
-    void SetFitZoom();
-    bool FitZoomOn() const { return FFitZoom; }
-    // The frame moved by whole picture pixels, as a move step (the arrow keys, the overview).
-    void MoveFrameBy(QPoint step);
-    // Undo and redo (Form1History.cpp): frame moves and resizes, the banner size and the
-    // scaled mode, and the cuts and clears of the store.
-    void Undo();
-    void Redo();
-    const TEditHistory& History() const { return FHistory; }
+    // Whether the frame is a region of any size with the banner's aspect, cut as banners
+    // of the banner size resampled from it (the command's state, kept in the settings file).
+    void SetScaledFrame(bool on);
+    // Every command's enabled and checked state, from the frame, the zoom, the store,
+    // the history and the picture.
+    void UpdateCommands();
+    // Undo and redo, the commands of Recorder().
     QAction* UndoCommand = nullptr;
     QAction* RedoCommand = nullptr;
-    // What a command changes between the making and the end of the scope is one undo step
-    // (nested scopes make one step; changes made by undo and redo make none). A store scope
-    // that may clear keeps the banners' views, so that the clear can be undone.
-    class TUndoScope {
-    public:
-        TUndoScope(const TUndoScope&) = delete;
-        TUndoScope& operator=(const TUndoScope&) = delete;
-        ~TUndoScope();
-
-    private:
-        friend class TForm1;
-        TUndoScope(TForm1& form, TEditStep::TRun run);
-        TUndoScope(TForm1& form, bool mayClear);
-        TForm1& FForm;
-        bool FStore;
-        bool FOuter;
-        TEditStep::TRun FRun = TEditStep::TRun::None;
-        int FStartCount = 0;
-        quint64 FStartRevision = 0;
-        std::vector<TBanner> FKept;
-    };
-    [[nodiscard]] TUndoScope FrameUndoScope(TEditStep::TRun run = TEditStep::TRun::None);
-    [[nodiscard]] TUndoScope StoreUndoScope(bool mayClear);
 
     const QImage& SourceBitmap() const { return FSourceBitmap; }
     const TBannerStore& Banners() const { return FBanners; }
@@ -248,37 +209,14 @@ private:
     void CreateZoomControls();    // Form1Zoom.cpp
     void ConnectZoom();           // Form1Zoom.cpp
     void RestoreZoomSettings();   // Form1Zoom.cpp
-    bool FilterZoomEvents(QObject* watched, QEvent* event);
-    void ApplyZoom(double zoom, QPoint viewPoint);
-    void ShowPictureAtZoom();
     void ShowZoom();
     void StoreZoomSetting();
-    // The frame in picture pixels (Form1Frame.cpp). At 1:1 with the frame at the banner
-    // size the frame widget is the truth, as it always was; else the picture rectangle is,
-    // and the widget shows it at the zoom.
-    bool FrameFollowsView() const;
-    QRect ShownFrame() const;    // the widget's rectangle on the view's content
-    QRect FrameFromView() const; // the picture rectangle the widget now shows
-    void TakeFrameFromView();    // after a drag step or a move from elsewhere
-    void PlaceFrame(const QRect& picture);
-    void FitFrameToBanner();
+    void StoreScaledFrameSetting();
     void RestoreScaledFrameSetting();
     void ConnectHistory(); // Form1History.cpp
-    // A press on the frame, or in the overview, starts a drag step; the release ends it.
-    void WatchFrameDrags(QObject* watched, QEvent* event);
-    TFrameState CurrentFrameState() const;
-    void RecordFrameStep(TEditStep::TRun run);
-    void RecordStoreStep(TUndoScope& scope);
-    void StepHistory(bool undo);
-    void ApplyStep(const TEditStep& step, bool undo);
-    void ApplyFrameState(const TFrameState& state);
-    void ShowStoreAfterHistory();
-    void UpdateHistoryCommands();
-    // A new picture: the frame steps go, the store steps stay (their banners keep their picture).
-    void ForgetFrameSteps();
     void RestoreSavedSizes();
     void StoreSavedSizes();
-    bool FilterKeysAndFrame(QObject* watched, QEvent* event);
+    bool FilterKeys(QObject* watched, QEvent* event);
     void RegisterRememberedSettings();
     void ApplyRememberedSettings();
     void FormCreate();
@@ -286,9 +224,8 @@ private:
     void BringToFront();
     // Asks about unsaved banners before closing; false keeps the window open.
     bool AllowCloseWithBanners();
-    void SaveAllBanners(); // mainSaveAll.cpp
-    // Stores a banner just cut when asked, and sets the navigation (Form1Banners.cpp).
-    TBanner Kept(const TBanner& banner, bool Store);
+    // The batch of save all, with its dialogs and progress (Form1SaveAll.cpp).
+    void WriteAllBanners();
 
     std::unique_ptr<TKWUtility> FUtility;
     std::unique_ptr<TKWIniFile> FIniFile;
@@ -297,6 +234,7 @@ private:
     TOverviewForm* FOverview = nullptr;
     QImage FSourceBitmap;
     QString FPictureFileName; // the picture loaded last
+    TOrientationRule FOrientationRule = TOrientationRule::Upright;
     bool FSavingAll = false;
     TBannerStore& FBanners;
     TForm2& FPreview;
@@ -306,26 +244,13 @@ private:
     // The store as the last completed save all wrote it.
     quint64 FSavedRevision = 0;
     int FSavedCount = 0;
-    bool FSyncing = false;
-    bool FScaledFrame = false;
-    double FZoom = 1.0;
-    bool FFitZoom = false;
-    bool FZooming = false;
-    // The frame in picture pixels and the view rectangle it was last shown at, while the
-    // frame does not follow the view (FrameFollowsView).
-    QRect FFrame;
-    QRect FShownFrame;
-    bool FPlacingFrame = false;
-    TEditHistory FHistory;
-    // The frame as the last step left it: where the next frame step starts.
-    TFrameState FSettledFrame;
-    // The store's revision as the history last saw it: a change made around the history
-    // makes its store steps meaningless.
-    quint64 FHistoryRevision = 0;
-    int FFrameScopes = 0;
-    int FStoreScopes = 0;
-    bool FFrameDrag = false;
-    bool FApplyingHistory = false;
+    // The classes the work is handed to, children of this window.
+    TFrameController* FFrame = nullptr;
+    TZoomController* FZoom = nullptr;
+    TEditRecorder* FRecorder = nullptr;
+    TBannerCommands* FCommands = nullptr;
+    // The scaled mode as the settings file has it.
+    bool FStoredScaledFrame = false;
     // The user's sizes by name, as the size drop-down lists them.
     std::vector<TSizePreset> FSavedSizes;
     // Never seeded: the same picks at every start.

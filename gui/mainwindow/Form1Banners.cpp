@@ -1,20 +1,19 @@
-// The main window's cutting, banner store, browsing and saving commands.
+// The main window's cutting, banner store, browsing and saving commands; the cuts and the
+// current banner are TBannerCommands'.
 #include "gui/mainwindow/Form1.h"
 
 #include "controls/Saturated.h"
 #include "controls/SpinEdit.h"
 #include "controls/TrackBox.h"
-#include "core/CutGeometry.h"
+#include "export/BannerExport.h"
 #include "export/FileNames.h"
 #include "export/SaveTarget.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/mainwindow/BannerCommands.h"
 #include "gui/support/BusyCursor.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/support/Texts.h"
 #include "gui/toolbar/ToolButton.h"
-#include "gui/views/ImageView.h"
-#include "gui/views/PictureFrame.h"
-#include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
 #include "gui/windows/Form3.h"
 
@@ -31,22 +30,6 @@ int TagOf(const QObject* sender)
     return button ? button->Tag() : 0;
 }
 
-// The size of the picture's part one banner takes: the banner size, or the frame's
-// region when the frame is scaled.
-QSize CutSize(const TForm1& form)
-{
-    return form.ScaledFrame() ? form.FrameRect().size() : form.BannerSize();
-}
-
-// The grid the boxes ask for over the picture's range, of regions of the cut size; a
-// single row or column lies where the frame is. Throws as PlanGrid does.
-TGridPlan PlanGridOfBoxes(const TForm1& form)
-{
-    return PlanGrid(QSize(form.ScrollBox1->HorzRange(), form.ScrollBox1->VertRange()),
-                    CutSize(form), form.SpinEdit3->Value(), form.SpinEdit4->Value(),
-                    form.FrameRect().topLeft());
-}
-
 } // namespace
 
 void TForm1::ConnectBannerHandlers()
@@ -56,41 +39,12 @@ void TForm1::ConnectBannerHandlers()
 
 TBanner TForm1::CutBanner(int X, int Y, int Width, int Height, bool Store)
 {
-    // Parts outside the picture, and the whole banner before any picture is
-    // loaded, are white. A size of 0 or less throws before anything changes.
-    return Kept(::CutBanner(FSourceBitmap, X, Y, Width, Height), Store);
-}
-
-TBanner TForm1::CutScaledBanner(const QRect& Region, bool Store)
-{
-    return Kept(::CutScaledBanner(FSourceBitmap, Region, BannerSize()), Store);
-}
-
-TBanner TForm1::Kept(const TBanner& banner, bool Store)
-{
-    const TUndoScope undoStep = StoreUndoScope(false);
-    if (Store)
-        FBanners.Add(banner);
-    UpdateBannerNavigation();
-    return banner;
+    return FCommands->CutBanner(X, Y, Width, Height, Store);
 }
 
 void TForm1::ToolButton2Click(QObject* Sender)
 {
-    const bool store = TagOf(Sender) == 1;
-    const QPoint place = PictureFrame(*ScrollBox1, *TrackBox1).topLeft();
-    // The size comes from the boxes, not from the frame; a scaled frame's region is
-    // resampled to that size.
-    const int width = SpinEdit1->Value();
-    const int height = SpinEdit2->Value();
-    const TBanner banner = ScaledFrame() ? CutScaledBanner(FrameRect(), store)
-                                         : CutBanner(place.x(), place.y(), width, height, store);
-    // An unstored cut replaces the display, while the box still names the last stored banner.
-    FDisplay.ShowBanner(banner);
-    if (!FDisplay.isVisible()) {
-        FDisplay.show();
-        FDisplay.raise();
-    }
+    FCommands->CutFrame(TagOf(Sender) == 1);
 }
 
 void TForm1::UpdateBannerNavigation()
@@ -98,9 +52,7 @@ void TForm1::UpdateBannerNavigation()
     const int count = FBanners.Count();
     SpinEdit5->SetMinValue(1);
     SpinEdit5->SetMaxValue(count);
-    SpinEdit5->setEnabled(count > 1);
-    tbDecPhotoNo->defaultAction()->setEnabled(SpinEdit5->isEnabled());
-    tbIncPhotoNo->defaultAction()->setEnabled(SpinEdit5->isEnabled());
+    UpdateCommands();
     // With an empty store the range 1..0 clamps to 1. When the text changes, the
     // box's change event shows the last stored banner.
     SpinEdit5->SetValue(count);
@@ -109,16 +61,7 @@ void TForm1::UpdateBannerNavigation()
 
 void TForm1::ShowBanner(int Index)
 {
-    // Showing by position never reports anything: an index outside the store shows nothing.
-    try {
-        const std::optional<TBanner> banner = FBanners.TryAt(Index);
-        if (!banner)
-            return;
-        FDisplay.ShowBanner(*banner);
-        if (!FDisplay.isVisible())
-            FDisplay.show();
-    } catch (...) {
-    }
+    FCommands->ShowBanner(Index);
 }
 
 void TForm1::SpinEdit5Change()
@@ -153,11 +96,7 @@ void TForm1::ToolButton14Click()
 {
     if (ConfirmDeclined(kClearQuestion))
         return;
-    const TUndoScope undoStep = StoreUndoScope(true);
-    FBanners.Clear();
-    UpdateBannerNavigation();
-    FDisplay.Image1->SetPicture({});
-    FDisplay.hide();
+    FCommands->Clear();
 }
 
 void TForm1::ToolButton6Click()
@@ -166,7 +105,8 @@ void TForm1::ToolButton6Click()
     // A grid that cannot be planned is asked about plainly and refused by CutGrid.
     QString question = kGridQuestion;
     try {
-        const QString note = RepeatedBannersNote(PlanGridOfBoxes(*this));
+        const QString note =
+            RepeatedBannersNote(FCommands->PlanFrameGrid(SpinEdit3->Value(), SpinEdit4->Value()));
         if (!note.isEmpty())
             question += QStringLiteral("\r\n\r\n") + note;
     } catch (const std::exception&) {
@@ -178,43 +118,7 @@ void TForm1::ToolButton6Click()
 
 void TForm1::CutGrid(bool ClearFirst)
 {
-    const TUndoScope undoStep = StoreUndoScope(ClearFirst);
-    const int width = SpinEdit1->Value();
-    const int height = SpinEdit2->Value();
-    // A scaled frame spreads regions of its size, each resampled to the banner size.
-    const bool scaled = ScaledFrame();
-    const QSize region = CutSize(*this);
-    // Planned before anything changes: a banner size of 0 or less is refused and leaves
-    // the store as it was.
-    const TGridPlan plan = PlanGridOfBoxes(*this);
-    if (scaled) // the plan checked the region; this checks the banner size too
-        ::CutScaledBanner(FSourceBitmap, QRect(QPoint(0, 0), region), BannerSize());
-    if (ClearFirst) {
-        FBanners.Clear();
-        UpdateBannerNavigation();
-    }
-    if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
-        ShowPlainMessage(kPictureTooSmallMessage);
-        return;
-    }
-    TBusyCursor busy;
-    FBanners.Reserve(plan.Count());
-    // Every banner is stored first and the navigation is set once, to the final count:
-    // its change event then shows the last banner, the state that cutting them one by one
-    // through the navigation ends in, without laying the number box out for each banner.
-    try {
-        // Views only: a scaled banner is resampled when it is shown or saved.
-        plan.ForEachOrigin([&](QPoint origin) {
-            FBanners.Add(
-                scaled
-                    ? ::CutScaledBanner(FSourceBitmap, QRect(origin, region), QSize(width, height))
-                    : ::CutBanner(FSourceBitmap, origin.x(), origin.y(), width, height));
-        });
-    } catch (...) {
-        UpdateBannerNavigation(); // the banners stored so far stay reachable
-        throw;
-    }
-    UpdateBannerNavigation();
+    FCommands->CutGrid(ClearFirst, SpinEdit3->Value(), SpinEdit4->Value());
 }
 
 void TForm1::ToolButton13Click()
@@ -227,7 +131,7 @@ void TForm1::ToolButton13Click()
 void TForm1::ToolButton12Click()
 {
     // Before the first cut and after a clear there is nothing to write.
-    const TBanner shown = FDisplay.Image1->Picture();
+    const TBanner& shown = FCommands->CurrentBanner();
     if (shown.IsEmpty()) {
         ShowPlainMessage(kNothingToSaveMessage);
         return;
@@ -253,6 +157,6 @@ void TForm1::ToolButton12Click()
         return;
     // The file is replaced only once it is written whole.
     TBusyCursor busy;
-    SaveBanner(shown, ExportOptions1.Options(target.Format), target.FileName);
+    SaveBanner(FCommands->CurrentPixels(), ExportOptions1.Options(target.Format), target.FileName);
     StatusLine1->ShowSaved(target.FileName);
 }

@@ -3,9 +3,10 @@
 #include "gui/mainwindow/Form1.h"
 
 #include "controls/TrackBox.h"
+#include "gui/mainwindow/EditRecorder.h"
+#include "gui/mainwindow/FrameController.h"
 #include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
-#include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
 #include "gui/windows/Form3.h"
@@ -45,16 +46,8 @@ void TForm1::ConnectKeyboard()
     UpdateStatusFrame();
 }
 
-bool TForm1::FilterKeysAndFrame(QObject* watched, QEvent* event)
+bool TForm1::FilterKeys(QObject* watched, QEvent* event)
 {
-    // Any change of the frame's place, by mouse, keyboard, code or scrolling.
-    if (watched == TrackBox1) {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-            TakeFrameFromView();
-            UpdateStatusFrame();
-        }
-        return false;
-    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     const auto* widget = static_cast<QWidget*>(watched);
@@ -90,29 +83,25 @@ bool TForm1::NudgeFrame(int Key, Qt::KeyboardModifiers Modifiers)
     default:
         return false;
     }
-    const TUndoScope undoStep = FrameUndoScope(TEditStep::TRun::Nudge);
-    MoveFrameBy(QPoint(dx, dy));
+    const auto undoStep = FRecorder->FrameScope(TEditStep::TRun::Nudge);
+    FFrame->MoveFrameBy(QPoint(dx, dy));
     KeepFrameInSight();
     return true;
 }
 
 void TForm1::KeepFrameInSight()
 {
-    ScrollToShowFrame(*ScrollBox1, *TrackBox1);
+    FFrame->KeepFrameInSight();
 }
 
 void TForm1::UpdateStatusFrame()
 {
-    if (!FrameFollowsView()) {
-        if (FScaledFrame)
-            StatusLine1->SetScaledFrame(FFrame.x(), FFrame.y(), FFrame.size(), BannerSize());
-        else
-            StatusLine1->SetFrame(FFrame.x(), FFrame.y(), FFrame.width(), FFrame.height());
-        return;
-    }
     // The frame's own size, as set: a side of 0 or less shows as it is.
-    const QPoint place = PictureFrame(*ScrollBox1, *TrackBox1).topLeft();
-    StatusLine1->SetFrame(place.x(), place.y(), TrackBox1->Width(), TrackBox1->Height());
+    const QRect frame = FFrame->FramePictureRect();
+    if (FFrame->Scaled())
+        StatusLine1->SetScaledFrame(frame.x(), frame.y(), frame.size(), FFrame->BannerSize());
+    else
+        StatusLine1->SetFrame(frame.x(), frame.y(), frame.width(), frame.height());
 }
 
 void TForm1::RegisterRememberedSettings()

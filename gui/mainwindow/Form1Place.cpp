@@ -2,15 +2,17 @@
 // picture's most interesting region.
 #include "gui/mainwindow/Form1.h"
 
+#include "gui/mainwindow/EditRecorder.h"
+#include "gui/mainwindow/FrameController.h"
 #include "imaging/AttentionPlace.h"
 
 void TForm1::tbSuggestPlaceClick()
 {
     if (FSourceBitmap.isNull())
         return;
-    const TUndoScope undoStep = FrameUndoScope();
-    const QSize frame = FrameRect().size();
-    SetFrameRect(QRect(AttentionPlace(FSourceBitmap, frame), frame));
+    const auto undoStep = FRecorder->FrameScope();
+    const QSize frame = FFrame->FramePictureRect().size();
+    FFrame->SetFramePictureRect(QRect(AttentionPlace(FSourceBitmap, frame), frame));
     KeepFrameInSight();
     UpdateStatusFrame();
 }

@@ -45,8 +45,10 @@ std::optional<TBatchSaveResult> RunWithProgress(TBatchSaver& saver, qsizetype to
     bool finished = false;
     QObject::connect(&saver, &TBatchSaver::Progress, &progress, [&](qsizetype done, qsizetype all) {
         progress.setLabelText(ProgressText(done, all));
-        progress.setValue(int(done));
+        // Before setValue, which lets a modal dialog's events run and with them the next
+        // progress signals: the report then sees the label of its own count.
         TSaveAllDialog::ReportProgress(progress, done, all);
+        progress.setValue(int(done));
     });
     QObject::connect(&progress, &QProgressDialog::canceled, &saver, &TBatchSaver::Cancel);
     QObject::connect(&saver, &TBatchSaver::Finished, &loop, [&](const TBatchSaveResult& r) {
@@ -80,14 +82,14 @@ int TForm1::UnsavedBannerCount() const
     return std::max(0, FBanners.Count() - saved);
 }
 
-void TForm1::ToolButton16Click()
+void TForm1::SaveAllBanners()
 {
-    SaveAllBanners();
+    WriteAllBanners();
     if (std::exchange(FCloseAfterSaveAll, false))
         close();
 }
 
-void TForm1::SaveAllBanners()
+void TForm1::WriteAllBanners()
 {
     // One batch at a time: the command may come again before the progress dialog is up.
     if (FSavingAll)

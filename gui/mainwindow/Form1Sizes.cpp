@@ -6,6 +6,8 @@
 #include "core/CutRules.h"
 #include "gui/dialogs/InputPrompts.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/mainwindow/EditRecorder.h"
+#include "gui/mainwindow/FrameController.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/toolbar/SizePresetBox.h"
 #include "kwlib/KWIniFile.h"
@@ -56,13 +58,9 @@ void TForm1::ConnectSizePresets()
 
 void TForm1::SetBannerSize(int Width, int Height)
 {
-    const TUndoScope undoStep = FrameUndoScope();
+    const auto undoStep = FRecorder->FrameScope();
     // The boxes change one after the other; the frame follows once, when both hold the size.
-    FSyncing = true;
-    SpinEdit1->SetValue(Width);
-    SpinEdit2->SetValue(Height);
-    FSyncing = false;
-    SpinEdit2Change();
+    FFrame->SetBannerSize(QSize(Width, Height));
 }
 
 void TForm1::RestoreSavedSizes()

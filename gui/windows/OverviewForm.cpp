@@ -5,7 +5,6 @@
 #include "core/ZoomMapping.h"
 #include "gui/support/Texts.h"
 #include "gui/support/WindowPlacement.h"
-#include "gui/views/PictureFrame.h"
 #include "gui/views/ScrollBox.h"
 
 #include <QEvent>
@@ -67,7 +66,7 @@ void TOverviewView::SetPicture(const QImage& picture)
 {
     FPicture = picture;
     FMapping = TOverviewMapping(FPicture.size(), size());
-    FVisibleRect = FFrameRect = QRect();
+    FVisibleOverviewRect = FFrameOverviewRect = QRect();
     update();
     Refresh();
 }
@@ -91,7 +90,7 @@ double TOverviewView::ViewZoom() const
     return FLink.Zoom ? FLink.Zoom() : 1.0;
 }
 
-QRect TOverviewView::PictureVisibleRect() const
+QRect TOverviewView::VisiblePictureRect() const
 {
     const double zoom = ViewZoom();
     const QSize size = FView->Client()->size();
@@ -105,23 +104,23 @@ QRect TOverviewView::PictureVisibleRect() const
     return shown & QRect(QPoint(0, 0), FPicture.size());
 }
 
-QRect TOverviewView::PictureFrameRect() const
+QRect TOverviewView::FramePictureRect() const
 {
-    return FLink.Frame ? FLink.Frame() : PictureFrame(*FView, *FFrame);
+    return FLink.FramePictureRect ? FLink.FramePictureRect() : QRect();
 }
 
 void TOverviewView::Refresh()
 {
-    const QRect visible = FMapping.ToOverview(PictureVisibleRect());
-    const QRect frame = FMapping.ToOverview(PictureFrameRect()) & rect();
+    const QRect visible = FMapping.ToOverview(VisiblePictureRect());
+    const QRect frame = FMapping.ToOverview(FramePictureRect()) & rect();
     const QColor color = FFrame->TrackColor();
     QRegion dirty;
-    if (visible != FVisibleRect)
-        dirty += Outline(FVisibleRect) + Outline(visible);
-    if (frame != FFrameRect || color != FFrameColor)
-        dirty += Outline(FFrameRect) + Outline(frame);
-    FVisibleRect = visible;
-    FFrameRect = frame;
+    if (visible != FVisibleOverviewRect)
+        dirty += Outline(FVisibleOverviewRect) + Outline(visible);
+    if (frame != FFrameOverviewRect || color != FFrameColor)
+        dirty += Outline(FFrameOverviewRect) + Outline(frame);
+    FVisibleOverviewRect = visible;
+    FFrameOverviewRect = frame;
     FFrameColor = color;
     if (!dirty.isEmpty())
         update(dirty);
@@ -168,23 +167,23 @@ void TOverviewView::paintEvent(QPaintEvent* event)
         }
     }
     painter.setClipRegion(event->region());
-    DrawOutline(painter, FVisibleRect, 1, Qt::black);
-    DrawOutline(painter, FVisibleRect.adjusted(1, 1, -1, -1), 1, Qt::white);
-    DrawOutline(painter, FFrameRect, kOutlineWidth, FFrameColor);
+    DrawOutline(painter, FVisibleOverviewRect, 1, Qt::black);
+    DrawOutline(painter, FVisibleOverviewRect.adjusted(1, 1, -1, -1), 1, Qt::white);
+    DrawOutline(painter, FFrameOverviewRect, kOutlineWidth, FFrameColor);
 }
 
 void TOverviewView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FMapping = TOverviewMapping(FPicture.size(), size());
-    FVisibleRect = FFrameRect = QRect();
+    FVisibleOverviewRect = FFrameOverviewRect = QRect();
     update();
     Refresh();
 }
 
 bool TOverviewView::OnFrame(QPointF p) const
 {
-    return FFrameRect.adjusted(-kFrameGrip, -kFrameGrip, kFrameGrip, kFrameGrip)
+    return FFrameOverviewRect.adjusted(-kFrameGrip, -kFrameGrip, kFrameGrip, kFrameGrip)
         .contains(p.toPoint());
 }
 
@@ -237,9 +236,6 @@ void TOverviewView::mouseMoveEvent(QMouseEvent* event)
         FMovedBy = wanted;
         if (FLink.MoveFrameBy)
             FLink.MoveFrameBy(step);
-        else
-            FFrame->MoveBy(step.x(), step.y());
-        ScrollToShowFrame(*FView, *FFrame);
         Refresh();
         break;
     }

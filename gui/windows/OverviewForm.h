@@ -25,19 +25,20 @@ public:
     TOverviewView(TScrollBox* view, TTrackBox* frame, QWidget* parent = nullptr);
 
     // How the main window zooms its view and keeps its frame in picture pixels; without a
-    // link the view shows the picture 1:1 and the frame widget is the frame.
+    // link the view shows the picture 1:1 and no frame.
     struct TLink {
         std::function<double()> Zoom;
-        std::function<QRect()> Frame;            // in picture pixels
-        std::function<void(QPoint)> MoveFrameBy; // by picture pixels
+        std::function<QRect()> FramePictureRect;
+        // By picture pixels, keeping the frame in the main view's sight.
+        std::function<void(QPoint)> MoveFrameBy;
     };
     void SetLink(TLink link);
 
     void SetPicture(const QImage& picture);
     const TOverviewMapping& Mapping() const { return FMapping; }
     // The rectangles as last drawn, in this widget's coordinates (empty when not drawn).
-    QRect VisibleRect() const { return FVisibleRect; }
-    QRect FrameRect() const { return FFrameRect; }
+    QRect VisibleOverviewRect() const { return FVisibleOverviewRect; }
+    QRect FrameOverviewRect() const { return FFrameOverviewRect; }
     // How many times the scaled picture was made; it is remade only for a new picture
     // or a new size.
     int ScaleCount() const { return FScaleCount; }
@@ -60,8 +61,8 @@ private:
     void ScrollMainViewTo(QPoint origin);
     void CentreMainViewOn(QPointF overviewPoint);
     bool OnFrame(QPointF overviewPoint) const;
-    QRect PictureVisibleRect() const;
-    QRect PictureFrameRect() const;
+    QRect VisiblePictureRect() const;
+    QRect FramePictureRect() const;
     double ViewZoom() const;
 
     TScrollBox* FView;
@@ -74,8 +75,8 @@ private:
     qreal FScaledRatio = 0;
     int FScaleCount = 0;
     TOverviewMapping FMapping;
-    QRect FVisibleRect;
-    QRect FFrameRect;
+    QRect FVisibleOverviewRect;
+    QRect FFrameOverviewRect;
     QColor FFrameColor;
     TDrag FDrag = TDrag::None;
     QPointF FPressPicture; // the picture point pressed on the frame's rectangle

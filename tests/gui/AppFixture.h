@@ -2,7 +2,11 @@
 
 #include "core/BannerStore.h"
 #include "gui/dialogs/Prompts.h"
+#include "gui/mainwindow/BannerCommands.h"
+#include "gui/mainwindow/EditRecorder.h"
 #include "gui/mainwindow/Form1.h"
+#include "gui/mainwindow/FrameController.h"
+#include "gui/mainwindow/ZoomController.h"
 #include "gui/support/Texts.h"
 #include "gui/windows/Form2.h"
 #include "gui/windows/Form3.h"
@@ -10,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -28,6 +33,8 @@ protected:
 
     void TearDown() override
     {
+        // A button QTest still holds is pressed in every later test of the process.
+        EXPECT_EQ(QTestPrivate::qtestMouseButtons, Qt::NoButton) << "a mouse button left held";
         StopWindows();
         TForm1::SetSettingsFileName({});
         SetMessageBoxHook({});

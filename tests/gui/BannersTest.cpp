@@ -25,8 +25,8 @@ protected:
     // Puts the frame over picture point (x, y) of the scrolled view and clicks a cut button.
     void CutAt(int x, int y, bool store)
     {
-        form1->TrackBox1->SetLeft(x - form1->ScrollBox1->HorzPosition());
-        form1->TrackBox1->SetTop(y - form1->ScrollBox1->VertPosition());
+        form1->Frame().SetFramePictureRect(
+            QRect(QPoint(x, y), form1->Frame().FramePictureRect().size()));
         (store ? form1->ToolButton3 : form1->ToolButton2)->click();
     }
 
@@ -44,7 +44,7 @@ protected:
         return rects;
     }
 
-    const TBanner& Shown() const { return form3->Image1->Picture(); }
+    const TBanner& Shown() const { return form1->Commands().CurrentBanner(); }
 
     bool NavigationEnabled() const
     {
@@ -62,8 +62,8 @@ TEST_F(Banners, CutTakesScrollPlusFramePositionAndTheSizeFromTheBoxes)
     form1->ScrollBox1->SetVertPosition(100);
     ASSERT_EQ(form1->ScrollBox1->HorzPosition(), 200);
     ASSERT_EQ(form1->ScrollBox1->VertPosition(), 100);
-    form1->TrackBox1->SetLeft(10);
-    form1->TrackBox1->SetTop(5);
+    form1->Frame().SetFramePictureRect(
+        QRect(QPoint(210, 105), form1->Frame().FramePictureRect().size()));
     SetBannerSize(300, 120);
     form1->ToolButton3->click();
 

@@ -63,7 +63,7 @@ protected:
                                          : Qt::ControlModifier);
     }
 
-    QRect Frame() const { return form1->FrameRect(); }
+    QRect Frame() const { return form1->Frame().FramePictureRect(); }
     QSize Boxes() const { return {form1->SpinEdit1->Value(), form1->SpinEdit2->Value()}; }
     bool CanUndo() const { return form1->UndoCommand->isEnabled(); }
     bool CanRedo() const { return form1->RedoCommand->isEnabled(); }
@@ -88,7 +88,7 @@ TEST_F(History, ADragIsOneStepUndoneAndRedoneByTheKeys)
     Drag({100, 50}, {{120, 60}, {130, 80}}); // each move from the frame's new place
     const QRect dragged = Frame();
     ASSERT_EQ(dragged.topLeft(), start.topLeft() + QPoint(50, 40));
-    EXPECT_EQ(form1->History().UndoCount(), 1);
+    EXPECT_EQ(form1->Recorder().History().UndoCount(), 1);
     EXPECT_TRUE(CanUndo());
 
     UndoKey();
@@ -122,7 +122,7 @@ TEST_F(History, AResizeByAHandleTheOverviewAndFindingTheFrameAreStepsToo)
     // A drag of the frame's outline in the overview.
     form1->tbOverview->click();
     TOverviewView* overview = form1->Overview()->View;
-    const QPoint press = overview->FrameRect().center();
+    const QPoint press = overview->FrameOverviewRect().center();
     SendMouse(overview, QEvent::MouseButtonPress, press, Qt::LeftButton);
     SendMouse(overview, QEvent::MouseMove, press + QPoint(5, 3), Qt::LeftButton);
     SendMouse(overview, QEvent::MouseMove, press + QPoint(10, 6), Qt::LeftButton);
@@ -133,10 +133,10 @@ TEST_F(History, AResizeByAHandleTheOverviewAndFindingTheFrameAreStepsToo)
     // A frame left beyond the picture is brought into the view. Placed from code, not
     // by a step, it is where the find step starts.
     const QRect lost(QPoint(-5000, 100), resized.size());
-    form1->SetFrameRect(lost);
+    form1->Frame().SetFramePictureRect(lost);
     form1->tbFindFrame->click();
     ASSERT_NE(Frame(), lost);
-    EXPECT_EQ(form1->History().UndoCount(), 3);
+    EXPECT_EQ(form1->Recorder().History().UndoCount(), 3);
 
     for (const QRect& frame : {lost, resized, start}) {
         UndoKey();
@@ -155,13 +155,13 @@ TEST_F(History, NudgesInARowAreOneStepAndANewStepDropsTheRedoBranch)
     QTest::keyClick(form1->ScrollBox1, Qt::Key_Down, Qt::ShiftModifier);
     const QRect nudged = Frame();
     ASSERT_EQ(nudged.topLeft(), start.topLeft() + QPoint(5, 10));
-    EXPECT_EQ(form1->History().UndoCount(), 1);
+    EXPECT_EQ(form1->Recorder().History().UndoCount(), 1);
 
     form1->Image1DblClick(); // to the visible top-left corner: a step of its own
     const QRect corner = Frame();
     ASSERT_NE(corner, nudged);
     QTest::keyClick(form1->ScrollBox1, Qt::Key_Left);
-    EXPECT_EQ(form1->History().UndoCount(), 3);
+    EXPECT_EQ(form1->Recorder().History().UndoCount(), 3);
 
     UndoKey();
     UndoKey();
@@ -189,7 +189,7 @@ TEST_F(History, SizeChangesAndTheScaledModeAreSteps)
     EXPECT_EQ(Frame().size(), QSize(300, 200));
     form1->SetBannerSize(728, 90); // as a size preset sets it
     form1->SetScaledFrame(true);
-    EXPECT_EQ(form1->History().UndoCount(), 3);
+    EXPECT_EQ(form1->Recorder().History().UndoCount(), 3);
 
     const struct {
         QSize boxes;
@@ -200,14 +200,14 @@ TEST_F(History, SizeChangesAndTheScaledModeAreSteps)
         EXPECT_EQ(Boxes(), state.boxes);
         EXPECT_EQ(Frame().size(), state.boxes);
         EXPECT_EQ(Frame().topLeft(), start.topLeft());
-        EXPECT_EQ(form1->ScaledFrame(), state.scaled);
+        EXPECT_EQ(form1->Frame().Scaled(), state.scaled);
     }
     EXPECT_FALSE(CanUndo());
     RedoKey();
     RedoKey();
     RedoKey();
     EXPECT_EQ(Boxes(), QSize(728, 90));
-    EXPECT_TRUE(form1->ScaledFrame());
+    EXPECT_TRUE(form1->Frame().Scaled());
     EXPECT_FALSE(CanRedo());
 }
 
@@ -227,20 +227,20 @@ TEST_F(History, StoreStepsBringBackTheSameBannersAndTheDisplayFollows)
     for (const TBanner& banner : Store)
         EXPECT_TRUE(banner.Source().cacheKey() == form1->SourceBitmap().cacheKey());
     EXPECT_TRUE(form3->isVisible());
-    EXPECT_EQ(form3->Image1->Picture().Rect(), six.back());
+    EXPECT_EQ(form1->Commands().CurrentBanner().Rect(), six.back());
     EXPECT_EQ(form1->SpinEdit5->Value(), 6);
     EXPECT_TRUE(form1->StatusLine1->CountText().contains(u'6'));
 
     UndoKey(); // the grid, as one step
     EXPECT_EQ(StoredRects(), std::vector<QRect>(six.begin(), six.begin() + 2));
-    EXPECT_EQ(form3->Image1->Picture().Rect(), six[1]);
+    EXPECT_EQ(form1->Commands().CurrentBanner().Rect(), six[1]);
     UndoKey(); // the nudge
     UndoKey(); // the second cut
     EXPECT_EQ(StoredRects(), std::vector<QRect>(six.begin(), six.begin() + 1));
     UndoKey(); // the first cut
     EXPECT_EQ(Store.Count(), 0);
     EXPECT_FALSE(form3->isVisible());
-    EXPECT_TRUE(form3->Image1->Picture().IsEmpty());
+    EXPECT_TRUE(form1->Commands().CurrentBanner().IsEmpty());
     EXPECT_FALSE(CanUndo());
 
     for (int i = 0; i < 4; ++i)
@@ -273,7 +273,7 @@ TEST_F(History, AGridThatClearsFirstIsOneStepAndUnsavedBannersFollowTheStore)
     // A cut that does not store changes nothing undoable.
     form1->ToolButton2->click();
     RedoKey();
-    EXPECT_EQ(form1->History().UndoCount(), 3);
+    EXPECT_EQ(form1->Recorder().History().UndoCount(), 3);
     EXPECT_FALSE(CanRedo());
 }
 
@@ -281,7 +281,7 @@ TEST_F(History, KeepsTheLastHundredSteps)
 {
     for (int width = 101; width <= 205; ++width)
         form1->SetBannerSize(width, 50);
-    EXPECT_EQ(form1->History().UndoCount(), TEditHistory::kDefaultLimit);
+    EXPECT_EQ(form1->Recorder().History().UndoCount(), TEditHistory::kDefaultLimit);
     while (CanUndo())
         UndoKey();
     EXPECT_EQ(Boxes(), QSize(105, 50));
@@ -296,13 +296,13 @@ TEST_F(History, ANewPictureDropsFrameStepsAndKeepsStoreSteps)
     Load(Gradient({800, 600})); // its question clears the store: a store step
     ASSERT_EQ(Store.Count(), 0);
     const QRect frame = Frame();
-    EXPECT_EQ(form1->History().UndoCount(), 2);
+    EXPECT_EQ(form1->Recorder().History().UndoCount(), 2);
 
     UndoKey(); // the clear
     ASSERT_EQ(Store.Count(), 1);
     EXPECT_EQ(Store.At(0).Rect(), banner);
     EXPECT_TRUE(Store.At(0).Source().cacheKey() == first.cacheKey());
-    EXPECT_EQ(form3->Image1->Picture().Rect(), banner);
+    EXPECT_EQ(form1->Commands().CurrentBanner().Rect(), banner);
     UndoKey(); // the cut; the nudge on the old picture is gone
     EXPECT_EQ(Store.Count(), 0);
     EXPECT_EQ(Frame(), frame);
@@ -315,7 +315,7 @@ TEST_F(History, AStoreChangedAroundTheHistoryDropsItsStoreSteps)
     QTest::keyClick(form1->ScrollBox1, Qt::Key_Right);
     Store.Add(Store.At(0)); // not through the window's commands
     UndoKey();              // the nudge stays undoable
-    EXPECT_EQ(form1->History().UndoCount(), 0);
+    EXPECT_EQ(form1->Recorder().History().UndoCount(), 0);
     EXPECT_EQ(Store.Count(), 2);
 }
 

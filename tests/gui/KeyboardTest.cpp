@@ -9,6 +9,7 @@
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
 #include "tests/gui/AppFixture.h"
+#include "tests/gui/MouseEvents.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -42,16 +43,12 @@ protected:
     }
 
     // Picture coordinates of the frame: what a cut would take.
-    QPoint FrameInPicture() const
-    {
-        return {form1->ScrollBox1->HorzPosition() + form1->TrackBox1->Left(),
-                form1->ScrollBox1->VertPosition() + form1->TrackBox1->Top()};
-    }
+    QPoint FrameInPicture() const { return form1->Frame().FramePictureRect().topLeft(); }
 
     std::vector<bool> Notified;
 };
 
-TEST_F(Keyboard, ArrowsMoveTheFrameThroughItsMoveStep)
+TEST_F(Keyboard, ArrowsMoveTheFrameByPicturePixels)
 {
     ASSERT_EQ(QApplication::focusWidget(), form1->ScrollBox1) << "the view has the keyboard";
     const struct {
@@ -75,19 +72,12 @@ TEST_F(Keyboard, ArrowsMoveTheFrameThroughItsMoveStep)
     for (const auto& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
         const QPoint before(form1->TrackBox1->Left(), form1->TrackBox1->Top());
-        Notified.clear();
+        const QRect frame = form1->Frame().FramePictureRect();
         QTest::keyClick(form1->ScrollBox1, c.key, c.modifiers);
         EXPECT_EQ(QPoint(form1->TrackBox1->Left(), form1->TrackBox1->Top()), before + c.move);
-        EXPECT_EQ(Notified, c.move.isNull() ? std::vector<bool>{} : std::vector<bool>{false});
+        EXPECT_EQ(form1->Frame().FramePictureRect(), frame.translated(c.move));
     }
     EXPECT_EQ(form1->TrackBox1->Width(), 600);
-
-    // The notification reaches the size boxes as a mouse move's does: a frame sized from
-    // code (which notifies nothing) hands its size to the boxes at the next nudge.
-    form1->TrackBox1->SetWidth(321);
-    ASSERT_EQ(form1->SpinEdit1->Value(), 600);
-    QTest::keyClick(form1->ScrollBox1, Qt::Key_Right);
-    EXPECT_EQ(form1->SpinEdit1->Value(), 321);
 }
 
 TEST_F(Keyboard, AFocusedSizeBoxKeepsItsArrowKeys)
@@ -120,8 +110,8 @@ TEST_F(Keyboard, TheViewScrollsToKeepTheFrameInSight)
     const QSize visible = box->Client()->size();
     form1->SpinEdit1->SetValue(200);
     form1->SpinEdit2->SetValue(100);
-    form1->TrackBox1->SetLeft(visible.width() - 205);
-    form1->TrackBox1->SetTop(visible.height() - 103);
+    form1->Frame().SetFramePictureRect(
+        QRect(visible.width() - 205, visible.height() - 103, 200, 100));
     const QPoint start = FrameInPicture();
 
     for (int i = 0; i < 3; ++i)
@@ -136,7 +126,8 @@ TEST_F(Keyboard, TheViewScrollsToKeepTheFrameInSight)
     EXPECT_EQ(form1->TrackBox1->Top() + 100, visible.height());
 
     // Back past the visible left edge: the view follows to the left.
-    form1->TrackBox1->SetLeft(3);
+    form1->Frame().SetFramePictureRect(QRect(
+        QPoint(box->HorzPosition() + 3, form1->Frame().FramePictureRect().y()), QSize(200, 100)));
     for (int i = 0; i < 2; ++i)
         QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(form1->TrackBox1->Left(), 0);
@@ -144,7 +135,9 @@ TEST_F(Keyboard, TheViewScrollsToKeepTheFrameInSight)
 
     // A frame wider than the view keeps its left edge in sight.
     form1->SpinEdit1->SetValue(visible.width() + 300);
-    form1->TrackBox1->SetLeft(0);
+    form1->Frame().SetFramePictureRect(
+        QRect(QPoint(box->HorzPosition(), form1->Frame().FramePictureRect().y()),
+              form1->Frame().FramePictureRect().size()));
     const int position = box->HorzPosition();
     QTest::keyClick(box, Qt::Key_Right);
     EXPECT_EQ(form1->TrackBox1->Left(), 0);
@@ -212,15 +205,14 @@ TEST_F(Keyboard, CopyPutsTheShownBannerOnTheClipboard)
 
     const QImage picture = Stripes(900, 400);
     Load(picture);
-    form1->TrackBox1->SetLeft(30);
-    form1->TrackBox1->SetTop(20);
+    form1->Frame().SetFramePictureRect(QRect(30, 20, 600, 200));
     form1->ToolButton2->click();
     QTest::keyClick(form1->ScrollBox1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->image().convertToFormat(QImage::Format_RGB32),
               picture.copy(30, 20, 600, 200));
 
     // From the display window itself, after showing another banner there.
-    form1->TrackBox1->SetLeft(100);
+    form1->Frame().SetFramePictureRect(QRect(100, 20, 600, 200));
     form1->ToolButton2->click();
     clipboard->clear();
     QApplication::setActiveWindow(form3.get());
@@ -263,7 +255,7 @@ TEST_F(Keyboard, StatusLineFollowsPictureFrameStoreAndSaves)
     EXPECT_EQ(status->FrameText(), QStringLiteral("位置 (60, 45)  サイズ 480 × 200"));
     // Double-click: the visible top-left corner, which is the scroll position.
     form1->ScrollBox1->SetHorzPosition(300);
-    QTest::mouseDClick(form1->Image1, Qt::LeftButton, {}, QPoint(700, 300));
+    DoubleClick(form1->Image1, Qt::LeftButton, QPoint(700, 300));
     EXPECT_EQ(status->FrameText(), QStringLiteral("位置 (300, 15)  サイズ 480 × 200"));
 
     form1->ToolButton3->click();

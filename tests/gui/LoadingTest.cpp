@@ -226,8 +226,7 @@ TEST_F(Loading, TransparentPicturesAreShownAndCutOverWhite)
     form1->LoadPicture(path);
     form1->SpinEdit1->SetValue(150);
     form1->SpinEdit2->SetValue(40);
-    form1->TrackBox1->SetLeft(20);
-    form1->TrackBox1->SetTop(30);
+    form1->Frame().SetFramePictureRect(QRect(20, 30, 150, 40));
     form1->ToolButton2->click();
     ASSERT_TRUE(form3->isVisible());
 
@@ -335,7 +334,7 @@ TEST_F(Loading, LoadingWhileBannersAreStoredAsksWhetherToClearThem)
     EXPECT_FALSE(form1->SpinEdit5->isEnabled());
     EXPECT_FALSE(form1->tbIncPhotoNo->isEnabled());
     EXPECT_FALSE(form3->isVisible());
-    EXPECT_TRUE(form3->Image1->Picture().IsEmpty());
+    EXPECT_TRUE(form1->Commands().CurrentBanner().IsEmpty());
     EXPECT_EQ(form1->SourceBitmap().size(), QSize(640, 480));
 }
 

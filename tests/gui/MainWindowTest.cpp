@@ -170,7 +170,7 @@ TEST_F(MainWindow, DoubleClickWhileScrolledPutsTheFrameAtTheVisibleTopLeft)
     // The frame scrolled with the picture.
     EXPECT_EQ(form1->TrackBox1->Left(), 40 - 300);
     EXPECT_EQ(form1->TrackBox1->Top(), 16 - 500);
-    QTest::mouseDClick(form1->Image1, Qt::LeftButton, {}, QPoint(700, 300));
+    DoubleClick(form1->Image1, Qt::LeftButton, QPoint(700, 300));
     EXPECT_EQ(form1->TrackBox1->Left(), 0);
     EXPECT_EQ(form1->TrackBox1->Top(), 0);
     EXPECT_EQ(form1->TrackBox1->Width(), 600);

@@ -127,11 +127,10 @@ TEST_F(Orientation, CutsAndSavesTheUprightPicture)
     form1->LoadPicture(photo);
     form1->SpinEdit1->SetValue(100);
     form1->SpinEdit2->SetValue(80);
-    form1->TrackBox1->SetLeft(10);
-    form1->TrackBox1->SetTop(150);
+    form1->Frame().SetFramePictureRect(QRect(10, 150, 100, 80));
     form1->ToolButton2->click();
     const QImage expected = CutBanner(LoadPictureFile(photo), 10, 150, 100, 80).ToImage();
-    EXPECT_EQ(form3->Image1->Picture().ToImage(), expected);
+    EXPECT_EQ(form1->Commands().CurrentBanner().ToImage(), expected);
 
     const QString saved = Dir.filePath(QStringLiteral("banner.jpg"));
     TSavePictureDialog::SetHook([&](TSavePictureDialog& dialog) {

@@ -61,15 +61,11 @@ protected:
     QSize ViewSize() const { return View()->Client()->size(); }
     QPoint ScrollPos() const { return {View()->HorzPosition(), View()->VertPosition()}; }
     // The frame in picture coordinates.
-    QRect Frame() const
-    {
-        const TTrackBox* f = form1->TrackBox1;
-        return QRect(ScrollPos() + QPoint(f->Left(), f->Top()), QSize(f->Width(), f->Height()));
-    }
+    QRect Frame() const { return form1->Frame().FramePictureRect(); }
     void PlaceFrame(QPoint picturePoint)
     {
-        form1->TrackBox1->SetLeft(picturePoint.x() - View()->HorzPosition());
-        form1->TrackBox1->SetTop(picturePoint.y() - View()->VertPosition());
+        form1->Frame().SetFramePictureRect(
+            QRect(picturePoint, form1->Frame().FramePictureRect().size()));
     }
 
     std::vector<bool> Steps;
@@ -96,7 +92,7 @@ TEST_F(Overview, PressAndDragScrollTheViewCentredOnThePoint)
     EXPECT_EQ(Frame().topLeft(), QPoint(0, 0));
     EXPECT_TRUE(Steps.empty());
     // The overview shows the part now visible.
-    EXPECT_EQ(ov->VisibleRect(),
+    EXPECT_EQ(ov->VisibleOverviewRect(),
               ov->Mapping().ToOverview(QRect(ScrollPos(), view) & QRect(0, 0, 6000, 4000)));
 }
 
@@ -106,8 +102,8 @@ TEST_F(Overview, DraggingTheFrameRectangleMovesTheFrameByMoveSteps)
     TOverviewView* ov = Open({300, 200});
     PlaceFrame({1000, 600}); // 600 x 200: overview (50, 30) to (80, 40)
     const QPoint scrollBefore = ScrollPos();
-    const QPoint press = ov->FrameRect().center();
-    ASSERT_EQ(ov->FrameRect(), QRect(50, 30, 30, 10));
+    const QPoint press = ov->FrameOverviewRect().center();
+    ASSERT_EQ(ov->FrameOverviewRect(), QRect(50, 30, 30, 10));
     int sizeChanges = 0;
     QObject::connect(form1->SpinEdit1, &TSpinEdit::OnChange, [&](QObject*) { ++sizeChanges; });
 
@@ -126,12 +122,11 @@ TEST_F(Overview, DraggingTheFrameRectangleMovesTheFrameByMoveSteps)
     SendMouse(ov, QEvent::MouseMove, press + QPoint(30, 30), Qt::NoButton);
     EXPECT_EQ(Frame(), QRect(1000, 600, 600, 200)) << "the release ended the drag";
 
-    // One move notification per move event, as a mouse drag of the frame gives; the
-    // size and so the boxes stay.
-    EXPECT_EQ(Steps, (std::vector<bool>{false, false, false}));
+    // Moves of the frame model, not drag steps of its widget; the size and so the boxes stay.
+    EXPECT_TRUE(Steps.empty());
     EXPECT_EQ(sizeChanges, 0);
     EXPECT_EQ(form1->SpinEdit1->Value(), 600);
-    EXPECT_EQ(ov->FrameRect(), QRect(50, 30, 30, 10));
+    EXPECT_EQ(ov->FrameOverviewRect(), QRect(50, 30, 30, 10));
 }
 
 TEST_F(Overview, FollowsScrollingFrameChangesAndNewPicturesScalingOnlyWhenNeeded)
@@ -143,11 +138,11 @@ TEST_F(Overview, FollowsScrollingFrameChangesAndNewPicturesScalingOnlyWhenNeeded
     QApplication::processEvents();
 
     View()->SetHorzPosition(2000);
-    EXPECT_EQ(ov->VisibleRect().left(), 100);
+    EXPECT_EQ(ov->VisibleOverviewRect().left(), 100);
     // The frame moved with the content: still at the picture's origin.
-    EXPECT_EQ(ov->FrameRect().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(ov->FrameOverviewRect().topLeft(), QPoint(0, 0));
     form1->SpinEdit1->SetValue(1200); // a resize through the size box
-    EXPECT_EQ(ov->FrameRect().size(), QSize(60, 10));
+    EXPECT_EQ(ov->FrameOverviewRect().size(), QSize(60, 10));
     form1->TrackBox1->SetTrackColor(Qt::red);
     View()->SetVertPosition(100);
     QApplication::processEvents();
@@ -176,9 +171,9 @@ TEST_F(Overview, GrabShowsTheVisibleAreaAndTheFrameInItsColour)
     form1->TrackBox1->SetTrackColor(Qt::red);
     QApplication::processEvents();
     const QImage shot = ov->grab().toImage();
-    const QRect visible = ov->VisibleRect();
+    const QRect visible = ov->VisibleOverviewRect();
     ASSERT_EQ(visible, ov->Mapping().ToOverview(QRect(QPoint(0, 0), ViewSize())));
-    ASSERT_EQ(ov->FrameRect(), QRect(100, 100, 50, 25));
+    ASSERT_EQ(ov->FrameOverviewRect(), QRect(100, 100, 50, 25));
 
     const auto at = [&](int x, int y) { return shot.pixelColor(x, y); };
     // The visible part: black outline, white inside it, the picture further in and out.
@@ -198,7 +193,7 @@ TEST_F(Overview, GrabShowsTheVisibleAreaAndTheFrameInItsColour)
         EXPECT_EQ(at(p.x(), p.y()), kGrey) << p.x() << "," << p.y();
 
     // A moved frame leaves no trace of its old rectangle.
-    form1->TrackBox1->SetLeft(form1->TrackBox1->Left() + 800);
+    form1->Frame().SetFramePictureRect(form1->Frame().FramePictureRect().translated(800, 0));
     QApplication::processEvents();
     const QImage after = ov->grab().toImage();
     EXPECT_EQ(after.pixelColor(100, 112), kGrey);
@@ -236,7 +231,9 @@ TEST_F(Overview, FindFrameScrollsAFarFrameIntoTheMiddleOfTheView)
     // The Home key does the same, unless a size box has the focus (Home edits its text).
     View()->SetHorzPosition(0);
     View()->SetVertPosition(0);
-    form1->activateWindow();
+    // The key is the window's shortcut: the window must be the active one, which an
+    // activation request alone does not make it at once on every platform.
+    QApplication::setActiveWindow(form1.get());
     form1->setFocus();
     QTest::keyClick(form1.get(), Qt::Key_Home);
     EXPECT_EQ(ScrollPos(),

@@ -322,8 +322,8 @@ TEST_F(SaveAll, ClosingAsksOnlyWhileStoredBannersAreUnsaved)
     const TStep cutAndStore = [this] { form1->ToolButton3->click(); };
     const TStep cutOnly = [this] { form1->ToolButton2->click(); };
     const TStep clear = [this] { form1->ToolButton14->click(); };
-    const TStep undo = [this] { form1->Undo(); };
-    const TStep redo = [this] { form1->Redo(); };
+    const TStep undo = [this] { form1->Recorder().Undo(); };
+    const TStep redo = [this] { form1->Recorder().Redo(); };
     const TStep declineDialog = [this] { Confirm = false; };
     // A missing folder is made, so a file stands where the folder should be.
     const TStep blockedFolder = [this] {

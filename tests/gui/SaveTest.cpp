@@ -72,10 +72,9 @@ protected:
         const QString path = Dir.filePath(QStringLiteral("picture.bmp"));
         ASSERT_TRUE(Gradient(900, 400).save(path, "BMP"));
         form1->LoadPicture(path);
-        form1->TrackBox1->SetLeft(30);
-        form1->TrackBox1->SetTop(20);
+        form1->Frame().SetFramePictureRect(QRect(30, 20, 600, 200));
         form1->ToolButton2->click();
-        Banner = form3->Image1->Picture().ToImage();
+        Banner = form1->Commands().CurrentBanner().ToImage();
         ASSERT_EQ(Banner.size(), QSize(600, 200));
     }
 
@@ -368,7 +367,7 @@ TEST_F(Saving, TheOptionsAreaOfTheRealDialogFollowsTheFormatAndReachesTheFile)
     const QByteArray webp = Contents(Dir.filePath(QStringLiteral("typed.webp")));
     EXPECT_EQ(webp.mid(12, 4), "VP8 ");
     TExportOptions expected{.Format = TBannerFormat::Webp, .WebpQuality = 30};
-    EXPECT_EQ(webp, EncodeBanner(form3->Image1->Picture(), expected));
+    EXPECT_EQ(webp, EncodeBanner(form1->Commands().CurrentBanner(), expected));
     EXPECT_EQ(form1->ExportOptions1.WebpQuality(), 30);
 }
 

@@ -48,8 +48,7 @@ protected:
     {
         form1->SpinEdit1->SetValue(rect.width());
         form1->SpinEdit2->SetValue(rect.height());
-        form1->TrackBox1->SetLeft(rect.x() - form1->ScrollBox1->HorzPosition());
-        form1->TrackBox1->SetTop(rect.y() - form1->ScrollBox1->VertPosition());
+        form1->Frame().SetFramePictureRect(rect);
         (store ? form1->ToolButton3 : form1->ToolButton2)->click();
     }
 

@@ -33,8 +33,8 @@ protected:
         form1->SpinEdit1->SetValue(kBanner.width());
         form1->SpinEdit2->SetValue(kBanner.height());
         form1->SetScaledFrame(true);
-        form1->SetFrameRect(kRegion);
-        ASSERT_EQ(form1->FrameRect(), kRegion);
+        form1->Frame().SetFramePictureRect(kRegion);
+        ASSERT_EQ(form1->Frame().FramePictureRect(), kRegion);
     }
 
     void TearDown() override
@@ -67,7 +67,7 @@ TEST_F(ScaledCut, CutAndStoreGiveTheRegionResampledToTheBannerSize)
     // Cut without storing: shown, the store untouched.
     form1->ToolButton2->click();
     EXPECT_TRUE(form1->Banners().IsEmpty());
-    const TBanner& shown = form3->Image1->Picture();
+    const TBanner& shown = form1->Commands().CurrentBanner();
     ExpectScaledView(shown, kRegion);
     EXPECT_EQ(shown.ToImage(), Resampled(kRegion));
     // The display window shows the resampled pixels, at the banner size.
@@ -80,15 +80,15 @@ TEST_F(ScaledCut, CutAndStoreGiveTheRegionResampledToTheBannerSize)
 
     // Cut and store, elsewhere.
     const QRect second(500, 300, 360, 120);
-    form1->SetFrameRect(second);
+    form1->Frame().SetFramePictureRect(second);
     form1->ToolButton3->click();
     ASSERT_EQ(form1->Banners().Count(), 1);
     ExpectScaledView(form1->Banners().At(0), second);
     EXPECT_EQ(form1->Banners().At(0).ToImage(), Resampled(second));
-    EXPECT_EQ(form3->Image1->Picture().Rect(), second);
+    EXPECT_EQ(form1->Commands().CurrentBanner().Rect(), second);
 
     // A region of the banner size is a plain banner, as with the mode off.
-    form1->SetFrameRect(QRect(QPoint(20, 30), kBanner));
+    form1->Frame().SetFramePictureRect(QRect(QPoint(20, 30), kBanner));
     form1->ToolButton3->click();
     EXPECT_FALSE(form1->Banners().At(1).IsScaled());
     EXPECT_EQ(form1->Banners().At(1).ToImage(), Picture.copy(QRect(QPoint(20, 30), kBanner)));
@@ -108,15 +108,15 @@ TEST_F(ScaledCut, GridSpreadsRegionsOfTheFramesSizeAsViews)
     }
     EXPECT_EQ(form1->Banners().At(4).ToImage(), Resampled(QRect(origins[4], kRegion.size())));
     // The last is shown, resampled.
-    EXPECT_EQ(form3->Image1->Picture().Rect(), QRect(origins[5], kRegion.size()));
-    EXPECT_EQ(form3->Image1->Picture().Size(), kBanner);
+    EXPECT_EQ(form1->Commands().CurrentBanner().Rect(), QRect(origins[5], kRegion.size()));
+    EXPECT_EQ(form1->Commands().CurrentBanner().Size(), kBanner);
 }
 
 TEST_F(ScaledCut, GridQuestionAndRefusalsGoByTheRegion)
 {
     // A region 1 pixel narrower than the picture leaves steps of 0: the question says so,
     // though the banner size alone would leave room.
-    form1->SetFrameRect(QRect(0, 0, 999, 333));
+    form1->Frame().SetFramePictureRect(QRect(0, 0, 999, 333));
     form1->SpinEdit3->SetValue(3);
     form1->SpinEdit4->SetValue(2);
     Answers = {TModalResult::No};
@@ -126,14 +126,14 @@ TEST_F(ScaledCut, GridQuestionAndRefusalsGoByTheRegion)
     EXPECT_TRUE(form1->Banners().IsEmpty());
 
     // A region larger than the picture is too small a picture, whatever the banner size.
-    form1->SetFrameRect(QRect(0, 0, 1200, 400));
+    form1->Frame().SetFramePictureRect(QRect(0, 0, 1200, 400));
     form1->CutGrid(false);
     EXPECT_TRUE(form1->Banners().IsEmpty());
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[1].Text, QStringLiteral("画像サイズが小さいです"));
 
     // A banner size of 0 is refused before the store is cleared.
-    form1->SetFrameRect(kRegion);
+    form1->Frame().SetFramePictureRect(kRegion);
     form1->ToolButton3->click();
     form1->SpinEdit2->SetText(QStringLiteral("0"));
     EXPECT_THROW(form1->CutGrid(true), EBannerError);
@@ -192,7 +192,7 @@ TEST_F(ScaledCut, SaveAllWritesEveryBannerResampled)
 TEST_F(ScaledCut, ThePreviewStacksTheResampledBanners)
 {
     form1->ToolButton3->click();
-    form1->SetFrameRect(QRect(0, 0, 600, 200));
+    form1->Frame().SetFramePictureRect(QRect(0, 0, 600, 200));
     form1->ToolButton3->click();
     form2->BuildStackedView();
     const QImage stack = form2->Image2->Picture().ToImage();
@@ -219,9 +219,9 @@ TEST_F(SuggestedPlace, MovesTheFrameOverTheBusyPatchAndIntoSight)
 {
     // Before a picture there is no place to suggest.
     EXPECT_FALSE(form1->tbSuggestPlace->isEnabled());
-    const QRect before = form1->FrameRect();
+    const QRect before = form1->Frame().FramePictureRect();
     form1->tbSuggestPlaceClick();
-    EXPECT_EQ(form1->FrameRect(), before);
+    EXPECT_EQ(form1->Frame().FramePictureRect(), before);
 
     const QRect patch(2400, 1500, 200, 60);
     Load(OneBusyPatch(QSize(3000, 2000), patch));
@@ -230,7 +230,7 @@ TEST_F(SuggestedPlace, MovesTheFrameOverTheBusyPatchAndIntoSight)
     form1->SpinEdit2->SetValue(100);
     form1->tbSuggestPlace->click();
 
-    const QRect frame = form1->FrameRect();
+    const QRect frame = form1->Frame().FramePictureRect();
     EXPECT_EQ(frame.size(), QSize(300, 100));
     EXPECT_TRUE(frame.adjusted(-6, -6, 6, 6).contains(patch)) << frame.x() << ", " << frame.y();
     // Scrolled so that the frame shows, and told on the status line.
@@ -243,10 +243,10 @@ TEST_F(SuggestedPlace, MovesTheFrameOverTheBusyPatchAndIntoSight)
 
     // A scaled frame keeps its own size.
     form1->SetScaledFrame(true);
-    form1->SetFrameRect(QRect(0, 0, 420, 140));
+    form1->Frame().SetFramePictureRect(QRect(0, 0, 420, 140));
     form1->tbSuggestPlace->click();
-    EXPECT_EQ(form1->FrameRect().size(), QSize(420, 140));
-    EXPECT_TRUE(form1->FrameRect().adjusted(-6, -6, 6, 6).contains(patch));
+    EXPECT_EQ(form1->Frame().FramePictureRect().size(), QSize(420, 140));
+    EXPECT_TRUE(form1->Frame().FramePictureRect().adjusted(-6, -6, 6, 6).contains(patch));
 }
 
 } // namespace

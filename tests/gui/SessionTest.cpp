@@ -124,8 +124,11 @@ protected:
                 f.SpinEdit2->SetValue(Between(-2, 60));
             },
             [&] { // frame and scroll
-                f.TrackBox1->SetLeft(Between(-20, 150));
-                f.TrackBox1->SetTop(Between(-20, 150));
+                const int left = Between(-20, 150);
+                const int top = Between(-20, 150);
+                f.Frame().SetFramePictureRect(QRect(
+                    QPoint(f.ScrollBox1->HorzPosition() + left, f.ScrollBox1->VertPosition() + top),
+                    f.Frame().FramePictureRect().size()));
                 f.ScrollBox1->SetHorzPosition(Between(0, 100));
                 f.ScrollBox1->SetVertPosition(Between(0, 100));
             },

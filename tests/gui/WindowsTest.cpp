@@ -8,6 +8,7 @@
 #include "gui/views/ScrollBox.h"
 #include "gui/windows/Form3.h"
 #include "tests/gui/AppFixture.h"
+#include "tests/gui/MouseEvents.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -66,10 +67,10 @@ TEST_F(Windows, OnlyTheLeftButtonsDoubleClickMovesTheFrame)
 {
     TTrackBox* frame = form1->TrackBox1;
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        QTest::mouseDClick(form1->Image1, button, {}, QPoint(700, 300));
+        DoubleClick(form1->Image1, button, QPoint(700, 300));
         EXPECT_EQ(QPoint(frame->Left(), frame->Top()), QPoint(40, 16)) << button;
     }
-    QTest::mouseDClick(form1->Image1, Qt::LeftButton, {}, QPoint(700, 300));
+    DoubleClick(form1->Image1, Qt::LeftButton, QPoint(700, 300));
     EXPECT_EQ(QPoint(frame->Left(), frame->Top()), QPoint(0, 0));
 }
 
@@ -239,7 +240,7 @@ TEST_F(Windows, ABannerLargerThanTheScreenIsShownScaledOnTheScreen)
         form1->ToolButton3->click();
         QApplication::processEvents();
         ASSERT_TRUE(form3->isVisible());
-        EXPECT_EQ(form3->Image1->Picture().Size(), c.banner);
+        EXPECT_EQ(form1->Commands().CurrentBanner().Size(), c.banner);
         EXPECT_TRUE(screen.contains(form3->frameGeometry())) << form3->frameGeometry().x();
         if (c.scaled) {
             const int percent = int(form3->Image1->Scale() * 100);

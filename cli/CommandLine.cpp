@@ -7,7 +7,9 @@
 #include "core/CutGeometry.h"
 #include "core/CutRules.h"
 #include "core/Texts.h"
+#include "export/GridPipeline.h"
 #include "imaging/ImagingError.h"
+#include "imaging/JpegBands.h"
 #include "imaging/PictureLoader.h"
 #include "kwlib/KWIniFile.h"
 #include "kwlib/KWSettingsPlace.h"
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -238,9 +241,13 @@ bool IsFolderOrMissing(const QString& out)
 bool WriteGrid(const TCommandLine& request, const QString& picturePath, int encoders,
                const TSay& say)
 {
-    const QImage picture = LoadPictureFile(picturePath, request.Orientation);
+    // A JPEG that streams is decoded band by band while its banners are written; any
+    // other picture is loaded whole first.
+    const std::unique_ptr<TJpegBands> bands = TJpegBands::Open(picturePath, request.Orientation);
+    const QImage picture = bands ? QImage() : LoadPictureFile(picturePath, request.Orientation);
     const QSize region = RegionSize(request);
-    const TGridPlan plan = PlanGrid(picture.size(), region, request.Columns, request.Rows);
+    const TGridPlan plan =
+        PlanGrid(bands ? bands->Size() : picture.size(), region, request.Columns, request.Rows);
     if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
         say(kPictureTooSmallMessage);
         return false;
@@ -248,26 +255,40 @@ bool WriteGrid(const TCommandLine& request, const QString& picturePath, int enco
     // Repeated banners are written all the same: the user asked for them.
     if (const QString note = RepeatedBannersNote(plan); !note.isEmpty())
         say(note);
-    std::vector<TBanner> banners;
-    banners.reserve(std::size_t(plan.Count()));
-    plan.ForEachOrigin([&](QPoint origin) {
-        banners.push_back(TBanner(picture, QRect(origin, region), request.Size));
-    });
-    TBatchSaver saver(std::move(banners), request.Out, QFileInfo(picturePath).completeBaseName(),
-                      request.Export);
-    saver.SetWorkerCount(encoders);
-    if (const QString problem = saver.RoomProblem(); !problem.isEmpty()) {
-        say(problem);
-        return false;
+    const QString baseName = QFileInfo(picturePath).completeBaseName();
+    TBatchSaveResult result;
+    if (bands) {
+        std::vector<QRect> regions;
+        regions.reserve(std::size_t(plan.Count()));
+        plan.ForEachOrigin([&](QPoint origin) { regions.push_back(QRect(origin, region)); });
+        const TStreamedGridResult streamed = SaveStreamedGrid(
+            *bands, regions, request.Size, request.Out, baseName, request.Export, encoders);
+        if (!streamed.RoomProblem.isEmpty()) {
+            say(streamed.RoomProblem);
+            return false;
+        }
+        result = streamed.Saved;
+    } else {
+        std::vector<TBanner> banners;
+        banners.reserve(std::size_t(plan.Count()));
+        plan.ForEachOrigin([&](QPoint origin) {
+            banners.push_back(TBanner(picture, QRect(origin, region), request.Size));
+        });
+        TBatchSaver saver(std::move(banners), request.Out, baseName, request.Export);
+        saver.SetWorkerCount(encoders);
+        if (const QString problem = saver.RoomProblem(); !problem.isEmpty()) {
+            say(problem);
+            return false;
+        }
+        result = saver.Run();
     }
-    const TBatchSaveResult result = saver.Run();
     if (result.failedFile.isEmpty())
         return true;
     say(result.error.contains(result.failedFile)
             ? result.error
             : QStringLiteral("%1: %2").arg(result.failedFile, result.error));
     say(QCoreApplication::translate("CommandLine", "%1 個中 %2 個のファイルを保存しました。")
-            .arg(saver.TargetPaths().size())
+            .arg(plan.Count())
             .arg(result.written));
     return false;
 }

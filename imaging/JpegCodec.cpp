@@ -100,6 +100,11 @@ QImage TurnedUpright(const QImage& stored, int orientation, const QString& path)
 
 } // namespace
 
+void RaiseJpegDecodeFailure(const QString& path, const EJpegFault& fault)
+{
+    RaiseDecodeFailure(path, fault);
+}
+
 QImage DecodeJpegFile(const QString& path, TOrientationRule rule)
 {
     TJpegDecodeWork work;

@@ -7,17 +7,18 @@
 //   decode_ms encode_ms limit_ms cores
 // where limit = max(decode, (decode + encode) / cores): the decode cannot be shared, the
 // rest could be spread over every core at best.
-#include <jpeglib.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// After <cstdio>: libjpeg's header uses size_t and FILE without including them.
+#include <jpeglib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 

@@ -17,8 +17,10 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 namespace {
@@ -50,6 +52,28 @@ std::vector<TBandPlan> PlanBands(const std::vector<QRect>& regions, int pictureH
         bands.push_back({top, bottom, i, i + 1});
     }
     return bands;
+}
+
+// A band's pixels in a memory mapping of their own, given back to the system as soon as
+// the band is dropped. (From malloc, a band freed would raise its threshold for mappings,
+// and later bands would stay in its heap, which seldom shrinks.)
+QImage MappedImage(int width, int height)
+{
+    const qsizetype stride = qsizetype(width) * 4;
+    const std::size_t bytes = std::size_t(stride) * std::size_t(height);
+    void* pixels =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED)
+        return QImage();
+    auto* mapping = new std::pair<void*, std::size_t>(pixels, bytes);
+    return QImage(
+        static_cast<uchar*>(pixels), width, height, stride, QImage::Format_RGB32,
+        [](void* info) {
+            auto* mapping = static_cast<std::pair<void*, std::size_t>*>(info);
+            ::munmap(mapping->first, mapping->second);
+            delete mapping;
+        },
+        mapping);
 }
 
 // The folder and those of its parents that do not exist yet, the deepest first.
@@ -203,7 +227,7 @@ private:
         }
         const TBandPlan& plan = FBands[step];
         const int width = FPicture.Size().width();
-        QImage band(width, plan.Bottom - plan.Top, QImage::Format_RGB32);
+        QImage band = MappedImage(width, plan.Bottom - plan.Top);
         if (band.isNull())
             RaiseOutOfPictureMemory(FPicture.Path(), width, plan.Bottom - plan.Top);
         FPicture.Tag(band);
@@ -222,8 +246,14 @@ private:
         FPicture.Pass(plan.Top); // rows no banner needs
         const int first = std::max(plan.Top, FPicture.NextRow());
         FPicture.Read(bits + qsizetype(first - plan.Top) * stride, stride, plan.Bottom);
-        FPrevious = band;
-        FPreviousTop = plan.Top;
+        // Only the rows the next band shares are kept for it, not the whole band.
+        FPrevious = QImage();
+        if (step + 1 < FBands.size() && FBands[step + 1].Top < plan.Bottom) {
+            FPreviousTop = FBands[step + 1].Top;
+            FPrevious = band.copy(0, FPreviousTop - plan.Top, width, plan.Bottom - FPreviousTop);
+            if (FPrevious.isNull())
+                RaiseOutOfPictureMemory(FPicture.Path(), width, plan.Bottom - FPreviousTop);
+        }
         return band;
     }
 

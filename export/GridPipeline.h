@@ -41,6 +41,5 @@ TStreamedGridResult SaveStreamedGrid(TJpegBands& picture, const std::vector<QRec
                                      int workers = 0, qint64 bandBudgetBytes = 0);
 
 // The decoded bands a grid holds at once, in bytes (but always two bands: one being
-// encoded while the next is decoded). It keeps a 24 MP photo's grid of 200-row banners at
-// three bands.
-inline constexpr qint64 kGridBandBudget = qint64(16) << 20;
+// encoded while the next is decoded). A 24 MP photo's grid of 200-row banners holds two.
+inline constexpr qint64 kGridBandBudget = qint64(10) << 20;

@@ -57,7 +57,8 @@ run() { # SIDE: prints wall_ms cpu_ms peak_mib [decode_ms encode_ms limit_ms cor
       "$timed" "$bin/app/bannercut" --grid "$grid" --size "$size" --out "$out" "$photo" ;;
     whole | streamed)
       out=$memory/$1; rm -rf "$out"
-      "$timed" "$bin/bench/stream/grid_paths" "$1" "$photo" "$out" "$grid" "$size" ;;
+      "$timed" "$bin/bench/stream/grid_paths" "$([ "$1" = whole ] && echo whole || echo stream)" \
+        "$photo" "$out" "$grid" "$size" ;;
   esac
 }
 

@@ -197,13 +197,16 @@ private:
             if (encodeReady) {
                 const qsizetype index = FNext++;
                 const std::size_t bandIndex = FNextBand;
-                const QImage band = FImages[bandIndex];
+                QImage band = FImages[bandIndex];
                 lock.unlock();
                 const bool done = Encode(index, FBands[bandIndex], band);
+                band = QImage(); // before the count: the last one leaves the band unshared
                 lock.lock();
                 if (!done)
                     return;
                 if (--FLeft[bandIndex] == 0) {
+                    // Its memory goes to a later band of the same size, with no new pages.
+                    FSpare.push_back(std::move(FImages[bandIndex]));
                     FImages[bandIndex] = QImage();
                     --FHeld;
                 }
@@ -227,7 +230,9 @@ private:
         }
         const TBandPlan& plan = FBands[step];
         const int width = FPicture.Size().width();
-        QImage band = MappedImage(width, plan.Bottom - plan.Top);
+        QImage band = SpareBand(width, plan.Bottom - plan.Top);
+        if (band.isNull())
+            band = MappedImage(width, plan.Bottom - plan.Top);
         if (band.isNull())
             RaiseOutOfPictureMemory(FPicture.Path(), width, plan.Bottom - plan.Top);
         FPicture.Tag(band);
@@ -255,6 +260,21 @@ private:
                 RaiseOutOfPictureMemory(FPicture.Path(), width, plan.Bottom - FPreviousTop);
         }
         return band;
+    }
+
+    // A dropped band's image of this size, no longer shared, or nothing.
+    QImage SpareBand(int width, int height)
+    {
+        std::lock_guard lock(FLock);
+        for (auto spare = FSpare.begin(); spare != FSpare.end(); ++spare) {
+            if (spare->width() == width && spare->height() == height) {
+                QImage band = std::move(*spare);
+                FSpare.erase(spare);
+                return band;
+            }
+        }
+        FSpare.clear(); // bands of another size: the rows ahead will not use them
+        return QImage();
     }
 
     // Encodes banner `index` from its band and hands the file to the batch; false when the
@@ -379,6 +399,7 @@ private:
     std::mutex FLock; // guards what follows
     std::condition_variable FChanged;
     std::vector<QImage> FImages;  // the decoded bands still needed
+    std::vector<QImage> FSpare;   // dropped bands whose memory a later band may take
     std::vector<qsizetype> FLeft; // each band's banners not yet written
     std::size_t FStepsDone = 0;   // decode steps done
     bool FDecoding = false;

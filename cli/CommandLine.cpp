@@ -7,9 +7,11 @@
 #include "core/CutGeometry.h"
 #include "core/CutRules.h"
 #include "core/Texts.h"
+#include "export/GridPipeline.h"
 #include "i18n/Translation.h"
 #include "imaging/AttentionPlace.h"
 #include "imaging/ImagingError.h"
+#include "imaging/JpegBands.h"
 #include "imaging/PictureLoader.h"
 #include "settings/ProgramSettings.h"
 
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -265,13 +268,21 @@ struct TPictureResult {
 TPictureResult WriteGrid(const TCommandLine& request, const QString& picturePath, int encoders,
                          const TSay& say)
 {
-    const QImage picture = LoadPictureFile(picturePath, request.Orientation);
+    // A JPEG that streams is decoded band by band while its banners are written; any
+    // other picture is loaded whole first.
+    // A size cap checks every banner before the first file is written, so a capped grid is
+    // cut from the whole picture.
+    const std::unique_ptr<TJpegBands> bands =
+        request.Export.MaxFileBytes > 0 ? nullptr
+                                        : TJpegBands::Open(picturePath, request.Orientation);
+    const QImage picture = bands ? QImage() : LoadPictureFile(picturePath, request.Orientation);
     const QSize region = RegionSize(request);
+    const QSize pictureSize = bands ? bands->Size() : picture.size();
     // A single row or column lies where --cut puts the frame, else in the middle.
     const QPoint single = request.Place == TCommandLine::TPlace::Given
                               ? request.Origin
-                              : CentredPlace(picture.size(), region);
-    const TGridPlan plan = PlanGrid(picture.size(), region, request.Columns, request.Rows, single);
+                              : CentredPlace(pictureSize, region);
+    const TGridPlan plan = PlanGrid(pictureSize, region, request.Columns, request.Rows, single);
     if (plan.Status == TGridPlan::TStatus::PictureTooSmall) {
         say(kPictureTooSmallMessage);
         return {};
@@ -279,26 +290,40 @@ TPictureResult WriteGrid(const TCommandLine& request, const QString& picturePath
     // Repeated banners are written all the same: the user asked for them.
     if (const QString note = RepeatedBannersNote(plan); !note.isEmpty())
         say(note);
-    std::vector<TBanner> banners;
-    banners.reserve(std::size_t(plan.Count()));
-    plan.ForEachOrigin([&](QPoint origin) {
-        banners.push_back(TBanner(picture, QRect(origin, region), request.Size));
-    });
-    TBatchSaver saver(std::move(banners), request.Out, QFileInfo(picturePath).completeBaseName(),
-                      request.Export);
-    saver.SetWorkerCount(encoders);
-    if (const QString problem = saver.RoomProblem(); !problem.isEmpty()) {
-        say(problem);
-        return {};
+    const QString baseName = QFileInfo(picturePath).completeBaseName();
+    TBatchSaveResult result;
+    if (bands) {
+        std::vector<QRect> regions;
+        regions.reserve(std::size_t(plan.Count()));
+        plan.ForEachOrigin([&](QPoint origin) { regions.push_back(QRect(origin, region)); });
+        const TStreamedGridResult streamed = SaveStreamedGrid(
+            *bands, regions, request.Size, request.Out, baseName, request.Export, encoders);
+        if (!streamed.RoomProblem.isEmpty()) {
+            say(streamed.RoomProblem);
+            return {};
+        }
+        result = streamed.Saved;
+    } else {
+        std::vector<TBanner> banners;
+        banners.reserve(std::size_t(plan.Count()));
+        plan.ForEachOrigin([&](QPoint origin) {
+            banners.push_back(TBanner(picture, QRect(origin, region), request.Size));
+        });
+        TBatchSaver saver(std::move(banners), request.Out, baseName, request.Export);
+        saver.SetWorkerCount(encoders);
+        if (const QString problem = saver.RoomProblem(); !problem.isEmpty()) {
+            say(problem);
+            return {};
+        }
+        result = saver.Run();
     }
-    const TBatchSaveResult result = saver.Run();
     if (result.failedFile.isEmpty())
         return {true, result.written};
     say(result.error.contains(result.failedFile)
             ? result.error
             : QStringLiteral("%1: %2").arg(result.failedFile, result.error));
     say(QCoreApplication::translate("CommandLine", "%1 個中 %2 個のファイルを保存しました。")
-            .arg(saver.TargetPaths().size())
+            .arg(plan.Count())
             .arg(result.written));
     return {false, result.written};
 }

@@ -37,20 +37,6 @@
 
 namespace {
 
-// How many written files may wait for their common sync and rename. Each holds its
-// own descriptor until then, so a large grid is committed in parts that stay well
-// inside the process's descriptor limit (read after the batch has raised it).
-qsizetype PendingFileLimit()
-{
-    // Parts of this many files go to the disk while the next ones are encoded, so only
-    // the last part's writing is waited for at the end.
-    constexpr qsizetype PartSize = 64;
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return PartSize;
-    return std::clamp<qsizetype>((qsizetype(limit.rlim_cur) - 64) / 4, 8, PartSize);
-}
-
 TDiskSpaceSource& DiskSpaceSource()
 {
     static TDiskSpaceSource source;
@@ -86,6 +72,18 @@ qint64 AllocatedBytes(const QString& path)
 }
 
 } // namespace
+
+// Read after a batch has raised the process's descriptor limit; parts of at most 64 files
+// go to the disk while the next ones are encoded, so only the last part's writing is
+// waited for at the end.
+qsizetype PendingFileLimit()
+{
+    constexpr qsizetype PartSize = 64;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return PartSize;
+    return std::clamp<qsizetype>((qsizetype(limit.rlim_cur) - 64) / 4, 8, PartSize);
+}
 
 QString MakeFolder(const QString& folder)
 {
@@ -234,10 +232,8 @@ struct TBatchSaver::TState {
     std::unique_ptr<QThread> thread; // the waiting thread of Start()
 };
 
-namespace {
-
-QStringList BatchPaths(const QString& folder, const QString& baseName, qsizetype count,
-                       TBannerFormat format)
+QStringList BatchFilePaths(const QString& folder, const QString& baseName, qsizetype count,
+                           TBannerFormat format)
 {
     const QDir dir(folder);
     QStringList paths;
@@ -247,12 +243,10 @@ QStringList BatchPaths(const QString& folder, const QString& baseName, qsizetype
     return paths;
 }
 
-} // namespace
-
 TBatchSaver::TBatchSaver(std::vector<TBanner> banners, QString folder, QString baseName,
                          const TExportOptions& options, QObject* parent)
     : QObject(parent), FBanners(std::move(banners)), FFolder(std::move(folder)), FOptions(options),
-      FPaths(BatchPaths(FFolder, baseName, qsizetype(FBanners.size()), options.Format)),
+      FPaths(BatchFilePaths(FFolder, baseName, qsizetype(FBanners.size()), options.Format)),
       FState(std::make_unique<TState>())
 {
 }
@@ -279,24 +273,9 @@ QStringList TBatchSaver::TargetPaths() const
 
 qint64 TBatchSaver::EstimatedBytes(qint64 blockSize) const
 {
-    // Banners of one size encode to about the same size; the largest of the first few
-    // stands for all of them.
-    constexpr std::size_t kSamples = 4;
     blockSize = std::max<qint64>(blockSize, 1);
-    auto inBlocks = [blockSize](qint64 bytes) {
-        return (bytes + blockSize - 1) / blockSize * blockSize;
-    };
-    // Capped banners were all measured: their sizes are known.
-    if (!FCappedSizes.empty()) {
-        qint64 total = 0;
-        for (const qint64 bytes : FCappedSizes)
-            total += inBlocks(bytes);
-        return total;
-    }
-    qint64 largest = 0;
-    for (std::size_t i = 0; i < std::min(kSamples, FBanners.size()); ++i)
-        largest = std::max<qint64>(largest, EncodeBanner(FBanners[i], FOptions).size());
-    return inBlocks(largest) * qint64(FBanners.size());
+    const qint64 perFile = (LargestSample() + blockSize - 1) / blockSize * blockSize;
+    return perFile * qint64(FBanners.size());
 }
 
 int TBatchSaver::WorkerCount() const
@@ -335,6 +314,19 @@ QString TBatchSaver::CapProblem() const
     return {};
 }
 
+// Banners of one size encode to about the same size; the largest of the first few
+// stands for all of them.
+qint64 TBatchSaver::LargestSample() const
+{
+    // Capped banners were all measured: their sizes are known.
+    if (!FCappedSizes.empty())
+        return *std::max_element(FCappedSizes.begin(), FCappedSizes.end());
+    qint64 largest = 0;
+    for (std::size_t i = 0; i < std::min(std::size_t(kRoomSampleBanners), FBanners.size()); ++i)
+        largest = std::max<qint64>(largest, EncodeBanner(FBanners[i], FOptions).size());
+    return largest;
+}
+
 QString TBatchSaver::RoomProblem() const
 {
     if (FBanners.empty())
@@ -342,22 +334,30 @@ QString TBatchSaver::RoomProblem() const
     if (FOptions.MaxFileBytes > 0)
         if (QString problem = CapProblem(); !problem.isEmpty())
             return problem;
-    const std::optional<TDiskSpace> space = DiskSpaceOf(FFolder);
+    return RoomProblemOf(FFolder, FPaths, [this] { return LargestSample(); });
+}
+
+QString RoomProblemOf(const QString& folder, const QStringList& paths,
+                      const std::function<qint64()>& largestSample)
+{
+    const std::optional<TDiskSpace> space = DiskSpaceOf(folder);
     if (!space)
         return {};
     // The files the batch replaces give their room back. The folder is listed once, so
     // that a large grid into a new or sparse folder costs no look-up per file.
     qint64 replaced = 0;
-    const QDir dir(FFolder);
+    const QDir dir(folder);
     const QStringList present =
         dir.exists() ? dir.entryList(QDir::Files | QDir::Hidden | QDir::System) : QStringList();
     if (!present.isEmpty()) {
         const QSet<QString> names(present.begin(), present.end());
-        for (const QString& path : FPaths)
+        for (const QString& path : paths)
             if (names.contains(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)))
                 replaced += AllocatedBytes(path);
     }
-    const qint64 needed = EstimatedBytes(space->BlockSize);
+    const qint64 blockSize = std::max<qint64>(space->BlockSize, 1);
+    const qint64 perFile = (largestSample() + blockSize - 1) / blockSize * blockSize;
+    const qint64 needed = perFile * qint64(paths.size());
     if (needed - replaced <= space->Available)
         return {};
     return NoRoomMessage(needed - replaced, space->Available);

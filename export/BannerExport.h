@@ -53,6 +53,10 @@ void SaveBanner(const TBanner& banner, TBannerFormat format, const QString& path
 QString BatchFileName(const QString& baseName, qsizetype number, qsizetype count,
                       TBannerFormat format);
 
+// Every file of a batch of `count`: folder/BatchFileName(baseName, i + 1, count, format).
+QStringList BatchFilePaths(const QString& folder, const QString& baseName, qsizetype count,
+                           TBannerFormat format);
+
 // The room on the file system a folder is on: the bytes an ordinary user may still write
 // (f_bavail x f_frsize) and the size of its blocks, which every file fills whole.
 struct TDiskSpace {
@@ -76,6 +80,21 @@ void SetDiskSpaceSource(TDiskSpaceSource source);
 // people ("800 バイト", "12 KB", "1.2 GB": units of 1024, one decimal below 10), the need
 // rounded up and the room down so that the two never read alike.
 QString NoRoomMessage(qint64 needed, qint64 available);
+
+// How many written files wait at most for their common sync and rename: each holds a
+// descriptor until then, so a large batch commits in parts of this many.
+qsizetype PendingFileLimit();
+
+// How many of a batch's first banners are encoded to estimate what it takes on disk.
+inline constexpr qsizetype kRoomSampleBanners = 4;
+
+// Empty when the files `paths` (all in `folder`) fit the room left there, or the room is
+// unknown; else NoRoomMessage. Each file is taken to be as large as `largestSample()`
+// (the largest of the batch's first kRoomSampleBanners encoded), in whole blocks; the
+// files they replace give their room back. largestSample is asked only when the room
+// is known.
+QString RoomProblemOf(const QString& folder, const QStringList& paths,
+                      const std::function<qint64()>& largestSample);
 
 struct TBatchSaveResult {
     qsizetype written = 0; // files now on disk, complete
@@ -131,6 +150,7 @@ signals:
     void Finished(const TBatchSaveResult& result);
 
 private:
+    qint64 LargestSample() const;
     struct TState;
     template <class Report> TBatchSaveResult Execute(Report&& report);
 

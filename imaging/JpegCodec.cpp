@@ -81,6 +81,11 @@ void TagWithProfile(QImage& picture, const TJpegReader& reader)
 
 } // namespace
 
+void RaiseJpegDecodeFailure(const QString& path, const EJpegFault& fault)
+{
+    RaiseDecodeFailure(path, fault);
+}
+
 QImage DecodeJpegFile(const QString& path, TOrientationRule rule)
 {
     TJpegDecodeWork work;

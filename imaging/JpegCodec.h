@@ -39,6 +39,10 @@ QImage DecodeJpegFile(const QString& path, TJpegDecodeWork& work,
 QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work,
                       TOrientationRule rule = TOrientationRule::Upright);
 
+// The error of a failed JPEG decode, as DecodeJpegFile throws it for the file at `path`:
+// an EImagingError whose message names the file and says what went wrong.
+[[noreturn]] void RaiseJpegDecodeFailure(const QString& path, const EJpegFault& fault);
+
 // Decodes only the part `rect` of a JPEG file (in picture coordinates), as a new
 // QImage::Format_RGB32 image of rect's size: the rows above the rectangle are skipped
 // and only the columns that hold it are decoded, so the memory used does not grow with

@@ -699,6 +699,24 @@ void TJpegReader::ReadAll(unsigned char* pixels, std::ptrdiff_t stride)
     CheckWhole();
 }
 
+bool TJpegReader::Streams() const noexcept
+{
+    return CoefficientBytes(F->decoder->info) == 0;
+}
+
+int TJpegReader::NextRow() const noexcept
+{
+    return int(F->decoder->info.output_scanline);
+}
+
+void TJpegReader::ReadBand(unsigned char* pixels, std::ptrdiff_t stride, int end)
+{
+    const unsigned last = F->decoder->info.output_height;
+    ReadRows(pixels, stride, std::min(unsigned(std::max(end, 0)), last));
+    if (F->decoder->info.output_scanline == last)
+        CheckWhole();
+}
+
 void TJpegReader::DecodeRegion(int x, int y, int width, int height, unsigned char* pixels,
                                std::ptrdiff_t stride)
 {

@@ -90,6 +90,17 @@ public:
     // After Start(): decodes the whole picture into rows `stride` bytes apart.
     void ReadAll(unsigned char* pixels, std::ptrdiff_t stride);
 
+    // Whether the rows come as the file's data is read: a sequential file whose first
+    // scan carries every component. A progressive or multi-scan file (libjpeg keeps all
+    // of its coefficients and reads every scan at Start()) does not. Known with the header.
+    bool Streams() const noexcept;
+    // After Start(), instead of ReadAll(): decodes the rows from NextRow() up to `end`
+    // (exclusive) into rows `stride` bytes apart, NextRow() first; the bands of rows
+    // together equal ReadAll()'s picture. Reaching the last row checks the file as
+    // ReadAll() does.
+    int NextRow() const noexcept;
+    void ReadBand(unsigned char* pixels, std::ptrdiff_t stride, int end);
+
     // Instead of Start() and ReadAll(): decodes the rectangle (x, y, width, height) of
     // the picture into rows `stride` bytes apart, the rectangle's top-left pixel first. Only the
     // rows down to its bottom and the columns around it are decoded; the pixels equal those of a

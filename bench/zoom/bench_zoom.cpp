@@ -1,5 +1,6 @@
 // The picture view (TImageView) of a 6000 x 4000 (24-megapixel) picture, 1600 x 1000:
-//  - Repaint/<percent>: a repaint of the whole view at a zoom, its reduced copies made.
+//  - Repaint/<percent>: a repaint of the whole view at a zoom, its reduced copies made
+//    (and, at a zoom between them, the picture drawn at the zoom by the worker).
 //    25 % is the zoom that fits the picture in the view (a reduced copy drawn 1:1), 24 %
 //    about the fitting zoom of a view with scroll bars or margins, 30 % one that scales
 //    the half-size copy by 0.6, 100 % the plain picture and 300 % an enlargement.
@@ -66,6 +67,7 @@ void Repaint(benchmark::State& state)
 {
     Setup->view.SetScale(state.range(0) / 100.0);
     Setup->view.repaint(); // the copies made before the timing
+    Setup->view.WaitForZoomedCopy();
     for (auto _ : state)
         Setup->view.repaint();
 }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstring>
 #include <vector>
@@ -42,6 +43,7 @@ void TImageView::SetPicture(const TBanner& picture)
     FScaledPixels = picture.IsScaled() ? picture.ToImage() : QImage();
     FPicture = picture;
     FCopies.reset();
+    DropZoomedCopy();
     update(before.united(QRect(QPoint(0, 0), ContentSize())));
 }
 
@@ -51,6 +53,7 @@ void TImageView::SetScale(double scale)
     if (scale == FScale)
         return;
     FScale = scale;
+    DropZoomedCopy();
     update();
 }
 
@@ -100,23 +103,14 @@ void TImageView::paintEvent(QPaintEvent* event)
         PaintEnlarged(painter, inside);
 }
 
-void TImageView::PaintReduced(QPainter& painter, const QRect& inside)
+namespace {
+
+// The part `inside` of the view drawn smoothly from `level`, which is the picture scaled
+// by (scaleX, scaleY) away from the view, in the pieces of the view's fixed grid.
+void DrawReducedPieces(QPainter& painter, const QRect& inside, const QImage& level, double scaleX,
+                       double scaleY)
 {
-    TReducedCopies& copies = Copies();
-    const QImage& level = copies.Level(copies.LevelFor(FScale));
-    // Level pixels to view pixels: the level is the picture at level / picture size.
-    const double scaleX = FScale * FPicture.Width() / level.width();
-    const double scaleY = FScale * FPicture.Height() / level.height();
     const bool overWhite = level.hasAlphaChannel();
-    if (overWhite)
-        painter.fillRect(inside, Qt::white);
-    else
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (scaleX == 1.0 && scaleY == 1.0) {
-        // A level at the zoom itself (a half, a quarter...): copied as it is.
-        painter.drawImage(inside.topLeft(), level, inside);
-        return;
-    }
     QImage piece(kPieceWidth, kPieceHeight, QImage::Format_RGB32);
     for (int top = GridStart(inside.top(), kPieceHeight); top <= inside.bottom();
          top += kPieceHeight) {
@@ -139,6 +133,63 @@ void TImageView::PaintReduced(QPainter& painter, const QRect& inside)
             painter.restore();
         }
     }
+}
+
+} // namespace
+
+void TImageView::PaintReduced(QPainter& painter, const QRect& inside)
+{
+    TReducedCopies& copies = Copies();
+    const QImage& level = copies.Level(copies.LevelFor(FScale));
+    // Level pixels to view pixels: the level is the picture at level / picture size.
+    const double scaleX = FScale * FPicture.Width() / level.width();
+    const double scaleY = FScale * FPicture.Height() / level.height();
+    const bool overWhite = level.hasAlphaChannel();
+    if (overWhite)
+        painter.fillRect(inside, Qt::white);
+    else
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (scaleX == 1.0 && scaleY == 1.0) {
+        // A level at the zoom itself (a half, a quarter...): copied as it is.
+        painter.drawImage(inside.topLeft(), level, inside);
+        return;
+    }
+    if (FZoomed.isNull() && FZoomedFuture.isValid() && FZoomedFuture.isFinished())
+        FZoomed = FZoomedFuture.result();
+    if (!FZoomed.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(inside.topLeft(), FZoomed, inside);
+        return;
+    }
+    // The first paint at this zoom scales what it shows; the whole view at the zoom is
+    // made meanwhile on a worker, piece for piece as here, for the paints that follow.
+    const QSize content = ContentSize();
+    if (!FZoomedFuture.isValid() && 4.0 * content.width() * content.height() <=
+                                        kZoomedShare * FPicture.Width() * 4.0 * FPicture.Height()) {
+        FZoomedFuture = QtConcurrent::run([level, scaleX, scaleY, content] {
+            QImage zoomed(content, QImage::Format_RGB32);
+            if (zoomed.isNull())
+                return zoomed;
+            QPainter zoomedPainter(&zoomed);
+            DrawReducedPieces(zoomedPainter, zoomed.rect(), level, scaleX, scaleY);
+            return zoomed;
+        });
+    }
+    DrawReducedPieces(painter, inside, level, scaleX, scaleY);
+}
+
+bool TImageView::WaitForZoomedCopy()
+{
+    if (FZoomed.isNull() && FZoomedFuture.isValid())
+        FZoomed = FZoomedFuture.result();
+    return !FZoomed.isNull();
+}
+
+void TImageView::DropZoomedCopy()
+{
+    // A copy still being made is left to finish; its result is not taken.
+    FZoomed = QImage();
+    FZoomedFuture = QFuture<QImage>();
 }
 
 void TImageView::PaintEnlarged(QPainter& painter, const QRect& inside) const

@@ -1016,6 +1016,9 @@ TEST(CommandLineFiles, ReadOnlyFolderAsAnOrdinaryUser)
 
     const TRun grid =
         RunProgram({"--grid", "2x2", "--size", "32x24", "--out", out, bitmap}, prefix, launcher);
+    // A JPEG's grid streams (decoded while its banners are written) and fails alike.
+    const TRun streamed =
+        RunProgram({"--grid", "2x2", "--size", "32x24", "--out", out, jpeg}, prefix, launcher);
     const TRun cut = RunProgram(
         {"--cut", "1,1", "--size", "32x24", "--out", out + QStringLiteral("/a.jpg"), jpeg}, prefix,
         launcher);
@@ -1024,6 +1027,8 @@ TEST(CommandLineFiles, ReadOnlyFolderAsAnOrdinaryUser)
     EXPECT_EQ(grid.ExitCode, 1);
     EXPECT_TRUE(grid.Err.contains(QStringLiteral("p_"))) << grid.Err.toStdString();
     EXPECT_TRUE(grid.Err.contains(QStringLiteral("0 個"))) << grid.Err.toStdString();
+    EXPECT_EQ(streamed.ExitCode, grid.ExitCode);
+    EXPECT_EQ(streamed.Err, grid.Err);
     EXPECT_EQ(cut.ExitCode, 1);
     EXPECT_TRUE(cut.Err.contains(QStringLiteral("a.jpg"))) << cut.Err.toStdString();
     EXPECT_TRUE(Entries(out).isEmpty());

@@ -176,6 +176,41 @@ TEST(ImageView, ExposedPartsMatchTheWholePaint)
     }
 }
 
+// At a zoom between the reduced copies, paints copy from the picture drawn at the zoom on
+// a worker once it is there: the same pixels as the scaling paint, whole or in parts, with
+// or without transparency. A zoom of a copy's own needs none, and a new zoom drops it.
+TEST(ImageView, TheZoomedCopyPaintsWhatTheScalingPaints)
+{
+    QImage translucent = NoisePicture(700, 500).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); y += 2)
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, translucent.pixel(x, y) & 0x7FFFFFFFu);
+    const QRect part(101, 37, 97, 61);
+    for (const QImage& picture : {NoisePicture(700, 500), translucent}) {
+        for (const double zoom : {1.0 / 3, 0.3, 0.24, 0.17}) {
+            SCOPED_TRACE(testing::Message()
+                         << "zoom " << zoom << (picture.hasAlphaChannel() ? ", alpha" : ""));
+            TImageView view;
+            view.resize(400, 300);
+            view.SetPicture(TBanner(picture, picture.rect()));
+            view.SetScale(zoom);
+            const QImage scaled = Shot(view);
+            ASSERT_TRUE(view.WaitForZoomedCopy());
+            EXPECT_EQ(Shot(view), scaled);
+            EXPECT_EQ(Shot(view, part), scaled.copy(part));
+            view.SetScale(zoom / 2);
+            EXPECT_FALSE(view.WaitForZoomedCopy());
+        }
+    }
+    TImageView view;
+    view.resize(400, 300);
+    const QImage picture = NoisePicture(700, 500);
+    view.SetPicture(TBanner(picture, picture.rect()));
+    view.SetScale(0.5);
+    Shot(view);
+    EXPECT_FALSE(view.WaitForZoomedCopy());
+}
+
 TEST(ImageView, ZoomIsKeptInItsRangeAndCopiesGoWithThePicture)
 {
     const QImage picture = NoisePicture(160, 96);

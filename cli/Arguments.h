@@ -3,16 +3,16 @@
 // library of the program is loaded, and the program reads it with the same code, so
 // the two can never take one command line in two ways.
 //   bannercut [PICTURE...]                                  the window
-//   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
+//   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|avif|bmp] [ENCODING]
 //             --out FOLDER PICTURE...
 //   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
-//   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
+//   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|avif|bmp] [ENCODING]
 //             --out FOLDER PICTURE PICTURE...
 //   bannercut --place attention|centre ...  as --cut X,Y, the place chosen per picture
 // --grid, --cut and --place take --from WxH: each banner is then a WxH region of the
 // picture, placed as a banner of that size would be, resampled to the banner's size.
-// ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
-// (JPEG), --webp-lossless (WebP), --srgb.
+// ENCODING: --quality N (JPEG, lossy WebP, AVIF), --progressive, --optimize (JPEG),
+// --chroma 444|420 (JPEG, AVIF), --webp-lossless (WebP), --srgb.
 //   bannercut -h | --help,  bannercut -v | --version
 // An option is "--name value" or "--name=value"; one-letter ones may be joined ("-hv");
 // "--" ends the options; a lone "-" is a file name. Each option may be given once.

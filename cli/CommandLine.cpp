@@ -70,8 +70,9 @@ QString Described(TOption option)
             .arg(kMaxGridCount);
     case TOption::Cut:
         return QCoreApplication::translate(
-            "CommandLine", "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
-                           "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。");
+            "CommandLine",
+            "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
+            "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp .avif) で決まります。");
     case TOption::Place:
         return QCoreApplication::translate(
             "CommandLine",
@@ -87,10 +88,11 @@ QString Described(TOption option)
                SizeNamesDescribed();
     case TOption::Format:
         return QCoreApplication::translate(
-            "CommandLine", "--grid の保存形式: jpg、png、webp、bmp。既定は jpg (品質 100)。");
+            "CommandLine", "--grid の保存形式: jpg、png、webp、avif、bmp。既定は jpg (品質 100)。");
     case TOption::Quality:
         return QCoreApplication::translate(
-            "CommandLine", "JPEG と非可逆の WebP の品質 (1〜100)。既定は JPEG 100、WebP 85。");
+            "CommandLine",
+            "JPEG、非可逆の WebP と AVIF の品質 (1〜100)。既定は JPEG 100、WebP 85、AVIF 60。");
     case TOption::Progressive:
         return QCoreApplication::translate("CommandLine", "JPEG をプログレッシブで保存します。");
     case TOption::Optimize:
@@ -98,8 +100,8 @@ QString Described(TOption option)
             "CommandLine",
             "JPEG のハフマン符号を画像ごとに最適化します (画質は同じで小さくなります)。");
     case TOption::Chroma:
-        return QCoreApplication::translate("CommandLine",
-                                           "JPEG の色差: 420 (間引き、既定) か 444 (間引きなし)。");
+        return QCoreApplication::translate(
+            "CommandLine", "JPEG と AVIF の色差: 420 (間引き、既定) か 444 (間引きなし)。");
     case TOption::WebpLossless:
         return QCoreApplication::translate("CommandLine", "WebP を可逆圧縮で保存します。");
     case TOption::Srgb:
@@ -124,7 +126,8 @@ QString HelpText()
         "大きな画像からバナー画像を切り取ります。\n"
         "  bannercut [PICTURE]\n"
         "      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。\n"
-        "  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE\n"
+        "  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER "
+        "PICTURE\n"
         "      画面の「格子状に切り取り」と同じ位置で切り取り、\n"
         "      FOLDER に <画像の名前>_<番号>.<拡張子> として保存します。\n"
         "  bannercut --cut X,Y --size WxH --out FILE PICTURE\n"
@@ -142,9 +145,10 @@ QString HelpText()
         QCoreApplication::translate(
             "CommandLine",
             "\n\n"
-            "  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER"
+            "  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER"
             " PICTURE...\n"
-            "  bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...\n"
+            "  bannercut --cut X,Y --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER "
+            "PICTURE...\n"
             "      画像を複数指定すると、コアの数 (最多 8) まで並行して処理します。\n"
             "      --grid は各画像のバナーを FOLDER に <画像の名前>_<番号>.<拡張子> として、\n"
             "      --cut は <画像の名前>.<拡張子> として保存します"

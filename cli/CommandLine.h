@@ -11,10 +11,10 @@
 
 // The program's command line. Without options it opens the window (with the picture
 // files given, if any); --grid and --cut write banners without any window or display:
-//   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
+//   bannercut --grid COLSxROWS --size WxH|NAME [--format jpg|png|webp|avif|bmp] [ENCODING]
 //             --out FOLDER PICTURE...
 //   bannercut --cut X,Y --size WxH|NAME [ENCODING] --out FILE PICTURE
-//   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|bmp] [ENCODING]
+//   bannercut --cut X,Y --size WxH|NAME [--format jpg|png|webp|avif|bmp] [ENCODING]
 //             --out FOLDER PICTURE PICTURE...
 //   bannercut --place attention|centre ...   as --cut, the place chosen per picture
 // (ENCODING and --from WxH: see cli/Arguments.h). Several pictures are worked on in parallel, each

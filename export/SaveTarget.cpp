@@ -20,6 +20,8 @@ std::optional<TBannerFormat> FormatOfFilter(int filterIndex)
         return TBannerFormat::Png;
     case 4:
         return TBannerFormat::Webp;
+    case 5:
+        return TBannerFormat::Avif;
     default:
         return std::nullopt;
     }

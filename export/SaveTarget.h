@@ -11,9 +11,9 @@ struct TSaveTarget {
     TBannerFormat Format = TBannerFormat::Bmp;
 };
 
-// The save dialog's filters, in order: 1 JPEG, 2 BMP, 3 PNG, 4 WebP.
+// The save dialog's filters, in order: 1 JPEG, 2 BMP, 3 PNG, 4 WebP, 5 AVIF.
 //
-// A known extension of the chosen name (".jpg" or ".jpeg", ".bmp", ".png", ".webp", in any
+// A known extension of the chosen name (".jpg" or ".jpeg", ".bmp", ".png", ".webp", ".avif", in any
 // case) decides the format and the name stays as chosen. A name without a known
 // extension gets the chosen filter's extension and format; with no filter chosen it
 // stays as it is and is written as a bitmap.

@@ -2,6 +2,7 @@
 
 #include "imaging/BmpCodec.h"
 #include "imaging/ColourProfile.h"
+#include "imaging/HeifCodec.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
 #include "imaging/JpegCodec.h"
@@ -44,6 +45,12 @@ bool ProbeKnowsExtension(const QString& ext)
         QLatin1String(".emf"), QLatin1String(".gif"), QLatin1String(".png"),  QLatin1String(".psd"),
         QLatin1String(".tif"), QLatin1String(".tiff")};
     return std::find(known.begin(), known.end(), ext) != known.end();
+}
+
+bool StartsLikeHeif(const TPictureFile& file)
+{
+    std::array<std::uint8_t, 64> head{};
+    return LooksLikeHeif(head.data(), file.ReadAt(0, head.data(), head.size()));
 }
 
 bool HasTransparentPixel(const QImage& argb32)
@@ -143,6 +150,10 @@ QImage LoadPictureFile(const QString& path, TOrientationRule rule)
         TJpegDecodeWork work;
         return DecodeJpegFile(file, work, rule);
     }
+    // HEIC, HEIF and AVIF, by the name or the contents: libheif reads the size from the
+    // file's boxes and refuses a picture too large before decoding anything.
+    if (HasHeifExtension(path) || StartsLikeHeif(file))
+        return DecodeHeifFile(file);
     int probedWidth = 0;
     int probedHeight = 0;
     if (probed)

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja">
 <context>
+    <name>AvifEncoder</name>
+    <message>
+        <source>AVIF に変換できません。(%1)</source>
+        <translation>Cannot convert to AVIF. (%1)</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>AVIF に変換する画像がありません。</source>
+        <translation>There is no picture to convert to AVIF.</translation>
+    </message>
+    <message>
+        <source>libavif に aom の符号化器がありません</source>
+        <translation>libavif has no aom encoder</translation>
+    </message>
+</context>
+<context>
     <name>Banner</name>
     <message>
         <source>バナーの画像を作成できません (幅 %1 × 高さ %2)</source>
@@ -141,18 +160,6 @@ Cannot create the folder. </translation>
 Or a name: a size saved in the window, or one of</translation>
     </message>
     <message>
-        <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。</source>
-        <translation>Cuts one banner whose top left corner is (X, Y) and saves it as the --out file. The file&apos;s extension (.jpg .jpeg .bmp .png .webp) decides the format.</translation>
-    </message>
-    <message>
-        <source>--grid の保存形式: jpg、png、webp、bmp。既定は jpg (品質 100)。</source>
-        <translation>The format --grid saves in: jpg, png, webp or bmp. Default: jpg (quality 100).</translation>
-    </message>
-    <message>
-        <source>JPEG と非可逆の WebP の品質 (1〜100)。既定は JPEG 100、WebP 85。</source>
-        <translation>Quality of JPEG and lossy WebP (1–100). Default: JPEG 100, WebP 85.</translation>
-    </message>
-    <message>
         <source>JPEG をプログレッシブで保存します。</source>
         <translation>Saves JPEG as progressive.</translation>
     </message>
@@ -161,62 +168,12 @@ Or a name: a size saved in the window, or one of</translation>
         <translation>Optimises JPEG Huffman coding for each picture (same quality, smaller file).</translation>
     </message>
     <message>
-        <source>JPEG の色差: 420 (間引き、既定) か 444 (間引きなし)。</source>
-        <translation>JPEG chroma: 420 (subsampled, default) or 444 (full).</translation>
-    </message>
-    <message>
         <source>WebP を可逆圧縮で保存します。</source>
         <translation>Saves WebP losslessly.</translation>
     </message>
     <message>
         <source>色を sRGB に変換して保存します。</source>
         <translation>Converts the colours to sRGB when saving.</translation>
-    </message>
-    <message>
-        <source>大きな画像からバナー画像を切り取ります。
-  bannercut [PICTURE]
-      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。
-  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE
-      画面の「格子状に切り取り」と同じ位置で切り取り、
-      FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として保存します。
-  bannercut --cut X,Y --size WxH --out FILE PICTURE
-      バナーを 1 枚切り取って FILE に保存します。
-画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。</source>
-        <translation>Cuts banner pictures out of a larger picture.
-  bannercut [PICTURE]
-      Opens the window (and the picture, when one is given).
-  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE
-      Cuts at the places of the window&apos;s grid cut and saves
-      the banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;.
-  bannercut --cut X,Y --size WxH --out FILE PICTURE
-      Cuts one banner and saves it as FILE.
-What lies outside the picture is white. No window or display is used.</translation>
-    </message>
-    <message>
-        <source>
-
-  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
-  bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
-      画像を複数指定すると、コアの数 (最多 8) まで並行して処理します。
-      --grid は各画像のバナーを FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として、
-      --cut は &lt;画像の名前&gt;.&lt;拡張子&gt; として保存します (形式は --format、既定は jpg)。
-      拡張子を除いた名前が同じ画像があるとき、または保存するファイルが画像を
-      置き換えるときは、何も保存せずに終了します。
-      読めない画像は名前と理由を表示し、残りの画像の処理を続けます。
-終了コード: 0 成功、1 失敗 (画像が複数のときはすべて失敗)、2 コマンドラインの誤り、
-3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。</source>
-        <translation>
-
-  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
-  bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE...
-      With several pictures, as many as the cores (8 at most) are worked on in parallel.
-      --grid saves each picture&apos;s banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;,
-      --cut as &lt;picture name&gt;.&lt;extension&gt; (the format from --format, jpg by default).
-      When two pictures have the same name apart from the extension, or a file to be
-      saved would replace one of the pictures, nothing is saved.
-      A picture that cannot be read is named with the reason, and the others go on.
-Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command line error,
-3 some pictures failed (the other pictures&apos; files were saved).</translation>
     </message>
     <message>
         <source>画像 &quot;%1&quot; と &quot;%2&quot; は拡張子を除いた名前が同じため、保存するファイルの名前が重なります。どちらかの名前を変えてください。</source>
@@ -247,6 +204,68 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
       Cuts the WxH region at (X, Y), scales it to the --size size and saves it.
   bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE
       Lets the picture choose where to cut (its most eye-catching part, or its centre).</translation>
+    </message>
+    <message>
+        <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp .avif) で決まります。</source>
+        <translation>Cuts one banner whose top left corner is (X, Y) and saves it as the --out file. The file&apos;s extension (.jpg .jpeg .bmp .png .webp .avif) decides the format.</translation>
+    </message>
+    <message>
+        <source>--grid の保存形式: jpg、png、webp、avif、bmp。既定は jpg (品質 100)。</source>
+        <translation>The format --grid saves in: jpg, png, webp, avif or bmp. Default: jpg (quality 100).</translation>
+    </message>
+    <message>
+        <source>JPEG、非可逆の WebP と AVIF の品質 (1〜100)。既定は JPEG 100、WebP 85、AVIF 60。</source>
+        <translation>Quality of JPEG, lossy WebP and AVIF (1–100). Default: JPEG 100, WebP 85, AVIF 60.</translation>
+    </message>
+    <message>
+        <source>JPEG と AVIF の色差: 420 (間引き、既定) か 444 (間引きなし)。</source>
+        <translation>JPEG and AVIF chroma: 420 (subsampled, default) or 444 (full).</translation>
+    </message>
+    <message>
+        <source>大きな画像からバナー画像を切り取ります。
+  bannercut [PICTURE]
+      ウィンドウを開きます (画像を指定するとその画像を読み込みます)。
+  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER PICTURE
+      画面の「格子状に切り取り」と同じ位置で切り取り、
+      FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として保存します。
+  bannercut --cut X,Y --size WxH --out FILE PICTURE
+      バナーを 1 枚切り取って FILE に保存します。
+画像からはみ出した部分は白になります。ウィンドウもディスプレイも使いません。</source>
+        <translation>Cuts banner pictures out of a larger picture.
+  bannercut [PICTURE]
+      Opens the window (and the picture, when one is given).
+  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER PICTURE
+      Cuts at the places of the window&apos;s grid cut and saves
+      the banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;.
+  bannercut --cut X,Y --size WxH --out FILE PICTURE
+      Cuts one banner and saves it as FILE.
+What lies outside the picture is white. No window or display is used.</translation>
+    </message>
+    <message>
+        <source>
+
+  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER PICTURE...
+  bannercut --cut X,Y --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER PICTURE...
+      画像を複数指定すると、コアの数 (最多 8) まで並行して処理します。
+      --grid は各画像のバナーを FOLDER に &lt;画像の名前&gt;_&lt;番号&gt;.&lt;拡張子&gt; として、
+      --cut は &lt;画像の名前&gt;.&lt;拡張子&gt; として保存します (形式は --format、既定は jpg)。
+      拡張子を除いた名前が同じ画像があるとき、または保存するファイルが画像を
+      置き換えるときは、何も保存せずに終了します。
+      読めない画像は名前と理由を表示し、残りの画像の処理を続けます。
+終了コード: 0 成功、1 失敗 (画像が複数のときはすべて失敗)、2 コマンドラインの誤り、
+3 一部の画像が失敗 (ほかの画像のファイルは保存済み)。</source>
+        <translation>
+
+  bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER PICTURE...
+  bannercut --cut X,Y --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER PICTURE...
+      With several pictures, as many as the cores (8 at most) are worked on in parallel.
+      --grid saves each picture&apos;s banners in FOLDER as &lt;picture name&gt;_&lt;number&gt;.&lt;extension&gt;,
+      --cut as &lt;picture name&gt;.&lt;extension&gt; (the format from --format, jpg by default).
+      When two pictures have the same name apart from the extension, or a file to be
+      saved would replace one of the pictures, nothing is saved.
+      A picture that cannot be read is named with the reason, and the others go on.
+Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command line error,
+3 some pictures failed (the other pictures&apos; files were saved).</translation>
     </message>
 </context>
 <context>
@@ -317,6 +336,10 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
     <message>
         <source>WebP イメージファイル (*.webp)</source>
         <translation>WebP image file (*.webp)</translation>
+    </message>
+    <message>
+        <source>AVIF イメージファイル (*.avif)</source>
+        <translation>AVIF image file (*.avif)</translation>
     </message>
 </context>
 <context>
@@ -512,6 +535,18 @@ Not enough memory for the picture (%1 × %2 pixels).</translation>
     <message>
         <source>WebP 品質</source>
         <translation>WebP quality</translation>
+    </message>
+    <message>
+        <source>速度 </source>
+        <translation>speed </translation>
+    </message>
+    <message>
+        <source>0 (遅く、小さく) 〜 10 (速く)</source>
+        <translation>0 (slow, small) to 10 (fast)</translation>
+    </message>
+    <message>
+        <source>AVIF 品質</source>
+        <translation>AVIF quality</translation>
     </message>
 </context>
 <context>
@@ -728,6 +763,10 @@ Cannot save the settings file. </translation>
     <message>
         <source>WebP イメージファイル</source>
         <translation>WebP image file</translation>
+    </message>
+    <message>
+        <source>AVIF イメージファイル</source>
+        <translation>AVIF image file</translation>
     </message>
 </context>
 <context>

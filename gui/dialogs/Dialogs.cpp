@@ -35,6 +35,10 @@ QString OpenFilter()
         if (f != QLatin1String("jpg") && f != QLatin1String("jpeg") && f != QLatin1String("bmp"))
             others << QStringLiteral("*.") + f;
     }
+    // Read through libheif (imaging/HeifCodec), not Qt.
+    for (const char* heif : {"*.heic", "*.heif", "*.hif", "*.avif"})
+        if (!others.contains(QLatin1String(heif)))
+            others << QLatin1String(heif);
     QStringList filters;
     filters << QCoreApplication::translate("Dialogs", "JPEG・ビットマップ (*.jpg *.jpeg *.bmp)")
             << QCoreApplication::translate("Dialogs", "JPEG イメージファイル (*.jpg *.jpeg)")
@@ -90,7 +94,8 @@ QStringList SaveFilters()
     return {QCoreApplication::translate("Dialogs", "JPEG イメージファイル (*.jpg)"),
             QCoreApplication::translate("Dialogs", "ビットマップ (*.bmp)"),
             QCoreApplication::translate("Dialogs", "PNG イメージファイル (*.png)"),
-            QCoreApplication::translate("Dialogs", "WebP イメージファイル (*.webp)")};
+            QCoreApplication::translate("Dialogs", "WebP イメージファイル (*.webp)"),
+            QCoreApplication::translate("Dialogs", "AVIF イメージファイル (*.avif)")};
 }
 
 // Qt's own file dialog with the encoder's choices below its file list; they follow the

@@ -128,8 +128,9 @@ void TForm1::RegisterRememberedSettings()
     FIniFile->AddComponent(&SaveAllDialog1, "InitialDir");
     FIniFile->AddComponent(&SaveAllDialog1, "Format");
     ExportOptions1.setObjectName(QStringLiteral("ExportOptions1"));
-    for (const char* property : {"JpegQuality", "Progressive", "OptimizeCoding", "Chroma",
-                                 "WebpQuality", "WebpLossless", "ConvertToSrgb"})
+    for (const char* property :
+         {"JpegQuality", "Progressive", "OptimizeCoding", "Chroma", "WebpQuality", "WebpLossless",
+          "AvifQuality", "AvifSpeed", "AvifChroma", "ConvertToSrgb"})
         FIniFile->AddComponent(&ExportOptions1, property);
 }
 

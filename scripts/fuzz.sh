@@ -42,6 +42,7 @@ scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBANNERCUT_FUZZ=ON 
 mkdir -p "$build/artifacts" "$build/logs"
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan-suppressions.txt
 status=0
 summary=()
 memory=(-rss_limit_mb=512 -malloc_limit_mb=512)

@@ -764,7 +764,7 @@ TEST(CommandLineEncoding, TheChoicesReachEveryFile)
                   EncodeBanner(CutBanner(picture, c.Origin.x(), c.Origin.y(), 60, 40), c.Options));
     }
     const TRun help = RunProgram({"--help"});
-    for (const char* option : {"--format <jpg|png|webp|bmp>", "--quality <N>", "--progressive",
+    for (const char* option : {"--format <jpg|png|webp|avif|bmp>", "--quality <N>", "--progressive",
                                "--optimize", "--chroma <444|420>", "--webp-lossless", "--srgb"})
         EXPECT_TRUE(help.Out.contains(QString::fromUtf8(option))) << option;
 }

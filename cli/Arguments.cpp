@@ -22,7 +22,7 @@ constexpr std::array kOptions{
     TOptionName{TOption::Place, "", "place", "attention|centre"},
     TOptionName{TOption::From, "", "from", "WxH"},
     TOptionName{TOption::Size, "", "size", "WxH|NAME"},
-    TOptionName{TOption::Format, "", "format", "jpg|png|webp|bmp"},
+    TOptionName{TOption::Format, "", "format", "jpg|png|webp|avif|bmp"},
     TOptionName{TOption::Quality, "", "quality", "N"},
     TOptionName{TOption::Progressive, "", "progressive", ""},
     TOptionName{TOption::Optimize, "", "optimize", ""},
@@ -224,11 +224,15 @@ std::optional<std::string> ReadEncoding(const TFoundOptions& found, TExportOptio
 {
     const bool jpeg = options.Format == TBannerFormat::Jpeg;
     const bool webp = options.Format == TBannerFormat::Webp;
-    for (const TOption option : {TOption::Progressive, TOption::Optimize, TOption::Chroma})
+    const bool avif = options.Format == TBannerFormat::Avif;
+    for (const TOption option : {TOption::Progressive, TOption::Optimize})
         if (found.IsSet(option) && !jpeg)
             return Filled(InLanguage("%1 は JPEG の保存にだけ指定できます。",
                                      "%1 can only be given when saving JPEG."),
                           {"--" + std::string(OptionName(option))});
+    if (found.IsSet(TOption::Chroma) && !jpeg && !avif)
+        return InLanguage("--chroma は JPEG か AVIF の保存にだけ指定できます。",
+                          "--chroma can only be given when saving JPEG or AVIF.");
     if (found.IsSet(TOption::WebpLossless) && !webp)
         return InLanguage("--webp-lossless は WebP の保存にだけ指定できます。",
                           "--webp-lossless can only be given when saving WebP.");
@@ -242,7 +246,8 @@ std::optional<std::string> ReadEncoding(const TFoundOptions& found, TExportOptio
             return Filled(InLanguage("--chroma の値 %1 が正しくありません (444 か 420)。",
                                      "The value %1 of --chroma is not valid (444 or 420)."),
                           {Quoted(chroma)});
-        options.Chroma = chroma == "444" ? TChroma::Full444 : TChroma::Subsampled420;
+        (avif ? options.AvifChroma : options.Chroma) =
+            chroma == "444" ? TChroma::Full444 : TChroma::Subsampled420;
     }
     if (found.IsSet(TOption::MaxSize)) {
         const std::string_view capText = found.Value(TOption::MaxSize);
@@ -265,10 +270,12 @@ std::optional<std::string> ReadEncoding(const TFoundOptions& found, TExportOptio
                                      "The value %1 of --quality is not valid (a whole number "
                                      "from 1 to 100)."),
                           {Quoted(qualityText)});
-        if (!jpeg && !(webp && !options.WebpLossless))
-            return InLanguage("--quality は JPEG か非可逆の WebP の保存にだけ指定できます。",
-                              "--quality can only be given when saving JPEG or lossy WebP.");
-        (jpeg ? options.JpegQuality : options.WebpQuality) = int(*quality);
+        if (!jpeg && !avif && !(webp && !options.WebpLossless))
+            return InLanguage("--quality は JPEG、非可逆の WebP か AVIF の保存にだけ指定できます。",
+                              "--quality can only be given when saving JPEG, lossy WebP or AVIF.");
+        (jpeg   ? options.JpegQuality
+         : avif ? options.AvifQuality
+                : options.WebpQuality) = int(*quality);
     }
     return std::nullopt;
 }
@@ -280,8 +287,9 @@ std::optional<std::string> ReadFormat(const TFoundOptions& found, TArguments& re
         const auto format = BannerFormatNamed(found.Value(TOption::Format));
         if (!format)
             return Filled(
-                InLanguage("--format の値 %1 が正しくありません (jpg、png、webp、bmp のいずれか)。",
-                           "The value %1 of --format is not valid (one of jpg, png, webp, bmp)."),
+                InLanguage(
+                    "--format の値 %1 が正しくありません (jpg、png、webp、avif、bmp のいずれか)。",
+                    "The value %1 of --format is not valid (one of jpg, png, webp, avif, bmp)."),
                 {Quoted(found.Value(TOption::Format))});
         request.Export.Format = *format;
     }
@@ -381,11 +389,11 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
     request.IntoFolder = intoFolder;
     if (found.IsSet(TOption::Format) && !intoFolder)
         return Refused(InLanguage(
-            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) "
+            "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp .avif) "
             "で決まります。"
             "--format は指定できません。",
             "With --cut the format follows the extension of the --out file (.jpg .jpeg .bmp "
-            ".png .webp); --format cannot be given."));
+            ".png .webp .avif); --format cannot be given."));
     if (auto error = ReadCutPlace(found, request))
         return Refused(std::move(*error));
     if (intoFolder) {
@@ -397,11 +405,12 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
     }
     const auto format = FileFormatOfPath(request.Out);
     if (!format)
-        return Refused(
-            Filled(InLanguage("--out のファイル %1 の拡張子は .jpg、.jpeg、.bmp、.png、.webp "
-                              "のいずれかにしてください。",
-                              "The --out file %1 must end in .jpg, .jpeg, .bmp, .png or .webp."),
-                   {Quoted(request.Out)}));
+        return Refused(Filled(
+            InLanguage("--out のファイル %1 の拡張子は .jpg、.jpeg、.bmp、.png、.webp、.avif "
+                       "のいずれかにしてください。",
+                       "The --out file %1 must end in .jpg, .jpeg, .bmp, .png, .webp or "
+                       ".avif."),
+            {Quoted(request.Out)}));
     request.Export.Format = *format;
     if (auto error = ReadEncoding(found, request.Export))
         return Refused(std::move(*error));

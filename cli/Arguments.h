@@ -5,8 +5,8 @@
 // below, which the help lists. Beside them: --size also takes a NAME (a built-in key or a
 // size saved in the window); --grid, --cut and --place take --from WxH, each banner then
 // being a WxH region of the picture, placed as a banner of that size would be, resampled
-// to the banner's size; the encoder's choices are --quality N (JPEG, lossy WebP),
-// --progressive, --optimize, --chroma 444|420 (JPEG), --webp-lossless (WebP), --srgb and
+// to the banner's size; the encoder's choices are --quality N (JPEG, lossy WebP, AVIF),
+// --progressive, --optimize, --chroma 444|420 (JPEG, AVIF), --webp-lossless (WebP), --srgb and
 // --max-size BYTES[k|K|M] (any format: JPEG and lossy WebP take the highest quality that
 // fits, the others must fit as they are);
 // and -h | --help, -v | --version. An option is "--name value" or "--name=value"; one-letter ones
@@ -62,13 +62,13 @@ std::span<const TOptionName> CommandLineOptions();
 namespace Usage {
 inline constexpr char kWindow[] = "bannercut [PICTURE]";
 inline constexpr char kGrid[] =
-    "bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE";
+    "bannercut --grid COLSxROWS --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER PICTURE";
 inline constexpr char kCut[] = "bannercut --cut X,Y --size WxH --out FILE PICTURE";
 inline constexpr char kCutFrom[] = "bannercut --cut X,Y --from WxH --size WxH --out FILE PICTURE";
 inline constexpr char kPlace[] =
     "bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE";
 inline constexpr char kCutIntoFolder[] =
-    "bannercut --cut X,Y --size WxH [--format jpg|png|webp|bmp] --out FOLDER PICTURE";
+    "bannercut --cut X,Y --size WxH [--format jpg|png|webp|avif|bmp] --out FOLDER PICTURE";
 } // namespace Usage
 
 // The format a path's extension names: the text after the last dot of the part after

@@ -76,10 +76,11 @@ QString Described(TOption option)
             .arg(kMaxGridCount);
     case TOption::Cut:
         return QCoreApplication::translate(
-            "CommandLine", "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
-                           "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。"
-                           "--grid と一緒では、1 行か 1 列の格子をこの位置の枠に合わせます "
-                           "(行は Y、列は X)。");
+            "CommandLine",
+            "左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。"
+            "形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp .avif) で決まります。"
+            "--grid と一緒では、1 行か 1 列の格子をこの位置の枠に合わせます "
+            "(行は Y、列は X)。");
     case TOption::Place:
         return QCoreApplication::translate(
             "CommandLine",
@@ -95,10 +96,11 @@ QString Described(TOption option)
                SizeNamesDescribed();
     case TOption::Format:
         return QCoreApplication::translate(
-            "CommandLine", "--grid の保存形式: jpg、png、webp、bmp。既定は jpg (品質 100)。");
+            "CommandLine", "--grid の保存形式: jpg、png、webp、avif、bmp。既定は jpg (品質 100)。");
     case TOption::Quality:
         return QCoreApplication::translate(
-            "CommandLine", "JPEG と非可逆の WebP の品質 (1〜100)。既定は JPEG 100、WebP 85。");
+            "CommandLine",
+            "JPEG、非可逆の WebP と AVIF の品質 (1〜100)。既定は JPEG 100、WebP 85、AVIF 60。");
     case TOption::Progressive:
         return QCoreApplication::translate("CommandLine", "JPEG をプログレッシブで保存します。");
     case TOption::Optimize:
@@ -106,8 +108,8 @@ QString Described(TOption option)
             "CommandLine",
             "JPEG のハフマン符号を画像ごとに最適化します (画質は同じで小さくなります)。");
     case TOption::Chroma:
-        return QCoreApplication::translate("CommandLine",
-                                           "JPEG の色差: 420 (間引き、既定) か 444 (間引きなし)。");
+        return QCoreApplication::translate(
+            "CommandLine", "JPEG と AVIF の色差: 420 (間引き、既定) か 444 (間引きなし)。");
     case TOption::WebpLossless:
         return QCoreApplication::translate("CommandLine", "WebP を可逆圧縮で保存します。");
     case TOption::Srgb:

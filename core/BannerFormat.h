@@ -7,10 +7,10 @@
 // The formats a banner is saved in, and how they are named. Plain C++ (header only), so
 // that the launcher's quick cut, which links no Qt, reads names as the program does.
 
-enum class TBannerFormat { Jpeg, Bmp, Png, Webp };
+enum class TBannerFormat { Jpeg, Bmp, Png, Webp, Avif };
 
-// The format a name or file extension stands for: "jpg", "jpeg", "bmp", "png" or "webp", in any
-// case, with or without a leading dot; nothing for any other name.
+// The format a name or file extension stands for: "jpg", "jpeg", "bmp", "png", "webp" or "avif", in
+// any case, with or without a leading dot; nothing for any other name.
 inline std::optional<TBannerFormat> BannerFormatNamed(std::string_view name)
 {
     if (name.starts_with('.'))
@@ -27,5 +27,7 @@ inline std::optional<TBannerFormat> BannerFormatNamed(std::string_view name)
         return TBannerFormat::Png;
     if (lower == "webp")
         return TBannerFormat::Webp;
+    if (lower == "avif")
+        return TBannerFormat::Avif;
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "export/SizeCap.h"
 #include "fileio/FileBatch.h"
 #include "fileio/SafeFile.h"
+#include "imaging/AvifEncoder.h"
 #include "imaging/ColourProfile.h"
 #include "imaging/ImageWriting.h"
 #include "imaging/ImagingError.h"
@@ -136,6 +137,8 @@ QString BannerFormatExtension(TBannerFormat format)
         return QStringLiteral("png");
     case TBannerFormat::Webp:
         return QStringLiteral("webp");
+    case TBannerFormat::Avif:
+        return QStringLiteral("avif");
     case TBannerFormat::Jpeg:
         break;
     }
@@ -144,7 +147,8 @@ QString BannerFormatExtension(TBannerFormat format)
 
 QImage BannerPixels(const TBanner& banner, TBannerFormat format, int threads)
 {
-    return format == TBannerFormat::Png || format == TBannerFormat::Webp
+    return format == TBannerFormat::Png || format == TBannerFormat::Webp ||
+                   format == TBannerFormat::Avif
                ? banner.ToImageWithAlpha(threads)
                : banner.ToImage(threads);
 }
@@ -186,6 +190,8 @@ QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options, in
     case TBannerFormat::Webp:
         return WebpWithIccProfile(EncodeWebp(image, WebpEncodingOf(options)),
                                   EmbeddedProfile(image));
+    case TBannerFormat::Avif:
+        return EncodeAvif(image, AvifEncodingOf(options), EmbeddedProfile(image));
     case TBannerFormat::Jpeg:
         break;
     }

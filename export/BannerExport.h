@@ -18,10 +18,10 @@
 // Writing banners to files: one banner encoded in memory and saved, and a whole set of
 // banners written into a folder by a worker pool.
 
-// "jpg", "bmp", "png", "webp".
+// "jpg", "bmp", "png", "webp", "avif".
 QString BannerFormatExtension(TBannerFormat format);
 
-// The banner's pixels as `format` stores them: PNG and WebP keep a picture's
+// The banner's pixels as `format` stores them: PNG, WebP and AVIF keep a picture's
 // transparency, JPEG and BMP get transparent pixels composed over white. A scaled banner
 // is resampled by `threads` threads (0: as many as the cores).
 QImage BannerPixels(const TBanner& banner, TBannerFormat format, int threads = 0);
@@ -31,11 +31,11 @@ QImage BannerPixels(const TBanner& banner, TBannerFormat format, int threads = 0
 QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format);
 
 // The banner's pixels encoded in memory as the options say: JPEG (quality, progressive
-// scans, optimised Huffman tables, 4:2:0 or 4:4:4 chroma), lossy or lossless WebP, PNG
-// or BMP; the default options give the program's classic JPEG at quality 100. JPEG, PNG
-// and WebP embed the picture's colour profile (its bytes as read) with the pixels
-// unchanged, or, with ConvertToSrgb, carry the pixels converted to sRGB and no profile.
-// Nothing else of the picture's file is ever written (no Exif, text or thumbnail); a
+// scans, optimised Huffman tables, 4:2:0 or 4:4:4 chroma), lossy or lossless WebP, AVIF
+// (quality, speed, chroma), PNG or BMP; the default options give the program's classic
+// JPEG at quality 100. JPEG, PNG, WebP and AVIF embed the picture's colour profile (its bytes as
+// read) with the pixels unchanged, or, with ConvertToSrgb, carry the pixels converted to sRGB and
+// no profile. Nothing else of the picture's file is ever written (no Exif, text or thumbnail); a
 // picture without a profile gives the bytes it always gave. BMP carries no profile.
 // With options.MaxFileBytes, the file is kept within it (EncodeBannerSized,
 // export/SizeCap.h). Throws EImagingError for an empty banner or when the encoder fails

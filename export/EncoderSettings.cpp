@@ -14,3 +14,10 @@ TWebpEncoding WebpEncodingOf(const TExportOptions& options)
 {
     return {.Lossless = options.WebpLossless, .Quality = std::clamp(options.WebpQuality, 1, 100)};
 }
+
+TAvifEncoding AvifEncodingOf(const TExportOptions& options)
+{
+    return {.Quality = std::clamp(options.AvifQuality, 1, 100),
+            .Speed = std::clamp(options.AvifSpeed, 0, 10),
+            .FullChroma = options.AvifChroma == TChroma::Full444};
+}

@@ -20,7 +20,11 @@ struct TExportOptions {
     int WebpQuality = 85; // 1 .. 100, for lossy WebP
     bool WebpLossless = false;
 
-    // The picture's colour profile is embedded as it came (JPEG, PNG, WebP); with this,
+    int AvifQuality = 60; // 1 .. 100
+    int AvifSpeed = 6;    // 0 (slowest, smallest) .. 10 (fastest), libavif's
+    TChroma AvifChroma = TChroma::Subsampled420;
+
+    // The picture's colour profile is embedded as it came (JPEG, PNG, WebP, AVIF); with this,
     // the pixels are converted to sRGB instead and no profile is written.
     bool ConvertToSrgb = false;
 

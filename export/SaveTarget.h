@@ -32,6 +32,8 @@ inline constexpr std::array kSaveFilters{
                 TBannerFormat::Png},
     TSaveFilter{{"Dialogs", QT_TRANSLATE_NOOP("Dialogs", "WebP イメージファイル (*.webp)")},
                 TBannerFormat::Webp},
+    TSaveFilter{{"Dialogs", QT_TRANSLATE_NOOP("Dialogs", "AVIF イメージファイル (*.avif)")},
+                TBannerFormat::Avif},
 };
 
 // The filters' labels in the language installed, in order.
@@ -40,7 +42,7 @@ QStringList SaveFilterLabels();
 // The format of the filter at an index counted from 1; nothing for any other index.
 std::optional<TBannerFormat> FormatOfSaveFilter(int filterIndex);
 
-// A known extension of the chosen name (".jpg" or ".jpeg", ".bmp", ".png", ".webp", in any
+// A known extension of the chosen name (".jpg" or ".jpeg", ".bmp", ".png", ".webp", ".avif", in any
 // case) decides the format and the name stays as chosen. A name without a known
 // extension gets the chosen filter's extension and format; with no filter chosen it
 // stays as it is and is written as a bitmap.

@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(FileFormatOfPath(read.Out) == e.Format);
         Check(e.JpegQuality >= 1 && e.JpegQuality <= 100);
         Check(e.WebpQuality >= 1 && e.WebpQuality <= 100);
+        Check(e.AvifQuality >= 1 && e.AvifQuality <= 100 && e.AvifSpeed == 6);
+        if (e.Format != TBannerFormat::Avif)
+            Check(e.AvifQuality == 60 && e.AvifChroma == TChroma::Subsampled420);
         if (e.Format != TBannerFormat::Jpeg)
             Check(!e.Progressive && !e.OptimizeCoding && e.Chroma == TChroma::Subsampled420 &&
                   e.JpegQuality == 100);

@@ -10,6 +10,7 @@ namespace {
 constexpr TPictureDecoder kJpeg = TPictureDecoder::Jpeg;
 constexpr TPictureDecoder kBmp = TPictureDecoder::Bmp;
 constexpr TPictureDecoder kByQt = TPictureDecoder::QtReader;
+constexpr TPictureDecoder kHeif = TPictureDecoder::Heif;
 
 // WMF, EMF and PSD have a probe, but Qt has no reader for them here: such a file is
 // refused when decoded, after its size was read, and the open dialog does not list it.
@@ -25,6 +26,11 @@ constexpr std::array kFormats{
     TPictureFormat{".tif", kByQt, "tiff", ReadTiffSize, false},
     TPictureFormat{".tiff", kByQt, "tiff", ReadTiffSize, false},
     TPictureFormat{".webp", kByQt, "webp", nullptr, false},
+    // Sized by libheif from the file's boxes before decoding (imaging/HeifCodec).
+    TPictureFormat{".heic", kHeif, "", nullptr, false},
+    TPictureFormat{".heif", kHeif, "", nullptr, false},
+    TPictureFormat{".hif", kHeif, "", nullptr, false},
+    TPictureFormat{".avif", kHeif, "", nullptr, false},
 };
 
 char AsciiLower(char c)

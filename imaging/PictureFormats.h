@@ -14,6 +14,7 @@ enum class TPictureDecoder {
     Jpeg,     // our JPEG codec, whatever the file's contents
     Bmp,      // our BMP reader
     QtReader, // Qt's reader of the format found in the contents (the row's QtFormat, normally)
+    Heif,     // libheif: HEIC (HEVC), HEIF and AVIF (AV1)
 };
 
 // One of the size probe's header readers (imaging/PictureSize.h).

@@ -2,6 +2,7 @@
 
 #include "imaging/BmpCodec.h"
 #include "imaging/ColourProfile.h"
+#include "imaging/HeifCodec.h"
 #include "imaging/ImageIoMessages.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImagingLimits.h"
@@ -34,6 +35,12 @@ const TPictureFormat* FormatOfPath(const QString& path)
 TPictureDecoder DecoderOf(const TPictureFormat* format)
 {
     return format ? format->Decoder : TPictureDecoder::QtReader;
+}
+
+bool StartsLikeHeif(const TPictureFile& file)
+{
+    std::array<std::uint8_t, 64> head{};
+    return LooksLikeHeif(head.data(), file.ReadAt(0, head.data(), head.size()));
 }
 
 bool HasTransparentPixel(const QImage& argb32)
@@ -154,6 +161,10 @@ QImage LoadPictureFile(const QString& path, TOrientationRule rule)
         TJpegDecodeWork work;
         return DecodeJpegFile(file, work, rule);
     }
+    // HEIC, HEIF and AVIF, by the name or the contents: libheif reads the size from the
+    // file's boxes and refuses a picture too large before decoding anything.
+    if (DecoderOf(format) == TPictureDecoder::Heif || StartsLikeHeif(file))
+        return DecodeHeifFile(file);
     int probedWidth = 0;
     int probedHeight = 0;
     if (probed)

@@ -10,8 +10,9 @@ for part in imaging banner export sizecap overview zoom resample attention; do
   scripts/bench-$part.sh 2>&1 | tee -a "$log"
 done
 bench/formats/bench-formats.sh 2>&1 | tee -a "$log"
+bench/heif/bench-heif.sh 2>&1 | tee -a "$log"
 bench/batch-cli.sh 2>&1 | tee -a "$log"
 bench/cut-regions.sh 2>&1 | tee -a "$log"
 echo
 echo "=== Every comparison of this run ==="
-grep -E '\(goal |peak memory|of batch\)|^(outside|straddle|centre|cut) ' "$log" || true
+grep -E '\(goal |peak memory|of batch\)|^(outside|straddle|centre|cut) |^HEIC 12 MP' "$log" || true

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   qt6-image-formats-plugins qt6-svg-dev qt6-l10n-tools qt6-tools-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libwebp-dev zlib1g-dev
+  libheif-dev libavif-dev libheif-examples libavif-bin
   colord-data liblcms2-utils libimage-exiftool-perl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev

@@ -11,6 +11,20 @@ void ReadQuality(int& kept, int quality)
         kept = std::min(quality, 100);
 }
 
+QString ChromaName(TChroma chroma)
+{
+    return chroma == TChroma::Full444 ? QStringLiteral("444") : QStringLiteral("420");
+}
+
+// An unknown name is ignored.
+void ReadChroma(TChroma& kept, const QString& name)
+{
+    if (name == QLatin1String("444"))
+        kept = TChroma::Full444;
+    else if (name == QLatin1String("420"))
+        kept = TChroma::Subsampled420;
+}
+
 } // namespace
 
 TExportOptions TExportSettings::Options(TBannerFormat format) const
@@ -27,8 +41,12 @@ void TExportSettings::SetOptions(const TExportOptions& options)
     FOptions.Format = kept.Format;
     FOptions.JpegQuality = kept.JpegQuality;
     FOptions.WebpQuality = kept.WebpQuality;
+    FOptions.AvifQuality = kept.AvifQuality;
+    FOptions.AvifSpeed = kept.AvifSpeed;
     SetJpegQuality(options.JpegQuality);
     SetWebpQuality(options.WebpQuality);
+    SetAvifQuality(options.AvifQuality);
+    SetAvifSpeed(options.AvifSpeed);
 }
 
 void TExportSettings::SetJpegQuality(int quality)
@@ -38,15 +56,35 @@ void TExportSettings::SetJpegQuality(int quality)
 
 QString TExportSettings::Chroma() const
 {
-    return FOptions.Chroma == TChroma::Full444 ? QStringLiteral("444") : QStringLiteral("420");
+    return ChromaName(FOptions.Chroma);
 }
 
 void TExportSettings::SetChroma(const QString& chroma)
 {
-    if (chroma == QLatin1String("444"))
-        FOptions.Chroma = TChroma::Full444;
-    else if (chroma == QLatin1String("420"))
-        FOptions.Chroma = TChroma::Subsampled420;
+    ReadChroma(FOptions.Chroma, chroma);
+}
+
+QString TExportSettings::AvifChroma() const
+{
+    return ChromaName(FOptions.AvifChroma);
+}
+
+void TExportSettings::SetAvifChroma(const QString& chroma)
+{
+    ReadChroma(FOptions.AvifChroma, chroma);
+}
+
+void TExportSettings::SetAvifQuality(int quality)
+{
+    ReadQuality(FOptions.AvifQuality, quality);
+}
+
+void TExportSettings::SetAvifSpeed(int speed)
+{
+    // Text that is no number reads as 0, the slowest speed: a settings file written by
+    // hand gets at worst slow saves.
+    if (speed >= 0 && speed <= 10)
+        FOptions.AvifSpeed = speed;
 }
 
 void TExportSettings::SetWebpQuality(int quality)

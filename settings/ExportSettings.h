@@ -8,8 +8,8 @@
 // The encoder's choices the save dialogs share, kept between runs: each is a property,
 // so that the settings file stores it under "<name>.<property>". Odd values from the file
 // are clamped (a quality above 100) or ignored (a quality below 1, which is also what text
-// that is no number reads as, and an unknown chroma). The format is not kept here: each
-// dialog keeps its own.
+// that is no number reads as, an unknown chroma, and an AVIF speed out of 0 .. 10). The format is
+// not kept here: each dialog keeps its own.
 class TExportSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(int JpegQuality READ JpegQuality WRITE SetJpegQuality)
@@ -18,6 +18,9 @@ class TExportSettings : public QObject {
     Q_PROPERTY(QString Chroma READ Chroma WRITE SetChroma)
     Q_PROPERTY(int WebpQuality READ WebpQuality WRITE SetWebpQuality)
     Q_PROPERTY(bool WebpLossless READ WebpLossless WRITE SetWebpLossless)
+    Q_PROPERTY(int AvifQuality READ AvifQuality WRITE SetAvifQuality)
+    Q_PROPERTY(int AvifSpeed READ AvifSpeed WRITE SetAvifSpeed)
+    Q_PROPERTY(QString AvifChroma READ AvifChroma WRITE SetAvifChroma)
     Q_PROPERTY(bool ConvertToSrgb READ ConvertToSrgb WRITE SetConvertToSrgb)
 public:
     using QObject::QObject;
@@ -39,6 +42,12 @@ public:
     void SetWebpQuality(int quality);
     bool WebpLossless() const { return FOptions.WebpLossless; }
     void SetWebpLossless(bool on) { FOptions.WebpLossless = on; }
+    int AvifQuality() const { return FOptions.AvifQuality; }
+    void SetAvifQuality(int quality);
+    int AvifSpeed() const { return FOptions.AvifSpeed; }
+    void SetAvifSpeed(int speed); // 0 .. 10; other values are ignored
+    QString AvifChroma() const;   // "420" or "444"
+    void SetAvifChroma(const QString& chroma);
     bool ConvertToSrgb() const { return FOptions.ConvertToSrgb; }
     void SetConvertToSrgb(bool on) { FOptions.ConvertToSrgb = on; }
 

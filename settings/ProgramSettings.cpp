@@ -37,8 +37,9 @@ void WriteSavedSizes(TKWIniFile& settings, std::span<const TSizePreset> sizes)
 void AddExportChoices(TKWIniFile& settings, TExportSettings& choices)
 {
     choices.setObjectName(QString::fromLatin1(kExportChoicesName));
-    for (const char* property : {"JpegQuality", "Progressive", "OptimizeCoding", "Chroma",
-                                 "WebpQuality", "WebpLossless", "ConvertToSrgb"})
+    for (const char* property :
+         {"JpegQuality", "Progressive", "OptimizeCoding", "Chroma", "WebpQuality", "WebpLossless",
+          "AvifQuality", "AvifSpeed", "AvifChroma", "ConvertToSrgb"})
         settings.AddComponent(&choices, property);
 }
 

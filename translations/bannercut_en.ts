@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja">
 <context>
+    <name>AvifEncoder</name>
+    <message>
+        <source>AVIF に変換できません。(%1)</source>
+        <translation>Cannot convert to AVIF. (%1)</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>AVIF に変換する画像がありません。</source>
+        <translation>There is no picture to convert to AVIF.</translation>
+    </message>
+    <message>
+        <source>libavif に aom の符号化器がありません</source>
+        <translation>libavif has no aom encoder</translation>
+    </message>
+</context>
+<context>
     <name>Banner</name>
     <message>
         <source>バナーの画像を作成できません (幅 %1 × 高さ %2)</source>
@@ -125,24 +144,12 @@ Cannot create the folder. </translation>
 Or a name: a size saved in the window, or one of</translation>
     </message>
     <message>
-        <source>--grid の保存形式: jpg、png、webp、bmp。既定は jpg (品質 100)。</source>
-        <translation>The format --grid saves in: jpg, png, webp or bmp. Default: jpg (quality 100).</translation>
-    </message>
-    <message>
-        <source>JPEG と非可逆の WebP の品質 (1〜100)。既定は JPEG 100、WebP 85。</source>
-        <translation>Quality of JPEG and lossy WebP (1–100). Default: JPEG 100, WebP 85.</translation>
-    </message>
-    <message>
         <source>JPEG をプログレッシブで保存します。</source>
         <translation>Saves JPEG as progressive.</translation>
     </message>
     <message>
         <source>JPEG のハフマン符号を画像ごとに最適化します (画質は同じで小さくなります)。</source>
         <translation>Optimises JPEG Huffman coding for each picture (same quality, smaller file).</translation>
-    </message>
-    <message>
-        <source>JPEG の色差: 420 (間引き、既定) か 444 (間引きなし)。</source>
-        <translation>JPEG chroma: 420 (subsampled, default) or 444 (full).</translation>
     </message>
     <message>
         <source>WebP を可逆圧縮で保存します。</source>
@@ -207,10 +214,6 @@ What lies outside the picture is white. No window or display is used.</translati
         <translation>Cuts a grid of COLS columns × ROWS rows of banners (each %1 to %2) and saves them all into the --out folder. A single row or column lies in the middle of the picture, or where --cut X,Y puts it.</translation>
     </message>
     <message>
-        <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で決まります。--grid と一緒では、1 行か 1 列の格子をこの位置の枠に合わせます (行は Y、列は X)。</source>
-        <translation>Cuts one banner whose top left corner is (X, Y) and saves it as the --out file. The file&apos;s extension (.jpg .jpeg .bmp .png .webp) decides the format. With --grid, places a single row or column as a frame at this position would lie (a row at Y, a column at X).</translation>
-    </message>
-    <message>
         <source>保存先: --grid ではフォルダー、--cut ではファイル (末尾が / かフォルダーの名前なら、画像が 1 枚でもフォルダー)。同じ名前のファイルは置き換えます。</source>
         <translation>Where to save: a folder for --grid, a file for --cut (a folder even for one picture when it ends in / or names a folder). Files of the same name are replaced.</translation>
     </message>
@@ -251,6 +254,22 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
     <message>
         <source>ファイルの大きさの上限 (バイト数。k は 1000 倍、M は 1000000 倍: 200k、2M)。JPEG と非可逆の WebP は上限に収まる最も高い品質 (--quality まで、30 以上) で保存し、品質 30 でも収まらなければ何も保存しません。PNG、BMP、可逆の WebP は収まらなければ何も保存しません。</source>
         <translation>The largest file size, in bytes (k for thousands, M for millions: 200k, 2M). JPEG and lossy WebP are saved at the highest quality that fits (up to --quality, at least 30); if even quality 30 does not fit, nothing is saved. PNG, BMP and lossless WebP that do not fit save nothing.</translation>
+    </message>
+    <message>
+        <source>左上が (X, Y) のバナーを 1 枚切り取り、--out のファイルに保存します。形式はファイルの拡張子 (.jpg .jpeg .bmp .png .webp .avif) で決まります。--grid と一緒では、1 行か 1 列の格子をこの位置の枠に合わせます (行は Y、列は X)。</source>
+        <translation>Cuts one banner whose top left corner is (X, Y) and saves it as the --out file. The file&apos;s extension (.jpg .jpeg .bmp .png .webp .avif) decides the format. With --grid, places a single row or column as a frame at this position would lie (a row at Y, a column at X).</translation>
+    </message>
+    <message>
+        <source>--grid の保存形式: jpg、png、webp、avif、bmp。既定は jpg (品質 100)。</source>
+        <translation>The format --grid saves in: jpg, png, webp, avif or bmp. Default: jpg (quality 100).</translation>
+    </message>
+    <message>
+        <source>JPEG、非可逆の WebP と AVIF の品質 (1〜100)。既定は JPEG 100、WebP 85、AVIF 60。</source>
+        <translation>Quality of JPEG, lossy WebP and AVIF (1–100). Default: JPEG 100, WebP 85, AVIF 60.</translation>
+    </message>
+    <message>
+        <source>JPEG と AVIF の色差: 420 (間引き、既定) か 444 (間引きなし)。</source>
+        <translation>JPEG and AVIF chroma: 420 (subsampled, default) or 444 (full).</translation>
     </message>
 </context>
 <context>
@@ -330,6 +349,10 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
         <source>ビットマップ (%1)</source>
         <translation>Bitmap (%1)</translation>
     </message>
+    <message>
+        <source>AVIF イメージファイル (*.avif)</source>
+        <translation>AVIF image file (*.avif)</translation>
+    </message>
 </context>
 <context>
     <name>FileBatch</name>
@@ -407,6 +430,10 @@ Cannot save the file. </translation>
         <source>画像ファイルを読み込めません。</source>
         <translation>Cannot read the picture file.</translation>
     </message>
+    <message>
+        <source>画像が大きすぎます (%1)。</source>
+        <translation>The picture is too large (%1).</translation>
+    </message>
 </context>
 <context>
     <name>PictureMemory</name>
@@ -428,16 +455,6 @@ Cannot save the file. </translation>
     <message>
         <source>いいえ(&amp;N)</source>
         <translation>&amp;No</translation>
-    </message>
-</context>
-<context>
-    <name>SaveAllDialog</name>
-    <message numerus="yes">
-        <source>%n 個のファイルを保存しました: %1 (%2)</source>
-        <translation>
-            <numerusform>Saved %n file in %1 (%2)</numerusform>
-            <numerusform>Saved %n files in %1 (%2)</numerusform>
-        </translation>
     </message>
 </context>
 <context>
@@ -465,6 +482,16 @@ Cannot save the file. </translation>
     <message>
         <source>スマホで表示</source>
         <translation>Shown on phones</translation>
+    </message>
+</context>
+<context>
+    <name>SaveAllDialog</name>
+    <message numerus="yes">
+        <source>%n 個のファイルを保存しました: %1 (%2)</source>
+        <translation>
+            <numerusform>Saved %n file in %1 (%2)</numerusform>
+            <numerusform>Saved %n files in %1 (%2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -569,6 +596,18 @@ Cannot save the file. </translation>
     <message>
         <source>WebP 品質</source>
         <translation>WebP quality</translation>
+    </message>
+    <message>
+        <source>速度 </source>
+        <translation>speed </translation>
+    </message>
+    <message>
+        <source>0 (遅く、小さく) 〜 10 (速く)</source>
+        <translation>0 (slow, small) to 10 (fast)</translation>
+    </message>
+    <message>
+        <source>AVIF 品質</source>
+        <translation>AVIF quality</translation>
     </message>
 </context>
 <context>
@@ -788,6 +827,10 @@ Cannot save the settings file. </translation>
     <message>
         <source>例: %1</source>
         <translation>For example: %1</translation>
+    </message>
+    <message>
+        <source>AVIF イメージファイル</source>
+        <translation>AVIF image file</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,8 @@
 // File size and encoding time of one 1500 x 500 banner of the bench photo in each format
-// and choice, against ImageMagick's convert (JPEG, PNG) and libwebp's cwebp (WebP) with
-// the same settings. Every side is a whole command over the same input, the banner's
-// pixels as a PNG file: it starts, reads that file, encodes and writes the result.
-// bannercut does so with --cut 0,0 over the whole PNG (the program, with Qt, since the
+// and choice, against ImageMagick's convert (JPEG, PNG), libwebp's cwebp (WebP) and
+// libavif's avifenc (AVIF) with the same settings. Every side is a whole command over the same
+// input, the banner's pixels as a PNG file: it starts, reads that file, encodes and writes the
+// result. bannercut does so with --cut 0,0 over the whole PNG (the program, with Qt, since the
 // launcher's quick cut takes only JPEG pictures). The sides run in turn for 15 rounds;
 // each figure is the median, wall and CPU (the child's). The encoding alone in this
 // process (EncodeBanner) is given beside them for information.
@@ -101,6 +101,11 @@ int main()
          {"--quality", "90"},
          jpegBase +
              QStringList{"-define", "jpeg:optimize-coding=false", "-quality", "90", "{out}"}},
+        {"JPEG q85",
+         {.JpegQuality = 85},
+         {"--quality", "85"},
+         jpegBase +
+             QStringList{"-define", "jpeg:optimize-coding=false", "-quality", "85", "{out}"}},
         {"JPEG q85 progressive",
          {.JpegQuality = 85, .Progressive = true},
          {"--quality", "85", "--progressive"},
@@ -114,6 +119,13 @@ int main()
          {"--webp-lossless"},
          {"cwebp", "-quiet", "-lossless", "-exact", "{in}", "-o", "{out}"}},
         {"PNG", {.Format = TBannerFormat::Png}, {}, {"convert", "{in}", "-strip", "{out}"}},
+        // Quality 60 is quantizer 25 (AvifQuantizer); avifenc 0.11 takes the quantizer
+        // itself. Both: aom at speed 6, 4:2:0, full range, one thread.
+        {"AVIF q60",
+         {.Format = TBannerFormat::Avif},
+         {},
+         {"avifenc", "-j", "1", "-s", "6", "-y", "420", "--min", "25", "--max", "25", "{in}",
+          "{out}"}},
     };
 
     std::printf("One %d x %d banner of the bench photo; medians of %d alternating runs, "

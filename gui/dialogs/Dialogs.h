@@ -45,7 +45,7 @@ class TSavePictureDialog : public QObject {
 public:
     QString FileName;
     // "JPEG イメージファイル (*.jpg)|*.jpg|ビットマップ (*.bmp)|*.bmp": entries counted from 1
-    // (JPEG, BMP, PNG, WebP).
+    // (JPEG, BMP, PNG, WebP, AVIF).
     int FilterIndex = 1;
     // The encoder's choices, shown in the dialog's options area for the format of the
     // chosen filter or of the extension typed; their Format is not the dialog's to say

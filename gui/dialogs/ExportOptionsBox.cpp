@@ -21,13 +21,24 @@ TExportOptionsBox::TExportOptionsBox(QWidget* parent) : QGroupBox(tr("保存オ�
     FProgressive->setObjectName(QStringLiteral("Progressive"));
     FOptimizeCoding = new QCheckBox(tr("符号を最適化"), this);
     FOptimizeCoding->setObjectName(QStringLiteral("OptimizeCoding"));
-    FChroma = new QComboBox(this);
-    FChroma->setObjectName(QStringLiteral("Chroma"));
-    FChroma->addItem(tr("4:2:0 (標準)"));
-    FChroma->addItem(tr("4:4:4 (色を間引かない)"));
+    auto makeChroma = [this](const QString& name) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(name);
+        box->addItem(tr("4:2:0 (標準)"));
+        box->addItem(tr("4:4:4 (色を間引かない)"));
+        return box;
+    };
+    FChroma = makeChroma(QStringLiteral("Chroma"));
     FWebpQuality = makeQuality(QStringLiteral("WebpQuality"));
     FWebpLossless = new QCheckBox(tr("可逆圧縮"), this);
     FWebpLossless->setObjectName(QStringLiteral("WebpLossless"));
+    FAvifQuality = makeQuality(QStringLiteral("AvifQuality"));
+    FAvifChroma = makeChroma(QStringLiteral("AvifChroma"));
+    FAvifSpeed = new QSpinBox(this);
+    FAvifSpeed->setObjectName(QStringLiteral("AvifSpeed"));
+    FAvifSpeed->setRange(0, 10);
+    FAvifSpeed->setPrefix(tr("速度 "));
+    FAvifSpeed->setToolTip(tr("0 (遅く、小さく) 〜 10 (速く)"));
     FConvertToSrgb = new QCheckBox(tr("sRGB に変換"), this);
     FConvertToSrgb->setObjectName(QStringLiteral("ConvertToSrgb"));
 
@@ -44,6 +55,12 @@ TExportOptionsBox::TExportOptionsBox(QWidget* parent) : QGroupBox(tr("保存オ�
     webpRow->addWidget(FWebpLossless);
     webpRow->addStretch(1);
     form->addRow(tr("WebP 品質"), webpRow);
+    auto* avifRow = new QHBoxLayout;
+    avifRow->addWidget(FAvifQuality);
+    avifRow->addWidget(FAvifChroma);
+    avifRow->addWidget(FAvifSpeed);
+    avifRow->addStretch(1);
+    form->addRow(tr("AVIF 品質"), avifRow);
     form->addRow(QString(), FConvertToSrgb);
 
     connect(FWebpLossless, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
@@ -58,6 +75,9 @@ void TExportOptionsBox::SetOptions(const TExportOptions& options)
     FChroma->setCurrentIndex(options.Chroma == TChroma::Full444 ? 1 : 0);
     FWebpQuality->setValue(options.WebpQuality);
     FWebpLossless->setChecked(options.WebpLossless);
+    FAvifQuality->setValue(options.AvifQuality);
+    FAvifChroma->setCurrentIndex(options.AvifChroma == TChroma::Full444 ? 1 : 0);
+    FAvifSpeed->setValue(options.AvifSpeed);
     FConvertToSrgb->setChecked(options.ConvertToSrgb);
     SetFormat(options.Format);
 }
@@ -71,6 +91,10 @@ TExportOptions TExportOptionsBox::Options() const
             .Chroma = FChroma->currentIndex() == 1 ? TChroma::Full444 : TChroma::Subsampled420,
             .WebpQuality = FWebpQuality->value(),
             .WebpLossless = FWebpLossless->isChecked(),
+            .AvifQuality = FAvifQuality->value(),
+            .AvifSpeed = FAvifSpeed->value(),
+            .AvifChroma =
+                FAvifChroma->currentIndex() == 1 ? TChroma::Full444 : TChroma::Subsampled420,
             .ConvertToSrgb = FConvertToSrgb->isChecked()};
 }
 
@@ -90,4 +114,8 @@ void TExportOptionsBox::UpdateEnabled()
         control->setEnabled(jpeg);
     FWebpLossless->setEnabled(webp);
     FWebpQuality->setEnabled(webp && !FWebpLossless->isChecked());
+    const bool avif = FFormat == TBannerFormat::Avif;
+    for (QWidget* control : {static_cast<QWidget*>(FAvifQuality),
+                             static_cast<QWidget*>(FAvifChroma), static_cast<QWidget*>(FAvifSpeed)})
+        control->setEnabled(avif);
 }

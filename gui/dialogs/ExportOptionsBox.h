@@ -9,7 +9,8 @@ class QComboBox;
 class QSpinBox;
 
 // The encoder's choices as controls, for the save dialogs: JPEG quality, progressive
-// scans, optimised coding and chroma; WebP quality or lossless; conversion to sRGB. Only
+// scans, optimised coding and chroma; WebP quality or lossless; AVIF quality, chroma and
+// speed; conversion to sRGB. Only
 // the controls that the chosen format uses are enabled.
 class TExportOptionsBox : public QGroupBox {
     Q_OBJECT
@@ -32,5 +33,8 @@ private:
     QComboBox* FChroma = nullptr;
     QSpinBox* FWebpQuality = nullptr;
     QCheckBox* FWebpLossless = nullptr;
+    QSpinBox* FAvifQuality = nullptr;
+    QComboBox* FAvifChroma = nullptr;
+    QSpinBox* FAvifSpeed = nullptr;
     QCheckBox* FConvertToSrgb = nullptr;
 };

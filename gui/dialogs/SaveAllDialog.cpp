@@ -40,11 +40,12 @@ struct TFormatChoice {
     const char* label;
 };
 
-const std::array<TFormatChoice, 4> kFormatChoices{{
+const std::array<TFormatChoice, 5> kFormatChoices{{
     {TBannerFormat::Jpeg, QT_TRANSLATE_NOOP("TSaveAllForm", "JPEG イメージファイル")},
     {TBannerFormat::Bmp, QT_TRANSLATE_NOOP("TSaveAllForm", "ビットマップ")},
     {TBannerFormat::Png, QT_TRANSLATE_NOOP("TSaveAllForm", "PNG イメージファイル")},
     {TBannerFormat::Webp, QT_TRANSLATE_NOOP("TSaveAllForm", "WebP イメージファイル")},
+    {TBannerFormat::Avif, QT_TRANSLATE_NOOP("TSaveAllForm", "AVIF イメージファイル")},
 }};
 
 // The form: folder with a browse button, base name, format, and the first name it gives.

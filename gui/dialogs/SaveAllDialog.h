@@ -31,7 +31,8 @@ public:
     // The choices the banners are written with: Options in the chosen format.
     TExportOptions ChosenOptions() const;
 
-    // The format as its extension ("jpg", "bmp", "png", "webp"); an unknown name is ignored.
+    // The format as its extension ("jpg", "bmp", "png", "webp", "avif"); an unknown name is
+    // ignored.
     QString FormatName() const;
     void SetFormatName(const QString& name);
 

@@ -189,16 +189,18 @@ INSTANTIATE_TEST_SUITE_P(
                   Refused(BadCut("+1,2"))},
         TLineCase{{"--cut", "1.5,2", "--size", "5x5", "--out", "a.jpg", "p"},
                   Refused(BadCut("1.5,2"))},
-        TLineCase{
-            {"--grid", "2x2", "--size", "5x5", "--format", "gif", "--out", "d", "p"},
-            Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、bmp のいずれか)。")},
+        TLineCase{{"--grid", "2x2", "--size", "5x5", "--format", "gif", "--out", "d", "p"},
+                  Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、avif、bmp "
+                          "のいずれか)。")},
         TLineCase{
             {"--cut", "0,0", "--size", "5x5", "--format", "png", "--out", "a.png", "p"},
-            Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp) で"
-                    "決まります。--format は指定できません。")},
-        TLineCase{{"--cut", "0,0", "--size", "5x5", "--out", "d.txt", "p"},
-                  Refused("--out のファイル \"d.txt\" の拡張子は .jpg、.jpeg、.bmp、.png、.webp の"
-                          "いずれかにしてください。")}));
+            Refused(
+                "--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png .webp .avif) で"
+                "決まります。--format は指定できません。")},
+        TLineCase{
+            {"--cut", "0,0", "--size", "5x5", "--out", "d.txt", "p"},
+            Refused("--out のファイル \"d.txt\" の拡張子は .jpg、.jpeg、.bmp、.png、.webp、.avif の"
+                    "いずれかにしてください。")}));
 
 TArguments GridOf(TExportOptions encoding)
 {
@@ -237,6 +239,22 @@ INSTANTIATE_TEST_SUITE_P(
              GridOf({.Format = TBannerFormat::Webp, .WebpLossless = true, .ConvertToSrgb = true})),
         Grid({"--format", "png", "--srgb"},
              GridOf({.Format = TBannerFormat::Png, .ConvertToSrgb = true})),
+        // AVIF's quality and chroma are its own: JPEG's stay as they were.
+        Grid({"--format", "AVIF", "--quality", "45", "--chroma", "444"},
+             GridOf({.Format = TBannerFormat::Avif,
+                     .AvifQuality = 45,
+                     .AvifChroma = TChroma::Full444})),
+        TLineCase{{"--cut", "1,2", "--size", "5x5", "--out", "a.avif", "p"},
+                  {.Mode = TMode::Cut,
+                   .Pictures = {"p"},
+                   .Width = 5,
+                   .Height = 5,
+                   .X = 1,
+                   .Y = 2,
+                   .Export = {.Format = TBannerFormat::Avif},
+                   .Out = "a.avif"}},
+        Grid({"--format", "avif", "--progressive"},
+             Refused("--progressive は JPEG の保存にだけ指定できます。")),
         TLineCase{{"--cut", "1,2", "--size", "5x5", "--quality", "80", "--out", "a.WEBP", "p"},
                   {.Mode = TMode::Cut,
                    .Pictures = {"p"},
@@ -256,13 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
         Grid({"--chroma", "422"},
              Refused("--chroma の値 \"422\" が正しくありません (444 か 420)。")),
         Grid({"--format", "png", "--quality", "90"},
-             Refused("--quality は JPEG か非可逆の WebP の保存にだけ指定できます。")),
+             Refused("--quality は JPEG、非可逆の WebP か AVIF の保存にだけ指定できます。")),
         Grid({"--format", "webp", "--webp-lossless", "--quality", "90"},
-             Refused("--quality は JPEG か非可逆の WebP の保存にだけ指定できます。")),
+             Refused("--quality は JPEG、非可逆の WebP か AVIF の保存にだけ指定できます。")),
         Grid({"--format", "webp", "--progressive"},
              Refused("--progressive は JPEG の保存にだけ指定できます。")),
         Grid({"--format", "bmp", "--chroma", "444"},
-             Refused("--chroma は JPEG の保存にだけ指定できます。")),
+             Refused("--chroma は JPEG か AVIF の保存にだけ指定できます。")),
         Grid({"--optimize", "--format", "png"},
              Refused("--optimize は JPEG の保存にだけ指定できます。")),
         Grid({"--webp-lossless"}, Refused("--webp-lossless は WebP の保存にだけ指定できます。")),
@@ -355,9 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
                    .Height = 4,
                    .IntoFolder = true,
                    .Out = "d.bmp"}},
-        TLineCase{
-            {"--cut", "0,0", "--size", "6x4", "--format", "gif", "--out", "d", "a", "b"},
-            Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、bmp のいずれか)。")},
+        TLineCase{{"--cut", "0,0", "--size", "6x4", "--format", "gif", "--out", "d", "a", "b"},
+                  Refused("--format の値 \"gif\" が正しくありません (jpg、png、webp、avif、bmp "
+                          "のいずれか)。")},
         TLineCase{{"--grid", "2x2", "--size", "6x4", "--out=", "a", "b"},
                   Refused("--out の保存先が空です。")}));
 
@@ -496,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
         Grid({"--place", "attention"}, Refused("--grid と --place は同時に指定できません。")),
         TLineCase{{"--place", "centre", "--size", "5x5", "--format", "png", "--out", "a.png", "p"},
                   Refused("--cut の保存形式は --out のファイルの拡張子 (.jpg .jpeg .bmp .png "
-                          ".webp) で決まります。--format は指定できません。")},
+                          ".webp .avif) で決まります。--format は指定できません。")},
         TLineCase{{"--place", "centre", "--size", "5x5", "--out", "a.jpg"},
                   Refused("切り取る画像ファイルを指定してください。")},
         TLineCase{{"--size", "5x5", "--out", "a.jpg", "p", "--place"},

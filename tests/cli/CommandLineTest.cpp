@@ -15,6 +15,7 @@
 #include "tests/imaging/ProfileFixtures.h"
 #include "tests/support/ExifBlocks.h"
 #include "tests/support/GoldenFiles.h"
+#include "tests/support/HeifFixtures.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -458,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                "{pics}/pic.jpg"},
               2,
               "",
-              "--quality は JPEG か非可逆の WebP の保存にだけ指定できます。",
+              "--quality は JPEG、非可逆の WebP か AVIF の保存にだけ指定できます。",
               {}},
         // Failures while working: still nothing written.
         TCase{"PictureTooSmall",
@@ -631,6 +632,46 @@ TEST(CommandLineRegions, AttentionFindsTheBusyPatch)
         << place.x() << "," << place.y();
     EXPECT_EQ(QImage(scaled).convertToFormat(QImage::Format_RGB32),
               ResampledRegion(busy, QRect(place, QSize(60, 40)), QSize(30, 20)));
+}
+
+// Phones' HEIC photos in, AVIF headers out: a cut is the upright picture's pixels as
+// libheif's own tool decodes them, and the headers are files avifdec reads, with the
+// photo's profile.
+TEST(CommandLineHeif, PhonePhotosBecomeAvifHeaders)
+{
+    QTemporaryDir dir;
+    const QByteArray p3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    const QString phone = dir.filePath(QStringLiteral("phone.heic"));
+    const QString web = dir.filePath(QStringLiteral("web.avif"));
+    for (const auto& [path, bytes] :
+         {std::pair{phone,
+                    MakeHeif(ColourfulImage(500, 800), {.Orientation = 6, .IccProfile = p3})},
+          std::pair{web,
+                    MakeHeif(ColourfulImage(640, 360),
+                             {.Codec = THeifCodec::Av1, .Orientation = 1, .IccProfile = {}})}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    const QString cut = dir.filePath(QStringLiteral("cut.png"));
+    TRun run = RunProgram({"--cut", "350,150", "--size", "300x200", "--out", cut, phone});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QImage reference = HeifConvertDecode(phone, dir.path());
+    ASSERT_EQ(reference.size(), QSize(800, 500));
+    EXPECT_LE(MeanChannelDifference(QImage(cut), reference.copy(350, 150, 300, 200)), 1.0);
+
+    const QString out = dir.filePath(QStringLiteral("out"));
+    run = RunProgram(
+        {"--place", "attention", "--size", "header", "--format", "avif", "--out", out, phone, web});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(Entries(out), (QStringList{"phone.avif", "web.avif"}));
+    for (const QString& name : Entries(out)) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(AvifdecDecode(QDir(out).filePath(name), dir.path()).size(), QSize(1500, 500));
+        EXPECT_EQ(LoadPictureFile(QDir(out).filePath(name)).colorSpace().iccProfile(),
+                  name == QLatin1String("phone.avif") ? p3 : QByteArray());
+    }
 }
 
 // Without options the files given go to the window as they are, all of them, so that
@@ -828,7 +869,7 @@ TEST(CommandLineEncoding, TheChoicesReachEveryFile)
     }
     const TRun help = RunProgram({"--help"});
     for (const char* option :
-         {"--format <jpg|png|webp|bmp>", "--quality <N>", "--progressive", "--optimize",
+         {"--format <jpg|png|webp|avif|bmp>", "--quality <N>", "--progressive", "--optimize",
           "--chroma <444|420>", "--webp-lossless", "--srgb", "--max-size <BYTES>"})
         EXPECT_TRUE(help.Out.contains(QString::fromUtf8(option))) << option;
 }

@@ -6,7 +6,9 @@
 #include "imaging/BmpCodec.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/PictureLoader.h"
 #include "tests/core/PixelHelpers.h"
+#include "tests/support/HeifFixtures.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -110,24 +112,13 @@ QImage ReadBack(const QString& path, TBannerFormat format)
         return DecodeJpegFile(path);
     case TBannerFormat::Bmp:
         return LoadBmpFile(path);
+    case TBannerFormat::Avif:
+        return LoadPictureFile(path);
     case TBannerFormat::Png:
     case TBannerFormat::Webp:
         break;
     }
     return QImage(path).convertToFormat(QImage::Format_RGB32);
-}
-
-double MeanChannelDifference(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 // The written file holds the banner: lossless formats pixel for pixel, JPEG as the

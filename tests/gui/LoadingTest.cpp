@@ -8,7 +8,9 @@
 #include "gui/windows/Form3.h"
 #include "imaging/JpegCodec.h"
 #include "tests/gui/AppFixture.h"
+#include "tests/support/HeifFixtures.h"
 
+#include <QColorSpace>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -251,6 +253,40 @@ TEST_F(Loading, TransparentPicturesAreShownAndCutOverWhite)
     }
     // The frame's line, black, on the white of the clear part.
     EXPECT_EQ(view.pixel(20 + 2, 30 + 20) & 0xFFFFFF, 0u);
+}
+
+// A phone's photo, stored sideways with a wide-gamut profile, opens upright with it; an
+// AVIF dropped on the window is asked about as any picture but a JPEG or BMP, and opens.
+TEST_F(Loading, PhonesAndBrowsersPicturesOpenUpright)
+{
+    const QByteArray p3 = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+    const QString heic = Dir.filePath(QStringLiteral("phone.heic"));
+    QFile file(heic);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(MakeHeif(OrientationImage(300, 200), {.Orientation = 6, .IccProfile = p3}));
+    file.close();
+    form1->LoadPicture(heic);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(form1->SourceBitmap().size(), QSize(200, 300));
+    EXPECT_EQ(Ranges(), QSize(200, 300));
+    EXPECT_EQ(form1->Image1->Picture().Size(), QSize(200, 300));
+    EXPECT_EQ(form1->SourceBitmap().colorSpace().iccProfile(), p3);
+    // The band along the photo's top is on the right, upright.
+    EXPECT_GT(qGreen(form1->SourceBitmap().pixel(195, 150)), 150);
+    EXPECT_LT(qGreen(form1->SourceBitmap().pixel(5, 150)), 90);
+
+    const QString avif = Dir.filePath(QStringLiteral("web.avif"));
+    QFile web(avif);
+    ASSERT_TRUE(web.open(QIODevice::WriteOnly));
+    web.write(MakeHeif(OrientationImage(160, 90),
+                       {.Codec = THeifCodec::Av1, .Orientation = 1, .IccProfile = {}}));
+    web.close();
+    Answers = {TModalResult::Yes};
+    Drop({avif});
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Kind, TMessageKind::Confirmation);
+    EXPECT_EQ(Ranges(), QSize(160, 90));
+    EXPECT_FALSE(form1->SourceBitmap().colorSpace().isValid());
 }
 
 TEST_F(Loading, DropsLoadExactlyOneFileAndAskAboutOtherExtensions)

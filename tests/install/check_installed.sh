@@ -23,6 +23,9 @@ else
   dpkg-deb --field "$deb" Package Version Depends Recommends
   dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' ||
     { echo "Depends lacks the Qt libraries"; exit 1; }
+  # HEIC, HEIF and AVIF: libheif (with Debian's HEVC and AV1 decoders) and libavif.
+  dpkg-deb --field "$deb" Depends | grep -q 'libheif1' && dpkg-deb --field "$deb" Depends | grep -q 'libavif15' ||
+    { echo "Depends lacks libheif or libavif"; exit 1; }
   dpkg-deb --field "$deb" Recommends | grep -q 'qt6-translations-l10n.*fonts-noto-cjk' ||
     { echo "Recommends lacks the translations or the fonts"; exit 1; }
   dpkg -x "$deb" "$scratch/root"
@@ -47,6 +50,12 @@ fi
 
 desktop-file-validate "$root/share/applications/$id.desktop"
 grep -qx 'Exec=bannercut %f' "$root/share/applications/$id.desktop"
+# "Open with" for every format the program reads, the phones' and browsers' too.
+for type in image/jpeg image/png image/webp image/heic image/heif image/avif; do
+  grep -q "^MimeType=.*$type;" "$root/share/applications/$id.desktop" &&
+    grep -q "<mediatype>$type</mediatype>" "$root/share/metainfo/$id.metainfo.xml" ||
+    { echo "$type is not offered"; exit 1; }
+done
 appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
 for size in 16 32 48 64 128 256; do
   file "$root/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size" ||

@@ -44,9 +44,16 @@ TBanner CutOfPicture(const TCommandLine& request, const QString& picturePath)
             RegionOfPicture(picturePath, GivenCutRegion(request), request.Orientation);
         return TBanner(region.Source(), region.Rect(), request.Size);
     }
+    const QSize region = RegionSize(request);
+    if (request.Place == TCommandLine::TPlace::Attention && IsJpegName(picturePath)) {
+        // Chosen on a reduced decode, as the window chooses it; then only the region is cut.
+        const QPoint origin = AttentionPlaceOfFile(picturePath, request.Orientation, region);
+        const TBanner cut =
+            RegionOfPicture(picturePath, QRect(origin, region), request.Orientation);
+        return TBanner(cut.Source(), cut.Rect(), request.Size);
+    }
     // The place depends on the whole picture, as the window shows it.
     const QImage picture = LoadPictureFile(picturePath, request.Orientation);
-    const QSize region = RegionSize(request);
     const QPoint origin = request.Place == TCommandLine::TPlace::Centre
                               ? CentredPlace(picture.size(), region)
                               : AttentionPlace(picture, region);

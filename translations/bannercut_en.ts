@@ -476,6 +476,13 @@ Not enough memory for the picture (%1 × %2 pixels).</translation>
     </message>
 </context>
 <context>
+    <name>TAttentionOverlay</name>
+    <message>
+        <source>注目度マップを表示</source>
+        <translation>Show the attention map</translation>
+    </message>
+</context>
+<context>
     <name>TExportOptionsBox</name>
     <message>
         <source>保存オプション</source>

@@ -6,6 +6,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/ExportSettings.h"
 #include "gui/dialogs/SaveAllDialog.h"
+#include "imaging/AttentionPlace.h"
 #include "imaging/ExifOrientation.h"
 
 #include <QImage>
@@ -19,6 +20,7 @@ class QComboBox;
 class QAction;
 class QLabel;
 class QToolBar;
+class TAttentionOverlay;
 class TImageView;
 class TScrollBox;
 class TSizePresetBox;
@@ -99,6 +101,8 @@ public:
     // attention place) and brings it into sight; nothing before a picture is open
     // (Form1Place.cpp).
     void tbSuggestPlaceClick();
+    // The interest map the suggested place is chosen on, also drawn by the overlay.
+    TAttentionMap ShownAttentionMap() const;
 
     // Saving every stored banner at once (Form1SaveAll.cpp).
     void ToolButton16Click();
@@ -217,6 +221,7 @@ public:
     TToolButton* ToolButton8 = nullptr;
     TScrollBox* ScrollBox1 = nullptr;
     TImageView* Image1 = nullptr;
+    TAttentionOverlay* FAttentionOverlay = nullptr;
     TTrackBox* TrackBox1 = nullptr;
     TStatusLine* StatusLine1 = nullptr;
 

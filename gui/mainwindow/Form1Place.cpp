@@ -10,7 +10,12 @@ void TForm1::tbSuggestPlaceClick()
         return;
     const TUndoScope undoStep = FrameUndoScope();
     const QSize frame = FrameRect().size();
-    SetFrameRect(QRect(AttentionPlace(FSourceBitmap, frame), frame));
+    SetFrameRect(QRect(AttentionPlace(ShownAttentionMap(), frame), frame));
     KeepFrameInSight();
     UpdateStatusFrame();
+}
+
+TAttentionMap TForm1::ShownAttentionMap() const
+{
+    return AttentionMapOfLoaded(FPictureFileName, OrientationRule(), FSourceBitmap);
 }

@@ -5,6 +5,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/SaveAllDialog.h"
 #include "gui/toolbar/ToolButton.h"
+#include "gui/views/AttentionOverlay.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
@@ -214,6 +215,40 @@ QImage OneBusyPatch(QSize size, const QRect& patch)
 }
 
 using SuggestedPlace = AppFixture;
+
+// The overlay's toggle draws the interest map over the picture, strongest over the busy
+// patch, and hides it again; a new picture's map replaces the old one.
+TEST_F(SuggestedPlace, OverlayShowsTheInterestMapOverThePicture)
+{
+    const QRect patch(2400, 1500, 200, 60);
+    Load(OneBusyPatch(QSize(3000, 2000), patch));
+    auto* overlay = form1->findChild<TAttentionOverlay*>(QStringLiteral("AttentionOverlay"));
+    auto* toggle = form1->findChild<TToolButton*>(QStringLiteral("tbShowAttention"));
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(overlay->isHidden());
+    toggle->click();
+    EXPECT_FALSE(overlay->isHidden());
+    const QImage map = overlay->MapImage();
+    ASSERT_FALSE(map.isNull());
+    QPoint strongest;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+            if (qAlpha(map.pixel(x, y)) > qAlpha(map.pixel(strongest)))
+                strongest = QPoint(x, y);
+    const QPoint inPicture(strongest.x() * 3000 / map.width(), strongest.y() * 2000 / map.height());
+    EXPECT_TRUE(patch.adjusted(-40, -40, 40, 40).contains(inPicture))
+        << inPicture.x() << ", " << inPicture.y();
+    // Drawn over the view: its top-left corner (plain picture) is left clear.
+    EXPECT_EQ(overlay->geometry(), form1->Image1->rect());
+    EXPECT_EQ(qAlpha(map.pixel(0, 0)), 0);
+    toggle->click();
+    EXPECT_TRUE(overlay->isHidden());
+
+    Load(OneBusyPatch(QSize(3000, 2000), QRect(100, 100, 200, 60)));
+    toggle->click();
+    EXPECT_NE(overlay->MapImage(), map);
+}
 
 TEST_F(SuggestedPlace, MovesTheFrameOverTheBusyPatchAndIntoSight)
 {

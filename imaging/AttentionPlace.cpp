@@ -27,10 +27,10 @@ constexpr float kSkinWeight = 6.0f;
 // Interest is squared after the weighting: a few strongly salient cells (the subject) then
 // outweigh many mildly textured ones (the background).
 constexpr float kPeakPower = 2.0f;
-// What a window loses for the interest along its inner edges (as a share of the picture's
+// What a window loses for the interest its edges cut through (as a share of the picture's
 // interest, like what it holds): a window that cuts through a subject loses to one that
 // holds it whole. An edge on the picture's own border cuts nothing.
-constexpr double kEdgeCutWeight = 4.0;
+constexpr double kEdgeCutWeight = 8.0;
 // The pull toward the middle: a window at the far end of its range of places gives up this
 // share of the picture's interest against one in the middle (quadratic in between).
 // Photographers centre their subjects more often than not; a clear subject elsewhere still
@@ -294,6 +294,28 @@ QPoint AttentionPlace(const TAttentionMap& map, const QSize& frame)
                sat[std::size_t(y1) * stride + x0] + sat[std::size_t(y0) * stride + x0];
     };
 
+    // What a boundary between two neighbouring cells cuts: the lesser interest of the two,
+    // so that a window's edge along a subject's outline (interest inside, little outside)
+    // cuts little and one through the subject's middle cuts much. Summed down each
+    // boundary between columns (across) and along each boundary between rows (down).
+    std::vector<double> acrossCut(std::size_t(w + 1) * std::size_t(h + 1), 0);
+    std::vector<double> downCut(std::size_t(h + 1) * std::size_t(w + 1), 0);
+    auto at = [&](int x, int y) { return double(map.Interest[std::size_t(y) * w + x]); };
+    for (int x = 1; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            acrossCut[std::size_t(x) * (h + 1) + y + 1] =
+                acrossCut[std::size_t(x) * (h + 1) + y] + std::min(at(x - 1, y), at(x, y));
+    for (int y = 1; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            downCut[std::size_t(y) * (w + 1) + x + 1] =
+                downCut[std::size_t(y) * (w + 1) + x] + std::min(at(x, y - 1), at(x, y));
+    auto cutAcross = [&](int x, int y0, int y1) {
+        return acrossCut[std::size_t(x) * (h + 1) + y1] - acrossCut[std::size_t(x) * (h + 1) + y0];
+    };
+    auto cutDown = [&](int y, int x0, int x1) {
+        return downCut[std::size_t(y) * (w + 1) + x1] - downCut[std::size_t(y) * (w + 1) + x0];
+    };
+
     // An axis the frame does not fit has one place: the whole map.
     const int ww = fw > width ? w : CellSide(fw, width, w);
     const int wh = fh > height ? h : CellSide(fh, height, h);
@@ -308,19 +330,9 @@ QPoint AttentionPlace(const TAttentionMap& map, const QSize& frame)
         for (int x = 0; x <= lastX; ++x) {
             const std::int64_t dx = 2 * std::int64_t(x) + ww - w;
             const double px = lastX > 0 ? double(dx) / double(lastX) : 0.0;
-            double cut = 0;
-            if (x > 0) {
-                cut += sum(x, y, x + 1, y + wh);
-            }
-            if (x + ww < w) {
-                cut += sum(x + ww - 1, y, x + ww, y + wh);
-            }
-            if (y > 0) {
-                cut += sum(x, y, x + ww, y + 1);
-            }
-            if (y + wh < h) {
-                cut += sum(x, y + wh - 1, x + ww, y + wh);
-            }
+            // The map's own border cuts nothing: its boundaries there are 0.
+            const double cut = cutAcross(x, y, y + wh) + cutAcross(x + ww, y, y + wh) +
+                               cutDown(y, x, x + ww) + cutDown(y + wh, x, x + ww);
             const double inside = sum(x, y, x + ww, y + wh) / total;
             const double third = py + 1.0 / 3.0;
             const double score = inside - kEdgeCutWeight * cut / total -

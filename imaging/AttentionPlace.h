@@ -34,10 +34,9 @@ struct TAttentionMap {
     std::vector<float> Interest; // Width x Height, row by row
 };
 
-// The interest of each cell (the reasons are in AttentionPlace.cpp):
-//  - contrast with the surroundings: a cell whose colour (CIELAB) differs from the blocks
-//    around it, at two sizes of surroundings, and from the picture's mean colour;
-//  - edges: the luma's gradient, weaker;
+// The interest of each cell (the reasons are in AttentionPlace.cpp), squared:
+//  - contrast with the surroundings: how much a cell's colour (CIELAB) differs from the
+//    blocks around it, at two sizes of surroundings;
 //  - skin-like tone.
 // `copy` is the picture or a reduced copy of it (any size down to the map's; a reduced
 // decode keeps the cost low), `picture` the picture's size. A null copy or empty picture
@@ -45,8 +44,9 @@ struct TAttentionMap {
 TAttentionMap AttentionMapOf(const QImage& copy, const QSize& picture);
 
 // The frame's place by the map: of the windows of the frame's size in cells, the one that
-// holds the most interest, less a penalty for interest its edges cut through and a mild
-// pull toward the centre. The window's place in cells is mapped back linearly onto the
+// holds the most interest, less a penalty for interest its edges cut through (across each
+// edge, the lesser interest of the two cells it separates) and mild pulls toward the middle
+// across and the upper third down. The window's place in cells is mapped back linearly onto the
 // picture's range of places: the first and last windows become exactly the picture's
 // first and last places. Ties go to the window nearest the centre, then the topmost, then
 // the leftmost. An axis on which the frame does not fit is centred as CentredPlace does;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRect>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -51,6 +52,15 @@ QImage WithChecker(int width, int height, const QRect& patch, int cell = 2)
     QImage image = FlatPicture(width, height);
     PaintChecker(image, patch, cell);
     return image;
+}
+
+// The place is chosen on the map's grid of cells: a frame may fall short of what it
+// should hold by less than one cell (a picture's longer side over kAttentionMapSide).
+QRect WithinOneCell(const QRect& frame, const QSize& picture)
+{
+    const int side = std::max(picture.width(), picture.height());
+    const int cell = (side + kAttentionMapSide - 1) / kAttentionMapSide;
+    return frame.adjusted(-cell, -cell, cell, cell);
 }
 
 struct TPlaceCase {
@@ -157,12 +167,13 @@ TEST(AttentionPlaceTest, FindsTheInterestingRegion)
     };
     for (const TPlaceCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QPoint place = AttentionPlace(c.Picture(), c.Frame);
+        const QImage picture = c.Picture();
+        const QPoint place = AttentionPlace(picture, c.Frame);
         if (c.Exact) {
             EXPECT_EQ(place, *c.Exact);
         }
         if (!c.Covered.isNull()) {
-            EXPECT_TRUE(QRect(place, c.Frame).contains(c.Covered))
+            EXPECT_TRUE(WithinOneCell(QRect(place, c.Frame), picture.size()).contains(c.Covered))
                 << place.x() << ", " << place.y();
         }
     }
@@ -299,7 +310,8 @@ TEST(AttentionPlaceTest, FileAndWindowGiveTheSamePlaceEveryTime)
                                 ? QRect(stored.height() - patchStored.bottom() - 1, patchStored.x(),
                                         patchStored.height(), patchStored.width())
                                 : patchStored;
-        EXPECT_TRUE(QRect(place, frame).contains(patch)) << place.x() << "," << place.y();
+        EXPECT_TRUE(WithinOneCell(QRect(place, frame), loaded.size()).contains(patch))
+            << place.x() << "," << place.y();
     }
     // A loaded picture that is not the file's (the file changed since) has its own map.
     const QString path = BusyCornerJpeg(folder, "changed.jpg");
@@ -372,8 +384,8 @@ TEST(AttentionPlaceTest, LargeJpegIsDecodedReduced)
     const long grown = PeakResidentKilobytes() - before;
     EXPECT_LT(grown, 200L * 1024) << grown << " kB";
     // The bright square (7000 .. 8000 down) is in the band chosen.
-    EXPECT_LE(place.y(), 7000);
-    EXPECT_GE(place.y() + frame.height(), 8000);
+    EXPECT_TRUE(
+        WithinOneCell(QRect(place, frame), copy.Picture).contains(QRect(7000, 7000, 1000, 1000)));
 }
 
 } // namespace

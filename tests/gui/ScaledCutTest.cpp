@@ -242,8 +242,16 @@ TEST_F(SuggestedPlace, OverlayShowsTheInterestMapOverThePicture)
     // Drawn over the view: its top-left corner (plain picture) is left clear.
     EXPECT_EQ(overlay->geometry(), form1->Image1->rect());
     EXPECT_EQ(qAlpha(map.pixel(0, 0)), 0);
+    // Drawn over the picture: the patch is tinted, the plain corner is not.
+    const QSize content = form1->Image1->ContentSize();
+    const QPoint over(inPicture.x() * content.width() / 3000,
+                      inPicture.y() * content.height() / 2000);
+    const QImage withMap = form1->Image1->grab().toImage();
     toggle->click();
     EXPECT_TRUE(overlay->isHidden());
+    const QImage without = form1->Image1->grab().toImage();
+    EXPECT_NE(withMap.pixel(over), without.pixel(over));
+    EXPECT_EQ(withMap.pixel(0, 0), without.pixel(0, 0));
 
     Load(OneBusyPatch(QSize(3000, 2000), QRect(100, 100, 200, 60)));
     toggle->click();

@@ -59,6 +59,13 @@ TBanner CutOfPicture(const TCommandLine& request, const QString& picturePath)
     case TCommandLine::TPlace::Attention:
         break;
     }
+    if (IsJpegPictureName(QFile::encodeName(picturePath).toStdString())) {
+        // Chosen on a reduced decode, as the window chooses it; then only the region is cut.
+        const QPoint origin = AttentionPlaceOfFile(picturePath, request.Orientation, region);
+        return RegionOfPicture(
+            picturePath, [&](const QSize&) { return QRect(origin, region); }, request.Size,
+            request.Orientation);
+    }
     // The place depends on the whole picture, as the window shows it.
     const QImage picture = LoadPictureFile(picturePath, request.Orientation);
     return TBanner(picture, QRect(AttentionPlace(picture, region), region), request.Size);

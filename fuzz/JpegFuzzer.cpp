@@ -1,5 +1,5 @@
-// The JPEG decoder over any bytes: the whole picture, and a part of it, which must hold
-// exactly the whole decode's pixels (white outside the picture).
+// The JPEG decoder over any bytes: the whole picture, a part of it, which must hold
+// exactly the whole decode's pixels (white outside the picture), and a reduced decode.
 #include "fuzz/FuzzSupport.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
@@ -88,6 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QImage region = DecodeJpegRegion(path, rect);
         if (!whole.isNull())
             CheckRegion(region, whole, rect);
+    } catch (const EImagingError&) {
+        if (!whole.isNull())
+            __builtin_trap();
+    }
+    // The reduced decode reads the same scans: where the whole loads, it loads too, at
+    // 1/8 of the size (each side rounded up) and naming the whole picture's size.
+    try {
+        QSize picture;
+        const QImage reduced = DecodeJpegReduced(path, 1, TOrientationRule::Upright, &picture);
+        if (!whole.isNull() &&
+            (picture != whole.size() ||
+             reduced.size() != QSize((whole.width() + 7) / 8, (whole.height() + 7) / 8)))
+            __builtin_trap();
     } catch (const EImagingError&) {
         if (!whole.isNull())
             __builtin_trap();

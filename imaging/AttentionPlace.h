@@ -2,6 +2,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
+#include <QString>
+
+#include "imaging/ExifOrientation.h"
+
+#include <vector>
 
 // Where to put the selection frame, at its current size, in a picture: the places of the
 // "centre" and "attention" strategies. Both give the frame's top-left corner in picture
@@ -16,23 +21,59 @@
 // The frame centred in the picture.
 QPoint CentredPlace(const QSize& picture, const QSize& frame);
 
-// The frame over the most interesting part of the picture: the frame-sized window with
-// the largest sum of per-pixel interest, a weighted sum of edge strength, colour
-// saturation and skin-like tone (weights and reasons in AttentionPlace.cpp).
-//
-// The interest is computed on a copy box-averaged down so that its longer side is at most
-// 512 px (a 6000 x 4000 photo in 12 x 12 blocks), so detail finer than one block counts
-// only through the edges it leaves at that scale. The best window is found on that copy
-// with a summed-area table, then its place is mapped back linearly onto the picture's
-// range of places: the first and last windows of the copy become exactly the picture's
-// first and last places, the rest lands within one block of its place in the copy.
-//
-// Ties (a flat picture, a patch that several windows contain whole) go to the window whose
-// centre is nearest the picture's centre, then to the topmost, then the leftmost one; a
-// picture without any interest therefore gives CentredPlace (within one block on a
-// reduced copy). An axis on which the frame does not fit is centred as CentredPlace does;
-// a null or empty picture gives CentredPlace. Colours are read as stored and alpha is
-// ignored (a premultiplied picture's translucent parts count darker). Formats other than
-// the 32-bit RGB ones are converted first. The same picture and frame always give the
-// same place.
+// The longer side, in cells, of the map the attention place is chosen on.
+inline constexpr int kAttentionMapSide = 160;
+
+// How interesting each part of a picture is: a grid of cells over the whole picture (the
+// longer side kAttentionMapSide cells, or fewer for a smaller picture), each cell the
+// interest of the block of the picture under it, 0 or more, 1 on average.
+struct TAttentionMap {
+    QSize Picture; // the picture the map describes, in picture pixels
+    int Width = 0;
+    int Height = 0;
+    std::vector<float> Interest; // Width x Height, row by row
+};
+
+// The interest of each cell (the reasons are in AttentionPlace.cpp), squared:
+//  - contrast with the surroundings: how much a cell's colour (CIELAB) differs from the
+//    blocks around it, at two sizes of surroundings;
+//  - skin-like tone.
+// `copy` is the picture or a reduced copy of it (any size down to the map's; a reduced
+// decode keeps the cost low), `picture` the picture's size. A null copy or empty picture
+// gives an empty map. Colours are read as stored; alpha is ignored.
+TAttentionMap AttentionMapOf(const QImage& copy, const QSize& picture);
+
+// The frame's place by the map: of the windows of the frame's size in cells, the one that
+// holds the most interest, less a penalty for interest its edges cut through (across each
+// edge, the lesser interest of the two cells it separates) and mild pulls toward the middle
+// across and the upper third down. The window's place in cells is mapped back linearly onto the
+// picture's range of places: the first and last windows become exactly the picture's
+// first and last places. Ties go to the window nearest the centre, then the topmost, then
+// the leftmost. An axis on which the frame does not fit is centred as CentredPlace does;
+// an empty map, or one without any interest, gives CentredPlace. Deterministic.
+QPoint AttentionPlace(const TAttentionMap& map, const QSize& frame);
+
+// AttentionPlace on the picture's own map.
 QPoint AttentionPlace(const QImage& picture, const QSize& frame);
+
+// The copy of a picture file that its attention map is made from, and the picture's size,
+// as the orientation rule shows it: a JPEG is decoded reduced (libjpeg's DCT scaling, 1/2
+// to 1/8, the smallest that still gives the map a block of at least one pixel per cell),
+// other files are loaded whole. Throws EImagingError as LoadPictureFile does.
+struct TAttentionCopy {
+    QImage Copy;
+    QSize Picture;
+};
+TAttentionCopy AttentionCopyOfFile(const QString& path, TOrientationRule rule);
+
+// The attention map of a file's picture, from AttentionCopyOfFile: what the command line
+// and the window both use, so that they give the same place. Throws as that does.
+TAttentionMap AttentionMapOfFile(const QString& path, TOrientationRule rule);
+QPoint AttentionPlaceOfFile(const QString& path, TOrientationRule rule, const QSize& frame);
+
+// The attention map of a picture already loaded from `path` with `rule`: the file's map
+// (AttentionMapOfFile) when the file still gives a picture of the loaded one's size, else
+// (the file changed, went, or never was the picture's) the map of the loaded picture.
+// Never throws.
+TAttentionMap AttentionMapOfLoaded(const QString& path, TOrientationRule rule,
+                                   const QImage& loaded);

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -113,6 +114,32 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work, TOrientat
             image = TurnedUpright(image, reader.Orientation(), path);
         TagWithProfile(image, reader);
         return image;
+    } catch (const EJpegFault& fault) {
+        RaiseDecodeFailure(path, fault);
+    }
+}
+
+QImage DecodeJpegReduced(const QString& path, int minSide, TOrientationRule rule, QSize* picture)
+{
+    const TPictureFile file(QFile::encodeName(path).toStdString());
+    TJpegDecodeWork work;
+    try {
+        TJpegReader reader(file, work);
+        const int side = std::max(reader.Width(), reader.Height());
+        int denominator = 8;
+        while (denominator > 1 && (side + denominator - 1) / denominator < minSide)
+            denominator /= 2;
+        reader.SetScale(denominator);
+        reader.Start();
+        QImage image = NewPictureImage(reader.OutputWidth(), reader.OutputHeight());
+        if (image.isNull())
+            RaiseOutOfPictureMemory(path, reader.OutputWidth(), reader.OutputHeight());
+        reader.ReadAll(image.bits(), image.bytesPerLine());
+        const int orientation = rule == TOrientationRule::Upright ? reader.Orientation() : 1;
+        if (picture)
+            *picture = SwapsSides(orientation) ? QSize(reader.Height(), reader.Width())
+                                               : QSize(reader.Width(), reader.Height());
+        return TurnedUpright(image, orientation, path);
     } catch (const EJpegFault& fault) {
         RaiseDecodeFailure(path, fault);
     }

@@ -43,6 +43,17 @@ QImage DecodeJpegFile(const TPictureFile& file, TJpegDecodeWork& work,
 // an EImagingError whose message names the file and says what went wrong.
 [[noreturn]] void RaiseJpegDecodeFailure(const QString& path, const EJpegFault& fault);
 
+// Decodes a JPEG file reduced by libjpeg's DCT scaling: at 1/8, 1/4 or 1/2 of its size,
+// the strongest reduction whose longer side still has at least `minSide` pixels (the
+// whole size when even 1/2 has fewer), each side rounded up. A baseline file's memory is
+// then about that of the reduced picture; a progressive one's coefficients are kept whole
+// by libjpeg, as for a full decode. Turned upright as DecodeJpegFile turns it; `picture`,
+// when given, receives the full picture's size as DecodeJpegFile would give it. Throws as
+// DecodeJpegFile does.
+QImage DecodeJpegReduced(const QString& path, int minSide,
+                         TOrientationRule rule = TOrientationRule::Upright,
+                         QSize* picture = nullptr);
+
 // Decodes only the part `rect` of a JPEG file (in picture coordinates), as a new
 // QImage::Format_RGB32 image of rect's size: the rows above the rectangle are skipped
 // and only the columns that hold it are decoded, so the memory used does not grow with

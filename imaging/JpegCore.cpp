@@ -661,6 +661,25 @@ int TJpegReader::Orientation() const noexcept
     return exif.kept ? ExifOrientation(exif.bytes, exif.size) : 1;
 }
 
+void TJpegReader::SetScale(int denominator)
+{
+    jpeg_decompress_struct& info = F->decoder->info;
+    info.scale_num = 1;
+    info.scale_denom =
+        unsigned(denominator == 2 || denominator == 4 || denominator == 8 ? denominator : 1);
+    jpeg_calc_output_dimensions(&info);
+}
+
+int TJpegReader::OutputWidth() const noexcept
+{
+    return int(F->decoder->info.output_width);
+}
+
+int TJpegReader::OutputHeight() const noexcept
+{
+    return int(F->decoder->info.output_height);
+}
+
 void TJpegReader::Start()
 {
     if (!StartStage(*F->decoder))

@@ -85,6 +85,13 @@ public:
     // reader gives stay as stored.
     int Orientation() const noexcept;
 
+    // Before Start(): decode at 1/denominator of the stored size (1, 2, 4 or 8; libjpeg
+    // scales in the inverse DCT, so a reduced decode costs a fraction of a full one). The
+    // decoded size is then OutputWidth() x OutputHeight(), each side rounded up.
+    void SetScale(int denominator);
+    int OutputWidth() const noexcept;
+    int OutputHeight() const noexcept;
+
     // Starts the decoder; for a progressive or multi-scan file this reads every scan.
     void Start();
     // After Start(): decodes the whole picture into rows `stride` bytes apart.

@@ -17,7 +17,10 @@ packages=(
   xvfb xauth
 )
 if [ "${1:-}" = "--bench" ]; then  # the benchmarks compare with ImageMagick, cwebp and libvips
-  packages+=(imagemagick libmagick++-6.q16-dev webp libvips-dev)
+  packages+=(imagemagick libmagick++-6.q16-dev webp libvips-dev libvips-tools)
+  # The photos of the attention place's labelled set (bench/attention/photos.tsv).
+  packages+=(plasma-workspace-wallpapers mate-backgrounds python3-skimage opencv-doc
+    python-matplotlib-data)
 fi
 
 missing=()

@@ -560,6 +560,13 @@ Cannot save the file. </translation>
     </message>
 </context>
 <context>
+    <name>TAttentionOverlay</name>
+    <message>
+        <source>注目度マップを表示</source>
+        <translation>Show the attention map</translation>
+    </message>
+</context>
+<context>
     <name>TExportOptionsBox</name>
     <message>
         <source>保存オプション</source>

@@ -19,6 +19,7 @@
 #include "gui/toolbar/ToolBar.h"
 #include "gui/toolbar/ToolBarFit.h"
 #include "gui/toolbar/ToolButton.h"
+#include "gui/views/AttentionOverlay.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
@@ -174,6 +175,7 @@ void TForm1::CreateControls()
 
     Image1 = new TImageView(ScrollBox1->Client());
     Image1->setObjectName(QStringLiteral("Image1"));
+    FAttentionOverlay = new TAttentionOverlay(Image1, [this] { return ShownAttentionMap(); });
 
     TrackBox1 = new TTrackBox(ScrollBox1->Client());
     TrackBox1->setObjectName(QStringLiteral("TrackBox1"));
@@ -480,6 +482,7 @@ void TForm1::LoadPicture(const QString& FileName)
     FOverview->SetPicture(FSourceBitmap);
     StatusLine1->SetPicture(FileName, FSourceBitmap.size());
     UpdateCommands();
+    FAttentionOverlay->Forget();
     FRecorder->ForgetFrameSteps();
 }
 

@@ -4,6 +4,7 @@
 #include "core/SizePresets.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/SaveAllDialog.h"
+#include "imaging/AttentionPlace.h"
 #include "imaging/ExifOrientation.h"
 #include "settings/ExportSettings.h"
 
@@ -18,6 +19,7 @@ class QComboBox;
 class QAction;
 class QLabel;
 class QToolBar;
+class TAttentionOverlay;
 class TImageView;
 class TScrollBox;
 class TSizePresetBox;
@@ -103,6 +105,8 @@ public:
     // attention place) and brings it into sight; nothing before a picture is open
     // (Form1Place.cpp).
     void tbSuggestPlaceClick();
+    // The interest map the suggested place is chosen on, also drawn by the overlay.
+    TAttentionMap ShownAttentionMap() const;
 
     // Saving every stored banner at once (Form1SaveAll.cpp).
     void SaveAllBanners();
@@ -178,6 +182,7 @@ public:
     TToolButton* ToolButton8 = nullptr;
     TScrollBox* ScrollBox1 = nullptr;
     TImageView* Image1 = nullptr;
+    TAttentionOverlay* FAttentionOverlay = nullptr;
     TTrackBox* TrackBox1 = nullptr;
     TStatusLine* StatusLine1 = nullptr;
 

@@ -12,7 +12,12 @@ void TForm1::tbSuggestPlaceClick()
         return;
     const auto undoStep = FRecorder->FrameScope();
     const QSize frame = FFrame->FramePictureRect().size();
-    FFrame->SetFramePictureRect(QRect(AttentionPlace(FSourceBitmap, frame), frame));
+    FFrame->SetFramePictureRect(QRect(AttentionPlace(ShownAttentionMap(), frame), frame));
     KeepFrameInSight();
     UpdateStatusFrame();
+}
+
+TAttentionMap TForm1::ShownAttentionMap() const
+{
+    return AttentionMapOfLoaded(FPictureFileName, OrientationRule(), FSourceBitmap);
 }

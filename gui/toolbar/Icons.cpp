@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRadialGradient>
 #include <cmath>
 
 namespace {
@@ -235,6 +236,16 @@ void Draw(QPainter& p, int index)
         p.setPen(QPen(kInk, 0.6));
         p.setBrush(QColor(250, 200, 40));
         p.drawPath(star);
+        break;
+    }
+    case 35: { // attention map: a picture with a warm patch where it is most interesting
+        Picture(p, QRectF(1.5, 2.5, 13, 11));
+        QRadialGradient heat(QPointF(10, 7), 5);
+        heat.setColorAt(0, QColor(255, 40, 0, 230));
+        heat.setColorAt(1, QColor(255, 200, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(heat);
+        p.drawEllipse(QPointF(10, 7), 5, 5);
         break;
     }
     default:

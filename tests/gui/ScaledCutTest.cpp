@@ -5,6 +5,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/SaveAllDialog.h"
 #include "gui/toolbar/ToolButton.h"
+#include "gui/views/AttentionOverlay.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
@@ -214,6 +215,47 @@ QImage OneBusyPatch(QSize size, const QRect& patch)
 }
 
 using SuggestedPlace = AppFixture;
+
+// The overlay's toggle draws the interest map over the picture, strongest over the busy
+// patch, and hides it again; a new picture's map replaces the old one.
+TEST_F(SuggestedPlace, OverlayShowsTheInterestMapOverThePicture)
+{
+    const QRect patch(2400, 1500, 200, 60);
+    Load(OneBusyPatch(QSize(3000, 2000), patch));
+    auto* overlay = form1->findChild<TAttentionOverlay*>(QStringLiteral("AttentionOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    QAction* toggle = overlay->ToggleAction();
+    EXPECT_TRUE(overlay->isHidden());
+    toggle->trigger();
+    EXPECT_FALSE(overlay->isHidden());
+    const QImage map = overlay->MapImage();
+    ASSERT_FALSE(map.isNull());
+    QPoint strongest;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+            if (qAlpha(map.pixel(x, y)) > qAlpha(map.pixel(strongest)))
+                strongest = QPoint(x, y);
+    const QPoint inPicture(strongest.x() * 3000 / map.width(), strongest.y() * 2000 / map.height());
+    EXPECT_TRUE(patch.adjusted(-40, -40, 40, 40).contains(inPicture))
+        << inPicture.x() << ", " << inPicture.y();
+    // Drawn over the view: its top-left corner (plain picture) is left clear.
+    EXPECT_EQ(overlay->geometry(), form1->Image1->rect());
+    EXPECT_EQ(qAlpha(map.pixel(0, 0)), 0);
+    // Drawn over the picture: the patch is tinted, the plain corner is not.
+    const QSize content = form1->Image1->ContentSize();
+    const QPoint over(inPicture.x() * content.width() / 3000,
+                      inPicture.y() * content.height() / 2000);
+    const QImage withMap = form1->Image1->grab().toImage();
+    toggle->trigger();
+    EXPECT_TRUE(overlay->isHidden());
+    const QImage without = form1->Image1->grab().toImage();
+    EXPECT_NE(withMap.pixel(over), without.pixel(over));
+    EXPECT_EQ(withMap.pixel(0, 0), without.pixel(0, 0));
+
+    Load(OneBusyPatch(QSize(3000, 2000), QRect(100, 100, 200, 60)));
+    toggle->trigger();
+    EXPECT_NE(overlay->MapImage(), map);
+}
 
 TEST_F(SuggestedPlace, MovesTheFrameOverTheBusyPatchAndIntoSight)
 {

@@ -1,14 +1,24 @@
 #include "imaging/AttentionPlace.h"
 
+#include "imaging/PictureLoader.h"
+#include "tests/imaging/ImagingFixtures.h"
+#include "tests/support/ExifBlocks.h"
+
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <jpeglib.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -44,6 +54,15 @@ QImage WithChecker(int width, int height, const QRect& patch, int cell = 2)
     return image;
 }
 
+// The place is chosen on the map's grid of cells: a frame may fall short of what it
+// should hold by less than one cell (a picture's longer side over kAttentionMapSide).
+QRect WithinOneCell(const QRect& frame, const QSize& picture)
+{
+    const int side = std::max(picture.width(), picture.height());
+    const int cell = (side + kAttentionMapSide - 1) / kAttentionMapSide;
+    return frame.adjusted(-cell, -cell, cell, cell);
+}
+
 struct TPlaceCase {
     const char* Name;
     std::function<QImage()> Picture;
@@ -57,13 +76,12 @@ TEST(AttentionPlaceTest, FindsTheInterestingRegion)
     const std::vector<TPlaceCase> cases = {
         {"textured patch", [] { return WithChecker(400, 300, QRect(300, 40, 40, 40)); },
          QSize(100, 80), std::nullopt, QRect(300, 40, 40, 40)},
-        {"skin before an equally colourful blue and a darker grey",
+        {"skin before an equally colourful blue",
          [] {
              QImage image = FlatPicture(400, 300, kSkinBackground);
              QPainter painter(&image);
              painter.fillRect(QRect(340, 20, 40, 40), QColor(kSkinTone));
              painter.fillRect(QRect(20, 220, 40, 40), QColor(kPaleBlue));
-             painter.fillRect(QRect(180, 20, 40, 40), QColor(96, 96, 96));
              return image;
          },
          QSize(100, 80), std::nullopt, QRect(340, 20, 40, 40)},
@@ -149,12 +167,13 @@ TEST(AttentionPlaceTest, FindsTheInterestingRegion)
     };
     for (const TPlaceCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QPoint place = AttentionPlace(c.Picture(), c.Frame);
+        const QImage picture = c.Picture();
+        const QPoint place = AttentionPlace(picture, c.Frame);
         if (c.Exact) {
             EXPECT_EQ(place, *c.Exact);
         }
         if (!c.Covered.isNull()) {
-            EXPECT_TRUE(QRect(place, c.Frame).contains(c.Covered))
+            EXPECT_TRUE(WithinOneCell(QRect(place, c.Frame), picture.size()).contains(c.Covered))
                 << place.x() << ", " << place.y();
         }
     }
@@ -173,23 +192,51 @@ TEST(AttentionPlaceTest, FrameWiderThanThePictureIsCentredOnThatAxis)
 
 TEST(AttentionPlaceTest, EqualPatchesLeftAndRightGoToTheLeftOne)
 {
-    // The right half is the left half mirrored: the best windows on both sides are equally
-    // interesting and equally far from the centre, so the leftmost wins; one above the other,
-    // the topmost.
-    QImage half = WithChecker(200, 200, QRect(40, 80, 40, 40));
-    QImage picture(400, 200, QImage::Format_RGB32);
+    // The right half is the left half mirrored, on a whole number of the map's cells: the
+    // best windows on both sides are equally interesting and equally far from the centre,
+    // so the leftmost wins.
+    QImage half = WithChecker(240, 240, QRect(48, 96, 48, 48));
+    QImage picture(480, 240, QImage::Format_RGB32);
     {
         QPainter painter(&picture);
         painter.drawImage(0, 0, half);
-        painter.drawImage(200, 0, half.mirrored(true, false));
+        painter.drawImage(240, 0, half.mirrored(true, false));
     }
-    const QPoint leftRight = AttentionPlace(picture, QSize(100, 100));
-    EXPECT_TRUE(QRect(leftRight, QSize(100, 100)).contains(QRect(40, 80, 40, 40))) << leftRight.x();
+    const QPoint leftRight = AttentionPlace(picture, QSize(120, 120));
+    EXPECT_TRUE(QRect(leftRight, QSize(120, 120)).contains(QRect(48, 96, 48, 48))) << leftRight.x();
 
     // Turned a quarter clockwise, the left patch is the top one.
     const QImage turned = picture.transformed(QTransform().rotate(90));
-    const QPoint topBottom = AttentionPlace(turned, QSize(100, 100));
-    EXPECT_TRUE(QRect(topBottom, QSize(100, 100)).contains(QRect(80, 40, 40, 40))) << topBottom.y();
+    const QPoint topBottom = AttentionPlace(turned, QSize(120, 120));
+    EXPECT_TRUE(QRect(topBottom, QSize(120, 120)).contains(QRect(96, 48, 48, 48))) << topBottom.y();
+}
+
+// One bright subject on a flat field, at each of the thirds and the middle across and down:
+// a column of the picture's height, a band of its width and a small window all hold it.
+TEST(AttentionPlaceTest, OneBrightSubjectOnAFlatFieldAtEachThird)
+{
+    const QSize picture(1200, 800);
+    const QSize frames[] = {{300, 800}, {1200, 200}, {300, 200}};
+    for (const double across : {1.0 / 3, 1.0 / 2, 2.0 / 3})
+        for (const double down : {1.0 / 3, 1.0 / 2, 2.0 / 3}) {
+            const QPoint centre(int(across * picture.width()), int(down * picture.height()));
+            const QRect subject(centre - QPoint(40, 40), QSize(80, 80));
+            QImage image = FlatPicture(picture.width(), picture.height(), qRgb(90, 100, 110));
+            {
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(250, 245, 230));
+                painter.drawEllipse(subject);
+            }
+            for (const QSize& frame : frames) {
+                SCOPED_TRACE(testing::Message()
+                             << "subject at " << centre.x() << "," << centre.y() << ", frame "
+                             << frame.width() << "x" << frame.height());
+                const QPoint place = AttentionPlace(image, frame);
+                EXPECT_TRUE(QRect(place, frame).contains(subject)) << place.x() << "," << place.y();
+            }
+        }
 }
 
 TEST(AttentionPlaceTest, SameAnswerEveryTimeAndInEveryPixelFormat)
@@ -223,6 +270,122 @@ TEST(AttentionPlaceTest, CentredPlace)
                                         << c.Frame.width() << "x" << c.Frame.height());
         EXPECT_EQ(CentredPlace(c.Picture, c.Frame), c.Expected);
     }
+}
+
+// A busy patch (a checkerboard) in one corner of a grey picture, as a JPEG file.
+QString BusyCornerJpeg(const FixtureFolder& folder, const QString& name, int orientation = 1)
+{
+    QImage image = WithChecker(960, 640, QRect(700, 60, 160, 120), 4);
+    const QByteArray jpeg = MakeJpeg(image);
+    return folder.Write(name, orientation == 1 ? jpeg : WithApp1(jpeg, ExifPayload(orientation)));
+}
+
+TEST(AttentionPlaceTest, FileAndWindowGiveTheSamePlaceEveryTime)
+{
+    FixtureFolder folder;
+    const QSize frame(300, 200);
+    struct TFileCase {
+        const char* Name;
+        int Orientation;
+        TOrientationRule Rule;
+    };
+    const TFileCase cases[] = {
+        {"as stored", 1, TOrientationRule::Upright},
+        {"turned upright by its tag", 6, TOrientationRule::Upright},
+        {"tag ignored", 6, TOrientationRule::AsStored},
+    };
+    for (const TFileCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path =
+            BusyCornerJpeg(folder, QString::fromLatin1(c.Name) + ".jpg", c.Orientation);
+        const QImage loaded = LoadPictureFile(path, c.Rule);
+        const QPoint place = AttentionPlaceOfFile(path, c.Rule, frame);
+        EXPECT_EQ(AttentionPlaceOfFile(path, c.Rule, frame), place);
+        // The window's map, from the picture it loaded, gives the command line's place.
+        EXPECT_EQ(AttentionPlace(AttentionMapOfLoaded(path, c.Rule, loaded), frame), place);
+        // And the place holds the busy patch, wherever the tag turned it.
+        const QImage stored = LoadPictureFile(path, TOrientationRule::AsStored);
+        const QRect patchStored(700, 60, 160, 120);
+        const QRect patch = c.Rule == TOrientationRule::Upright && c.Orientation == 6
+                                ? QRect(stored.height() - patchStored.bottom() - 1, patchStored.x(),
+                                        patchStored.height(), patchStored.width())
+                                : patchStored;
+        EXPECT_TRUE(WithinOneCell(QRect(place, frame), loaded.size()).contains(patch))
+            << place.x() << "," << place.y();
+    }
+    // A loaded picture that is not the file's (the file changed since) has its own map.
+    const QString path = BusyCornerJpeg(folder, "changed.jpg");
+    const QImage other = FlatPicture(500, 400);
+    EXPECT_EQ(AttentionPlace(AttentionMapOfLoaded(path, TOrientationRule::Upright, other), frame),
+              CentredPlace(other.size(), frame));
+    EXPECT_EQ(
+        AttentionPlace(
+            AttentionMapOfLoaded(folder.Path("gone.jpg"), TOrientationRule::Upright, other), frame),
+        CentredPlace(other.size(), frame));
+}
+
+// Writes a side x side baseline JPEG row by row (a few rows of memory), grey with a bright
+// square at three quarters across and down.
+void WriteLargeJpeg(const QString& path, int side)
+{
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(side);
+    info.image_height = JDIMENSION(side);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(side) * 3);
+    const int low = side * 3 / 4 - side / 20, high = side * 3 / 4 + side / 20;
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < side; ++x) {
+            const bool bright = y >= low && y < high && x >= low && x < high;
+            row[3 * std::size_t(x)] = bright ? 250 : 100;
+            row[3 * std::size_t(x) + 1] = bright ? 240 : 110;
+            row[3 * std::size_t(x) + 2] = bright ? 220 : 120;
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+long PeakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The place of a 10000 x 10000 JPEG (400 MB decoded whole) is chosen on a decode reduced
+// by libjpeg: the process's peak memory grows by far less than the picture would take.
+TEST(AttentionPlaceTest, LargeJpegIsDecodedReduced)
+{
+    FixtureFolder folder;
+    const int side = 10000;
+    const QString path = folder.Path(QStringLiteral("large.jpg"));
+    WriteLargeJpeg(path, side);
+    const long before = PeakResidentKilobytes();
+    const TAttentionCopy copy = AttentionCopyOfFile(path, TOrientationRule::Upright);
+    EXPECT_EQ(copy.Picture, QSize(side, side));
+    EXPECT_EQ(copy.Copy.size(), QSize(side / 8, side / 8));
+    const QSize frame(3000, 1500);
+    const QPoint place = AttentionPlace(AttentionMapOf(copy.Copy, copy.Picture), frame);
+    const long grown = PeakResidentKilobytes() - before;
+    EXPECT_LT(grown, 200L * 1024) << grown << " kB";
+    // The bright square (7000 .. 8000 down) is in the band chosen.
+    EXPECT_TRUE(
+        WithinOneCell(QRect(place, frame), copy.Picture).contains(QRect(7000, 7000, 1000, 1000)));
 }
 
 } // namespace

@@ -24,15 +24,15 @@ int ClampToInt(qint64 value)
 
 TZoomController::TZoomController(TScrollBox* view, TImageView* picture, TFrameController& frame,
                                  QObject* parent)
-    : QObject(parent), FView(view), FPicture(picture), FFrame(frame)
+    : QObject(parent), FView(view), FClient(view->Client()), FPicture(picture), FFrame(frame)
 {
     // A fit follows the view's size.
-    FView->Client()->installEventFilter(this);
+    FClient->installEventFilter(this);
 }
 
 bool TZoomController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FView->Client() && event->type() == QEvent::Resize && FFitZoom && !FZooming)
+    if (watched == FClient && event->type() == QEvent::Resize && FFitZoom && !FZooming)
         Guarded([this] { SetFitZoom(); });
     return QObject::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include <QSize>
 
 class QWheelEvent;
+class QWidget;
 class TFrameController;
 class TImageView;
 class TScrollBox;
@@ -50,6 +51,9 @@ private:
     void ShowPictureAtZoom();
 
     TScrollBox* FView;
+    // The view's client, kept apart: its events may still come while the view is being
+    // destroyed, when the view can no longer be asked for it.
+    QWidget* FClient;
     TImageView* FPicture;
     TFrameController& FFrame;
     QSize FPictureSize;

@@ -27,6 +27,7 @@ constexpr std::array kOptions{
     TOptionName{TOption::Chroma, "", "chroma", "444|420"},
     TOptionName{TOption::WebpLossless, "", "webp-lossless", ""},
     TOptionName{TOption::Srgb, "", "srgb", ""},
+    TOptionName{TOption::MaxSize, "", "max-size", "BYTES"},
     TOptionName{TOption::Out, "", "out", "PATH"},
     TOptionName{TOption::Help, "h", "help", ""},
     TOptionName{TOption::Version, "v", "version", ""},
@@ -35,7 +36,7 @@ constexpr std::array kOptions{
 // each belongs to --grid or --cut.
 constexpr std::array kRegionAndEncodingOptions{
     TOption::From,   TOption::Quality,      TOption::Progressive, TOption::Optimize,
-    TOption::Chroma, TOption::WebpLossless, TOption::Srgb};
+    TOption::Chroma, TOption::WebpLossless, TOption::Srgb,        TOption::MaxSize};
 
 // In the order of TOption, which indexes it.
 constexpr bool IndexedByOption()
@@ -230,6 +231,19 @@ std::optional<std::string> ReadEncoding(const TFoundOptions& found, TExportOptio
                           {Quoted(chroma)});
         options.Chroma = chroma == "444" ? TChroma::Full444 : TChroma::Subsampled420;
     }
+    if (found.IsSet(TOption::MaxSize)) {
+        const std::string_view capText = found.Value(TOption::MaxSize);
+        const auto cap = ReadFileCap(capText);
+        if (!cap)
+            return Filled(InLanguage("--max-size の値 %1 が正しくありません (1 以上のバイト数。"
+                                     "200k のように k (1000 バイト) か M (1000000 バイト) "
+                                     "を付けられます)。",
+                                     "The value %1 of --max-size is not valid (a number of "
+                                     "bytes from 1, or of thousands with k or millions with M, "
+                                     "as in 200k)."),
+                          {Quoted(capText)});
+        options.MaxFileBytes = *cap;
+    }
     if (found.IsSet(TOption::Quality)) {
         const std::string_view qualityText = found.Value(TOption::Quality);
         const auto quality = ReadNumber(qualityText, false);
@@ -356,6 +370,19 @@ TArguments ReadCut(const TFoundOptions& found, TArguments request)
 std::span<const TOptionName> CommandLineOptions()
 {
     return kOptions;
+}
+
+std::optional<std::int64_t> ReadFileCap(std::string_view text)
+{
+    std::int64_t unit = 1;
+    if (!text.empty() && (text.back() == 'k' || text.back() == 'K' || text.back() == 'M')) {
+        unit = text.back() == 'M' ? 1'000'000 : 1'000;
+        text.remove_suffix(1);
+    }
+    const auto count = ReadNumber(text, false);
+    if (!count || *count < 1 || *count > kMaxFileCap / unit)
+        return std::nullopt;
+    return *count * unit;
 }
 
 std::optional<TBannerFormat> FileFormatOfPath(std::string_view path)

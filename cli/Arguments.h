@@ -12,7 +12,8 @@
 // --grid, --cut and --place take --from WxH: each banner is then a WxH region of the
 // picture, placed as a banner of that size would be, resampled to the banner's size.
 // ENCODING: --quality N (JPEG, lossy WebP), --progressive, --optimize, --chroma 444|420
-// (JPEG), --webp-lossless (WebP), --srgb.
+// (JPEG), --webp-lossless (WebP), --srgb, --max-size BYTES[k|K|M] (any format: JPEG and
+// lossy WebP take the highest quality that fits, the others must fit as they are).
 //   bannercut -h | --help,  bannercut -v | --version
 // An option is "--name value" or "--name=value"; one-letter ones may be joined ("-hv");
 // "--" ends the options; a lone "-" is a file name. Each option may be given once.
@@ -21,6 +22,7 @@
 #include "core/SizePresets.h"
 #include "export/ExportOptions.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -41,6 +43,7 @@ enum class TOption {
     Chroma,
     WebpLossless,
     Srgb,
+    MaxSize,
     Out,
     Help,
     Version
@@ -99,6 +102,12 @@ struct TArguments {
 
     friend bool operator==(const TArguments&, const TArguments&) = default;
 };
+
+// A file size cap: a whole number of bytes, or of thousands with "k" or "K", or of millions
+// with "M" ("200k" is 200000 bytes, so that a file within it fits a site that counts in 1024s
+// too); from 1 byte to kMaxFileCap.
+inline constexpr std::int64_t kMaxFileCap = 1'000'000'000'000;
+std::optional<std::int64_t> ReadFileCap(std::string_view text);
 
 // The user's saved sizes, asked for only when --size is neither WxH nor a built-in key.
 using TSavedSizesSource = std::function<std::vector<TSizePreset>()>;

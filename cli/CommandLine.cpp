@@ -104,6 +104,13 @@ QString Described(TOption option)
         return QCoreApplication::translate("CommandLine", "WebP を可逆圧縮で保存します。");
     case TOption::Srgb:
         return QCoreApplication::translate("CommandLine", "色を sRGB に変換して保存します。");
+    case TOption::MaxSize:
+        return QCoreApplication::translate(
+            "CommandLine",
+            "ファイルの大きさの上限 (バイト数。k は 1000 倍、M は 1000000 倍: 200k、2M)。"
+            "JPEG と非可逆の WebP は上限に収まる最も高い品質 (--quality まで、30 以上) "
+            "で保存し、品質 30 でも収まらなければ何も保存しません。PNG、BMP、可逆の WebP "
+            "は収まらなければ何も保存しません。");
     case TOption::Out:
         return QCoreApplication::translate("CommandLine",
                                            "保存先: --grid ではフォルダー、--cut ではファイル。"

@@ -1,6 +1,7 @@
 #include "export/BannerExport.h"
 
 #include "export/EncoderSettings.h"
+#include "export/SizeCap.h"
 #include "fileio/FileBatch.h"
 #include "fileio/SafeFile.h"
 #include "imaging/ColourProfile.h"
@@ -20,6 +21,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -151,6 +153,8 @@ QImage BannerPixels(const TBanner& banner, TBannerFormat format, int threads)
 
 QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options, int threads)
 {
+    if (options.MaxFileBytes > 0)
+        return EncodeBannerSized(banner, options, threads).Bytes;
     if (banner.IsEmpty())
         throw EImagingError(
             QCoreApplication::translate("BannerExport", "保存するバナーがありません。")
@@ -280,18 +284,66 @@ qint64 TBatchSaver::EstimatedBytes(qint64 blockSize) const
     // Banners of one size encode to about the same size; the largest of the first few
     // stands for all of them.
     constexpr std::size_t kSamples = 4;
+    blockSize = std::max<qint64>(blockSize, 1);
+    auto inBlocks = [blockSize](qint64 bytes) {
+        return (bytes + blockSize - 1) / blockSize * blockSize;
+    };
+    // Capped banners were all measured: their sizes are known.
+    if (!FCappedSizes.empty()) {
+        qint64 total = 0;
+        for (const qint64 bytes : FCappedSizes)
+            total += inBlocks(bytes);
+        return total;
+    }
     qint64 largest = 0;
     for (std::size_t i = 0; i < std::min(kSamples, FBanners.size()); ++i)
         largest = std::max<qint64>(largest, EncodeBanner(FBanners[i], FOptions).size());
-    blockSize = std::max<qint64>(blockSize, 1);
-    const qint64 perFile = (largest + blockSize - 1) / blockSize * blockSize;
-    return perFile * qint64(FBanners.size());
+    return inBlocks(largest) * qint64(FBanners.size());
+}
+
+int TBatchSaver::WorkerCount() const
+{
+    // One worker more than cores: the one committing a part mostly waits for the disk.
+    return int(std::clamp<qsizetype>(FWorkers > 0 ? FWorkers : QThread::idealThreadCount() + 1, 1,
+                                     std::max<qsizetype>(qsizetype(FBanners.size()), 1)));
+}
+
+QString TBatchSaver::CapProblem() const
+{
+    const std::size_t count = FBanners.size();
+    std::vector<qint64> sizes(count);
+    std::vector<TExportOptions> options(count, FOptions);
+    std::vector<QString> errors(count);
+    std::vector<std::size_t> indexes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        indexes[i] = i;
+    QThreadPool pool;
+    pool.setMaxThreadCount(WorkerCount());
+    QtConcurrent::blockingMap(&pool, indexes, [&](std::size_t i) {
+        try {
+            const TSizedEncoding found =
+                EncodeBannerSized(FBanners[i], FOptions, pool.maxThreadCount() > 1 ? 1 : 0);
+            sizes[i] = found.Bytes.size();
+            options[i] = OptionsFound(FOptions, found);
+        } catch (const std::exception& failure) {
+            errors[i] = QString::fromUtf8(failure.what());
+        }
+    });
+    for (std::size_t i = 0; i < count; ++i)
+        if (!errors[i].isEmpty())
+            return FPaths[qsizetype(i)] + QStringLiteral("\r\n") + errors[i];
+    FCappedSizes = std::move(sizes);
+    FCappedOptions = std::move(options);
+    return {};
 }
 
 QString TBatchSaver::RoomProblem() const
 {
     if (FBanners.empty())
         return {};
+    if (FOptions.MaxFileBytes > 0)
+        if (QString problem = CapProblem(); !problem.isEmpty())
+            return problem;
     const std::optional<TDiskSpace> space = DiskSpaceOf(FFolder);
     if (!space)
         return {};
@@ -337,10 +389,7 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
         }
     }
 
-    // One worker more than cores: the one committing a part mostly waits for the disk.
-    const int workers =
-        int(std::clamp<qsizetype>(FWorkers > 0 ? FWorkers : QThread::idealThreadCount() + 1, 1,
-                                  std::max<qsizetype>(total, 1)));
+    const int workers = WorkerCount();
     // The banners are what runs in parallel: a scaled one is resampled on its worker alone.
     // Threads of its own gain nothing once the workers fill the cores (on two cores the
     // same time for some 5 % more CPU, bench_resample GridInWorkers) and would start
@@ -380,8 +429,11 @@ template <class Report> TBatchSaveResult TBatchSaver::Execute(Report&& report)
             if (index >= total)
                 break;
             try {
+                const std::size_t at = std::size_t(index);
                 batch.Add(FPaths[index],
-                          EncodeBanner(FBanners[std::size_t(index)], FOptions, resampleThreads));
+                          EncodeBanner(FBanners[at],
+                                       FCappedOptions.empty() ? FOptions : FCappedOptions[at],
+                                       resampleThreads));
                 if (batch.Count() >= pendingLimit) {
                     QMutexLocker committing(&commitLock);
                     if (batch.Count() >= pendingLimit)

@@ -37,8 +37,10 @@ QByteArray EncodeBanner(const TBanner& banner, TBannerFormat format);
 // unchanged, or, with ConvertToSrgb, carry the pixels converted to sRGB and no profile.
 // Nothing else of the picture's file is ever written (no Exif, text or thumbnail); a
 // picture without a profile gives the bytes it always gave. BMP carries no profile.
-// Throws EImagingError for an empty banner or when the encoder fails, EBannerError when
-// the pixels cannot be allocated. `threads` is BannerPixels's.
+// With options.MaxFileBytes, the file is kept within it (EncodeBannerSized,
+// export/SizeCap.h). Throws EImagingError for an empty banner or when the encoder fails
+// (or the file cannot be kept within the cap), EBannerError when the pixels cannot be
+// allocated. `threads` is BannerPixels's.
 QByteArray EncodeBanner(const TBanner& banner, const TExportOptions& options, int threads = 0);
 
 // EncodeBanner, then the file replaced safely (SaveBytesToFile): a failing encoder
@@ -108,8 +110,12 @@ public:
     // What the batch takes on disk, estimated from its first banners encoded: the
     // largest of them, in whole blocks, for every banner.
     qint64 EstimatedBytes(qint64 blockSize) const;
-    // Empty when the batch fits the room left where it goes (or the room is unknown);
-    // else NoRoomMessage. Encodes a few banners: call it before Start() or Run().
+    // Empty when the batch can be written: with a size cap (TExportOptions::MaxFileBytes),
+    // every banner fits it (all are encoded to know, and the qualities found are kept for
+    // the run, which then encodes each banner once); and the batch fits the room left where
+    // it goes (or the room is unknown). Else the first banner that does not fit, its file
+    // named, or NoRoomMessage. Encodes a few banners, or all with a cap: call it before
+    // Start() or Run(), and nothing is written when it refuses.
     QString RoomProblem() const;
     // How many banners are encoded at once: by default one more than the cores, so
     // that one worker may wait for the disk. Call it before Start() or Run().
@@ -135,5 +141,11 @@ private:
     // never be detached by several threads at once.
     const QStringList FPaths;
     int FWorkers = 0; // 0: the default
+    // With a size cap, once RoomProblem() has found them: each banner's file size and the
+    // options that give it (the quality found, no further search).
+    mutable std::vector<qint64> FCappedSizes;
+    mutable std::vector<TExportOptions> FCappedOptions;
+    QString CapProblem() const;
+    int WorkerCount() const;
     std::unique_ptr<TState> FState;
 };

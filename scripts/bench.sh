@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --bench
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-for part in imaging banner export overview zoom resample attention; do
+for part in imaging banner export sizecap overview zoom resample attention; do
   scripts/bench-$part.sh 2>&1 | tee -a "$log"
 done
 bench/formats/bench-formats.sh 2>&1 | tee -a "$log"

@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh TARGET [SECONDS]   one target, 600 seconds unless told
 #   scripts/fuzz.sh all [SECONDS]      every target in turn, 20 seconds each unless told
 #
-# TARGET is probe, jpeg, icc, exif, bmp, settings, lightstrings, language, arguments or sizepresets. A run first executes every
+# TARGET is probe, jpeg, icc, exif, bmp, settings, lightstrings, language, arguments, sizepresets or safezones. A run first executes every
 # input of fuzz/regressions/TARGET once, then fuzzes from the seeds in
 # fuzz/corpus/TARGET for the given time (inputs up to FUZZ_MAX_LEN bytes, 8192
 # unless set). It fails on a crash, a sanitizer report, a leak, an input that takes
@@ -24,7 +24,7 @@
 #   limit leaves a slower machine room and still catches a lost budget or a hang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(probe jpeg icc exif bmp settings lightstrings language arguments sizepresets)
+targets=(probe jpeg icc exif bmp settings lightstrings language arguments sizepresets safezones)
 
 what=${1:?usage: scripts/fuzz.sh TARGET|all [SECONDS]}
 if [ "$what" = all ]; then

@@ -248,6 +248,10 @@ Exit status: 0 success, 1 failure (with several pictures: all failed), 2 command
   bannercut --place attention|centre [--from WxH] --size WxH --out FILE PICTURE
       Lets the picture choose where to cut (its most eye-catching part, or its centre).</translation>
     </message>
+    <message>
+        <source>ファイルの大きさの上限 (バイト数。k は 1000 倍、M は 1000000 倍: 200k、2M)。JPEG と非可逆の WebP は上限に収まる最も高い品質 (--quality まで、30 以上) で保存し、品質 30 でも収まらなければ何も保存しません。PNG、BMP、可逆の WebP は収まらなければ何も保存しません。</source>
+        <translation>The largest file size, in bytes (k for thousands, M for millions: 200k, 2M). JPEG and lossy WebP are saved at the highest quality that fits (up to --quality, at least 30); if even quality 30 does not fit, nothing is saved. PNG, BMP and lossless WebP that do not fit save nothing.</translation>
+    </message>
 </context>
 <context>
     <name>CutGeometry</name>
@@ -423,6 +427,48 @@ Not enough memory for the picture (%1 × %2 pixels).</translation>
     <message>
         <source>いいえ(&amp;N)</source>
         <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>SafeZones</name>
+    <message>
+        <source>プロフィール画像</source>
+        <translation>Profile picture</translation>
+    </message>
+    <message>
+        <source>スマホで切れることがある</source>
+        <translation>May be cut off on phones</translation>
+    </message>
+    <message>
+        <source>すべての端末で表示</source>
+        <translation>Shown on every device</translation>
+    </message>
+    <message>
+        <source>タブレットで表示</source>
+        <translation>Shown on tablets</translation>
+    </message>
+    <message>
+        <source>パソコンで表示</source>
+        <translation>Shown on computers</translation>
+    </message>
+    <message>
+        <source>スマホで表示</source>
+        <translation>Shown on phones</translation>
+    </message>
+</context>
+<context>
+    <name>SizeCap</name>
+    <message>
+        <source>可逆圧縮の WebP</source>
+        <translation>lossless WebP</translation>
+    </message>
+    <message>
+        <source>品質を %1 まで下げてもファイルが %2 バイトになり、上限の %3 バイトに収まりません。</source>
+        <translation>Even at quality %1 the file takes %2 bytes, over the cap of %3 bytes.</translation>
+    </message>
+    <message>
+        <source>%1 のファイルが %2 バイトになり、上限の %3 バイトに収まりません。この形式は品質で小さくできません (JPEG か非可逆の WebP ならできます)。</source>
+        <translation>The %1 file takes %2 bytes, over the cap of %3 bytes. This format cannot be made smaller by its quality (JPEG and lossy WebP can).</translation>
     </message>
 </context>
 <context>

@@ -260,6 +260,37 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{{"--quality", "90", "p.jpg"},
                   Refused("--quality は --grid か --cut と一緒に指定してください。")}));
 
+std::string BadCap(const std::string& text)
+{
+    return "--max-size の値 \"" + text +
+           "\" が正しくありません (1 以上のバイト数。200k のように k (1000 バイト) か M (1000000 "
+           "バイト) を付けられます)。";
+}
+
+// --max-size: bytes, thousands or millions, for every format (the formats without a
+// quality are checked against it when written).
+INSTANTIATE_TEST_SUITE_P(
+    FileCap, ArgumentsRead,
+    testing::Values(
+        Grid({"--max-size", "200k"}, GridOf({.MaxFileBytes = 200'000})),
+        Grid({"--max-size=3M", "--format", "webp", "--quality", "90"},
+             GridOf({.Format = TBannerFormat::Webp, .WebpQuality = 90, .MaxFileBytes = 3'000'000})),
+        Grid({"--max-size", "1", "--format", "png"},
+             GridOf({.Format = TBannerFormat::Png, .MaxFileBytes = 1})),
+        Grid({"--max-size", "12K", "--format", "webp", "--webp-lossless"},
+             GridOf({.Format = TBannerFormat::Webp, .WebpLossless = true, .MaxFileBytes = 12'000})),
+        Grid({"--max-size", "1000000M"}, GridOf({.MaxFileBytes = 1'000'000'000'000})),
+        Grid({"--max-size", "1000001M"}, Refused(BadCap("1000001M"))),
+        Grid({"--max-size", "9223372036854775807k"}, Refused(BadCap("9223372036854775807k"))),
+        Grid({"--max-size", "0"}, Refused(BadCap("0"))),
+        Grid({"--max-size", "-5k"}, Refused(BadCap("-5k"))),
+        Grid({"--max-size", "1.5M"}, Refused(BadCap("1.5M"))),
+        Grid({"--max-size", "200kb"}, Refused(BadCap("200kb"))),
+        Grid({"--max-size", "200m"}, Refused(BadCap("200m"))),
+        Grid({"--max-size", "k"}, Refused(BadCap("k"))), Grid({"--max-size="}, Refused(BadCap(""))),
+        TLineCase{{"--max-size", "2k", "p.jpg"},
+                  Refused("--max-size は --grid か --cut と一緒に指定してください。")}));
+
 // What is missing or too much around the values, in the order the program checks.
 INSTANTIATE_TEST_SUITE_P(
     Missing, ArgumentsRead,

@@ -683,12 +683,28 @@ TEST(CommandLineEncoding, TheChoicesReachEveryFile)
     WritePictures(dir.path());
     const QString jpeg = dir.filePath(QStringLiteral("pic.jpg"));
     const QImage picture = DecodeJpegFile(jpeg);
+    // Caps that the first banner of each line meets at some quality between 30 and 100.
+    const qint64 jpegCap =
+        EncodeBanner(CutBanner(picture, 0, 0, 60, 40), {.JpegQuality = 70}).size();
+    const qint64 webpCap = EncodeBanner(CutBanner(picture, 70, 50, 60, 40),
+                                        {.Format = TBannerFormat::Webp, .WebpQuality = 50})
+                               .size();
     const struct {
         QStringList Line;
         const char* File;
         QPoint Origin;
         TExportOptions Options;
     } cases[] = {
+        {{"--grid", "2x2", "--size", "60x40", "--max-size", QString::number(jpegCap), "--out",
+          dir.filePath("m"), jpeg},
+         "m/pic_1.jpg",
+         {0, 0},
+         {.MaxFileBytes = jpegCap}},
+        {{"--cut", "70,50", "--size", "60x40", "--max-size", QString::number(webpCap), "--out",
+          dir.filePath("m.webp"), jpeg},
+         "m.webp",
+         {70, 50},
+         {.Format = TBannerFormat::Webp, .MaxFileBytes = webpCap}},
         {{"--grid", "2x2", "--size", "60x40", "--quality", "55", "--progressive", "--optimize",
           "--chroma", "444", "--out", dir.filePath("g"), jpeg},
          "g/pic_1.jpg",
@@ -723,9 +739,65 @@ TEST(CommandLineEncoding, TheChoicesReachEveryFile)
                   EncodeBanner(CutBanner(picture, c.Origin.x(), c.Origin.y(), 60, 40), c.Options));
     }
     const TRun help = RunProgram({"--help"});
-    for (const char* option : {"--format <jpg|png|webp|bmp>", "--quality <N>", "--progressive",
-                               "--optimize", "--chroma <444|420>", "--webp-lossless", "--srgb"})
+    for (const char* option :
+         {"--format <jpg|png|webp|bmp>", "--quality <N>", "--progressive", "--optimize",
+          "--chroma <444|420>", "--webp-lossless", "--srgb", "--max-size <BYTES>"})
         EXPECT_TRUE(help.Out.contains(QString::fromUtf8(option))) << option;
+}
+
+// A cap that a file cannot meet writes nothing, and says so with both sizes: a PNG grid
+// (every banner is checked before the first file), a JPEG cut even at quality 30, and of
+// several pictures the one that does not fit, while the others are written.
+TEST(CommandLineEncoding, ACapThatCannotBeMetWritesNothing)
+{
+    QTemporaryDir dir;
+    WritePictures(dir.path());
+    const QString jpeg = dir.filePath(QStringLiteral("pic.jpg"));
+    const QString flat = dir.filePath(QStringLiteral("flat.jpg"));
+    QImage white(130, 90, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(flat, "JPEG"));
+    // The flat banner fits at quality 100 what the detailed one cannot meet at 30.
+    const qint64 flatCap =
+        EncodeBanner(CutBanner(DecodeJpegFile(flat), 0, 0, 60, 40), TExportOptions{}).size();
+    ASSERT_GT(
+        EncodeBanner(CutBanner(DecodeJpegFile(jpeg), 0, 0, 60, 40), {.JpegQuality = 30}).size(),
+        flatCap);
+    const struct {
+        QStringList Line;
+        int ExitCode;
+        QString Message;
+        QStringList Written; // in the folder "out"
+    } cases[] = {
+        {{"--grid", "2x2", "--size", "60x40", "--format", "png", "--max-size", "100", "--out",
+          dir.filePath("out"), jpeg},
+         1,
+         "バイトになり、上限の 100 バイトに収まりません。この形式は品質で小さくできません",
+         {}},
+        {{"--cut", "0,0", "--size", "60x40", "--format", "bmp", "--max-size", "7253", "--out",
+          dir.filePath("out"), jpeg, flat},
+         1,
+         "BMP のファイルが 7254 バイトになり、上限の 7253 バイトに収まりません。",
+         {}},
+        {{"--cut", "0,0", "--size", "60x40", "--max-size", QString::number(flatCap), "--out",
+          dir.filePath("out/a.jpg"), jpeg},
+         1,
+         "品質を 30 まで下げてもファイルが ",
+         {}},
+        {{"--cut", "0,0", "--size", "60x40", "--max-size", QString::number(flatCap), "--out",
+          dir.filePath("out"), jpeg, flat},
+         3,
+         "品質を 30 まで下げてもファイルが ",
+         {"flat.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line.join(' ').toStdString());
+        QDir(dir.filePath("out")).removeRecursively();
+        const TRun run = RunProgram(c.Line);
+        EXPECT_EQ(run.ExitCode, c.ExitCode);
+        EXPECT_TRUE(run.Err.contains(c.Message)) << run.Err.toStdString();
+        EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden), c.Written);
+    }
 }
 
 // A missing output folder is made, parents and all, as "mkdir -p" does.

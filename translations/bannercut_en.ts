@@ -387,6 +387,37 @@ Cannot save the file. </translation>
     </message>
 </context>
 <context>
+    <name>MainMenu</name>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>枠の外を暗くする</source>
+        <translation>Dim outside the frame</translation>
+    </message>
+    <message>
+        <source>バナー(&amp;B)</source>
+        <translation>&amp;Banner</translation>
+    </message>
+    <message>
+        <source>バナーサイズ</source>
+        <translation>Banner size</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
     <name>PictureLoader</name>
     <message>
         <source>画像のメモリを確保できません (%1)。</source>
@@ -722,6 +753,66 @@ Cannot save the settings file. </translation>
         <source>縮小して切り取る</source>
         <translation>Cut scaled</translation>
     </message>
+    <message>
+        <source>バナーをコピー</source>
+        <translation>Copy banner</translation>
+    </message>
+    <message>
+        <source>キーボードショートカット</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>選択枠の位置を入力…</source>
+        <translation>Type the frame's place…</translation>
+    </message>
+    <message>
+        <source>← ↑ → ↓</source>
+        <translation>← ↑ → ↓</translation>
+    </message>
+    <message>
+        <source>選択枠を 1 ピクセル移動</source>
+        <translation>Move the frame by 1 pixel</translation>
+    </message>
+    <message>
+        <source>Shift+← ↑ → ↓</source>
+        <translation>Shift+← ↑ → ↓</translation>
+    </message>
+    <message>
+        <source>選択枠を 10 ピクセル移動</source>
+        <translation>Move the frame by 10 pixels</translation>
+    </message>
+    <message>
+        <source>Ctrl+ホイール</source>
+        <translation>Ctrl+Wheel</translation>
+    </message>
+    <message>
+        <source>拡大・縮小</source>
+        <translation>Zoom in or out</translation>
+    </message>
+    <message>
+        <source>ガイド線</source>
+        <translation>Guides</translation>
+    </message>
+    <message>
+        <source>セーフゾーン</source>
+        <translation>Safe zones</translation>
+    </message>
+    <message>
+        <source>暗くしない</source>
+        <translation>Not dimmed</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>100% で表示</source>
+        <translation>Zoom to 100%</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -735,6 +826,29 @@ Cannot save the settings file. </translation>
     <message>
         <source>開く</source>
         <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaceDialog</name>
+    <message>
+        <source>選択枠の位置</source>
+        <translation>Frame place</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>幅</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高さ</source>
+        <translation>Height</translation>
     </message>
 </context>
 <context>
@@ -784,6 +898,21 @@ Cannot save the settings file. </translation>
     </message>
 </context>
 <context>
+    <name>TShortcutsWindow</name>
+    <message>
+        <source>キーボードショートカット</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>キー</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>コマンド</source>
+        <translation>Command</translation>
+    </message>
+</context>
+<context>
     <name>TSizePresetBox</name>
     <message>
         <source>よく使うバナーサイズ</source>
@@ -823,6 +952,10 @@ Cannot save the settings file. </translation>
     <message>
         <source>位置 (%1, %2)  %3 %4 %5 → %6 %7 %8, %9</source>
         <translation>Position (%1, %2)  %3 %4 %5 → %6 %7 %8, %9</translation>
+    </message>
+    <message>
+        <source>クリックして位置を入力</source>
+        <translation>Click to type the place</translation>
     </message>
 </context>
 <context>

@@ -3,8 +3,10 @@
 #include "core/ZoomSteps.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -33,6 +35,9 @@ TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent)
     addPermanentWidget(FFrame);
     addPermanentWidget(FCount);
     addPermanentWidget(FZoom);
+    FFrame->setCursor(Qt::PointingHandCursor);
+    FFrame->setToolTip(tr("クリックして位置を入力"));
+    FFrame->installEventFilter(this);
     SetPicture({}, {});
     SetFrame(0, 0, 0, 0);
     SetBannerCount(0);
@@ -89,6 +94,17 @@ void TStatusLine::SetBannerCount(int count)
 void TStatusLine::ShowSaved(const QString& path)
 {
     showMessage(tr("保存しました: ") + QDir::toNativeSeparators(path), MessageTimeout);
+}
+
+bool TStatusLine::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FFrame && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        FFrame->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        emit FramePlaceClicked();
+        return true;
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 QString TStatusLine::PictureText() const

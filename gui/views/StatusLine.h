@@ -34,6 +34,13 @@ public:
     QString CountText() const;
     QString ZoomText() const;
 
+signals:
+    // A click on the frame's place, which asks for a place to type.
+    void FramePlaceClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLabel* FPicture = nullptr;
     QLabel* FFrame = nullptr;

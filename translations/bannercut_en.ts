@@ -590,6 +590,14 @@ Not enough memory for the picture (%1 × %2 pixels).</translation>
         <source>WebP 品質</source>
         <translation>WebP quality</translation>
     </message>
+    <message>
+        <source>上限なし</source>
+        <translation>No cap</translation>
+    </message>
+    <message>
+        <source>ファイルサイズの上限</source>
+        <translation>File size cap</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -763,7 +771,7 @@ Cannot save the settings file. </translation>
     </message>
     <message>
         <source>選択枠の位置を入力…</source>
-        <translation>Type the frame's place…</translation>
+        <translation>Type the frame&apos;s place…</translation>
     </message>
     <message>
         <source>← ↑ → ↓</source>
@@ -956,6 +964,22 @@ Cannot save the settings file. </translation>
     <message>
         <source>クリックして位置を入力</source>
         <translation>Click to type the place</translation>
+    </message>
+    <message>
+        <source>保存サイズ %1 KB (品質 %2)</source>
+        <translation>Saved size %1 KB (quality %2)</translation>
+    </message>
+    <message>
+        <source>保存サイズ %1 KB</source>
+        <translation>Saved size %1 KB</translation>
+    </message>
+    <message>
+        <source>保存サイズ 計測中…</source>
+        <translation>Saved size: measuring…</translation>
+    </message>
+    <message>
+        <source>保存できません</source>
+        <translation>Cannot be saved</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// A million kilobytes: a gigabyte, far beyond any banner.
+constexpr int kMaxFileKilobytes = 1'000'000;
+
+} // namespace
 
 TExportOptionsBox::TExportOptionsBox(QWidget* parent) : QGroupBox(tr("保存オプション"), parent)
 {
@@ -30,6 +39,12 @@ TExportOptionsBox::TExportOptionsBox(QWidget* parent) : QGroupBox(tr("保存オ�
     FWebpLossless->setObjectName(QStringLiteral("WebpLossless"));
     FConvertToSrgb = new QCheckBox(tr("sRGB に変換"), this);
     FConvertToSrgb->setObjectName(QStringLiteral("ConvertToSrgb"));
+    FMaxFileKilobytes = new QSpinBox(this);
+    FMaxFileKilobytes->setObjectName(QStringLiteral("MaxFileKilobytes"));
+    FMaxFileKilobytes->setAccessibleName(QStringLiteral("File size cap in kilobytes"));
+    FMaxFileKilobytes->setRange(0, kMaxFileKilobytes);
+    FMaxFileKilobytes->setSpecialValueText(tr("上限なし"));
+    FMaxFileKilobytes->setSuffix(QStringLiteral(" KB"));
 
     auto* form = new QFormLayout(this);
     auto* jpegRow = new QHBoxLayout;
@@ -45,6 +60,7 @@ TExportOptionsBox::TExportOptionsBox(QWidget* parent) : QGroupBox(tr("保存オ�
     webpRow->addStretch(1);
     form->addRow(tr("WebP 品質"), webpRow);
     form->addRow(QString(), FConvertToSrgb);
+    form->addRow(tr("ファイルサイズの上限"), FMaxFileKilobytes);
 
     connect(FWebpLossless, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
     SetOptions({});
@@ -59,6 +75,9 @@ void TExportOptionsBox::SetOptions(const TExportOptions& options)
     FWebpQuality->setValue(options.WebpQuality);
     FWebpLossless->setChecked(options.WebpLossless);
     FConvertToSrgb->setChecked(options.ConvertToSrgb);
+    // A cap that is no whole number of kilobytes (the command line's bytes) rounds up.
+    FMaxFileKilobytes->setValue(
+        int(std::min<std::int64_t>((options.MaxFileBytes + 999) / 1000, kMaxFileKilobytes)));
     SetFormat(options.Format);
 }
 
@@ -71,7 +90,8 @@ TExportOptions TExportOptionsBox::Options() const
             .Chroma = FChroma->currentIndex() == 1 ? TChroma::Full444 : TChroma::Subsampled420,
             .WebpQuality = FWebpQuality->value(),
             .WebpLossless = FWebpLossless->isChecked(),
-            .ConvertToSrgb = FConvertToSrgb->isChecked()};
+            .ConvertToSrgb = FConvertToSrgb->isChecked(),
+            .MaxFileBytes = std::int64_t(FMaxFileKilobytes->value()) * 1000};
 }
 
 void TExportOptionsBox::SetFormat(TBannerFormat format)

@@ -10,7 +10,8 @@ class QSpinBox;
 
 // The encoder's choices as controls, for the save dialogs: JPEG quality, progressive
 // scans, optimised coding and chroma; WebP quality or lossless; conversion to sRGB. Only
-// the controls that the chosen format uses are enabled.
+// the controls that the chosen format uses are enabled. The size cap, in thousands of
+// bytes as the command line's `k`, applies to every format.
 class TExportOptionsBox : public QGroupBox {
     Q_OBJECT
 public:
@@ -33,4 +34,5 @@ private:
     QSpinBox* FWebpQuality = nullptr;
     QCheckBox* FWebpLossless = nullptr;
     QCheckBox* FConvertToSrgb = nullptr;
+    QSpinBox* FMaxFileKilobytes = nullptr;
 };

@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 // The encoder's choices the save dialogs share, kept between runs: each is a property,
 // so that the settings file stores it under "<name>.<property>". Odd values from the file
@@ -19,6 +22,7 @@ class TExportSettings : public QObject {
     Q_PROPERTY(int WebpQuality READ WebpQuality WRITE SetWebpQuality)
     Q_PROPERTY(bool WebpLossless READ WebpLossless WRITE SetWebpLossless)
     Q_PROPERTY(bool ConvertToSrgb READ ConvertToSrgb WRITE SetConvertToSrgb)
+    Q_PROPERTY(int MaxFileBytes READ MaxFileBytes WRITE SetMaxFileBytes)
 public:
     using QObject::QObject;
 
@@ -41,6 +45,13 @@ public:
     void SetWebpLossless(bool on) { FOptions.WebpLossless = on; }
     bool ConvertToSrgb() const { return FOptions.ConvertToSrgb; }
     void SetConvertToSrgb(bool on) { FOptions.ConvertToSrgb = on; }
+    // The size cap in bytes; 0 (or less, read as 0) is none. Kept as an int, as the
+    // settings file keeps numbers: the save options' box goes up to a gigabyte.
+    int MaxFileBytes() const
+    {
+        return int(std::min<std::int64_t>(FOptions.MaxFileBytes, std::numeric_limits<int>::max()));
+    }
+    void SetMaxFileBytes(int bytes) { FOptions.MaxFileBytes = std::max(0, bytes); }
 
 private:
     TExportOptions FOptions;

@@ -236,6 +236,7 @@ void TForm1::ConnectHandlers()
     ConnectZoom();
     ConnectHistory();
     CreateMainMenu();
+    CreateSavedSizeMeter();
     qApp->installEventFilter(this);
     UpdateCommands();
 }

@@ -36,6 +36,7 @@ class TBannerCommands;
 class TEditRecorder;
 class TFrameController;
 class TFrameOverlay;
+class TSavedSizeMeter;
 class TShortcutsWindow;
 struct TKeyHint;
 class TZoomController;
@@ -166,6 +167,10 @@ public:
     void PlaceFrame(const QRect& FramePictureRect);
     // The window of every key (F1), made from the menus' commands and KeyHints().
     void ShowShortcuts();
+    // Measures, in the background, what the current banner takes saved with the save
+    // dialog's format and the last save's choices; the status line shows it.
+    void MeasureSavedSize();
+    TSavedSizeMeter& SizeMeter() const { return *FSizeMeter; }
     TShortcutsWindow* ShortcutsWindow() const { return FShortcuts; }
     // The keys that are no command: the arrows that move the frame, the wheel.
     std::vector<TKeyHint> KeyHints() const;
@@ -252,6 +257,7 @@ private:
     void CreateOverlayCommands();
     void RestoreOverlaySettings();
     void ShowOverlayCommands();
+    void CreateSavedSizeMeter(); // Form1SavedSize.cpp
     void RestoreSavedSizes();
     void StoreSavedSizes();
     bool FilterKeys(QObject* watched, QEvent* event);
@@ -288,6 +294,7 @@ private:
     TEditRecorder* FRecorder = nullptr;
     TBannerCommands* FCommands = nullptr;
     TShortcutsWindow* FShortcuts = nullptr; // made when first shown
+    TSavedSizeMeter* FSizeMeter = nullptr;
     // The scaled mode as the settings file has it.
     bool FStoredScaledFrame = false;
     // The user's sizes by name, as the size drop-down lists them.

@@ -120,7 +120,7 @@ void TForm1::RegisterRememberedSettings()
     FIniFile->AddComponent(&SaveAllDialog1, "Format");
     ExportOptions1.setObjectName(QStringLiteral("ExportOptions1"));
     for (const char* property : {"JpegQuality", "Progressive", "OptimizeCoding", "Chroma",
-                                 "WebpQuality", "WebpLossless", "ConvertToSrgb"})
+                                 "WebpQuality", "WebpLossless", "ConvertToSrgb", "MaxFileBytes"})
         FIniFile->AddComponent(&ExportOptions1, property);
     for (const char* property : {"GuidesVisible", "DimPercent", "SafeZonesVisible"})
         FIniFile->AddComponent(FrameOverlay1, property);

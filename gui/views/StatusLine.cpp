@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 
 namespace {
@@ -30,8 +31,10 @@ TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent)
     FFrame = NewField(this, "FrameField");
     FCount = NewField(this, "CountField");
     FZoom = NewField(this, "ZoomField");
+    FSavedSize = NewField(this, "SavedSizeField");
     // The picture's name may be long: it gives way first, and a passing message covers it.
     addWidget(FPicture, 1);
+    addPermanentWidget(FSavedSize);
     addPermanentWidget(FFrame);
     addPermanentWidget(FCount);
     addPermanentWidget(FZoom);
@@ -94,6 +97,37 @@ void TStatusLine::SetBannerCount(int count)
 void TStatusLine::ShowSaved(const QString& path)
 {
     showMessage(tr("保存しました: ") + QDir::toNativeSeparators(path), MessageTimeout);
+}
+
+void TStatusLine::SetSavedSize(qint64 bytes, int quality)
+{
+    const QString size = QLocale::c().toString(double(bytes) / 1000, 'f', 1);
+    FSavedSize->setText(quality > 0 ? tr("保存サイズ %1 KB (品質 %2)").arg(size).arg(quality)
+                                    : tr("保存サイズ %1 KB").arg(size));
+    FSavedSize->setToolTip({});
+}
+
+void TStatusLine::SetSavedSizeMeasuring()
+{
+    FSavedSize->setText(tr("保存サイズ 計測中…"));
+    FSavedSize->setToolTip({});
+}
+
+void TStatusLine::SetSavedSizeFailed(const QString& reason)
+{
+    FSavedSize->setText(tr("保存できません"));
+    FSavedSize->setToolTip(reason);
+}
+
+void TStatusLine::ClearSavedSize()
+{
+    FSavedSize->clear();
+    FSavedSize->setToolTip({});
+}
+
+QString TStatusLine::SavedSizeText() const
+{
+    return FSavedSize->text();
 }
 
 bool TStatusLine::eventFilter(QObject* watched, QEvent* event)

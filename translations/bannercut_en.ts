@@ -966,20 +966,20 @@ Cannot save the settings file. </translation>
         <translation>Click to type the place</translation>
     </message>
     <message>
-        <source>保存サイズ %1 KB (品質 %2)</source>
-        <translation>Saved size %1 KB (quality %2)</translation>
-    </message>
-    <message>
-        <source>保存サイズ %1 KB</source>
-        <translation>Saved size %1 KB</translation>
-    </message>
-    <message>
-        <source>保存サイズ 計測中…</source>
-        <translation>Saved size: measuring…</translation>
-    </message>
-    <message>
         <source>保存できません</source>
         <translation>Cannot be saved</translation>
+    </message>
+    <message>
+        <source>%1 KB (品質 %2)</source>
+        <translation>%1 KB (quality %2)</translation>
+    </message>
+    <message>
+        <source>保存したときのファイルサイズ</source>
+        <translation>The file's size when saved</translation>
+    </message>
+    <message>
+        <source>計測中…</source>
+        <translation>Measuring…</translation>
     </message>
 </context>
 <context>

@@ -10,7 +10,10 @@
 void TForm1::CreateSavedSizeMeter()
 {
     FSizeMeter = new TSavedSizeMeter(this);
-    connect(FSizeMeter, &TSavedSizeMeter::Measured, StatusLine1, &TStatusLine::SetSavedSize);
+    connect(FSizeMeter, &TSavedSizeMeter::Measured, StatusLine1, [this](qint64 bytes, int quality) {
+        // The quality is news only where a size cap chose it.
+        StatusLine1->SetSavedSize(bytes, ExportOptions1.MaxFileBytes() > 0 ? quality : 0);
+    });
     connect(FSizeMeter, &TSavedSizeMeter::Failed, StatusLine1, &TStatusLine::SetSavedSizeFailed);
     connect(FSizeMeter, &TSavedSizeMeter::Cleared, StatusLine1, &TStatusLine::ClearSavedSize);
     connect(FCommands, &TBannerCommands::CurrentChanged, this, &TForm1::MeasureSavedSize);

@@ -102,15 +102,15 @@ void TStatusLine::ShowSaved(const QString& path)
 void TStatusLine::SetSavedSize(qint64 bytes, int quality)
 {
     const QString size = QLocale::c().toString(double(bytes) / 1000, 'f', 1);
-    FSavedSize->setText(quality > 0 ? tr("保存サイズ %1 KB (品質 %2)").arg(size).arg(quality)
-                                    : tr("保存サイズ %1 KB").arg(size));
-    FSavedSize->setToolTip({});
+    FSavedSize->setText(quality > 0 ? tr("%1 KB (品質 %2)").arg(size).arg(quality)
+                                    : QStringLiteral("%1 KB").arg(size));
+    FSavedSize->setToolTip(tr("保存したときのファイルサイズ"));
 }
 
 void TStatusLine::SetSavedSizeMeasuring()
 {
-    FSavedSize->setText(tr("保存サイズ 計測中…"));
-    FSavedSize->setToolTip({});
+    FSavedSize->setText(tr("計測中…"));
+    FSavedSize->setToolTip(tr("保存したときのファイルサイズ"));
 }
 
 void TStatusLine::SetSavedSizeFailed(const QString& reason)

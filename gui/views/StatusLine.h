@@ -27,7 +27,8 @@ public:
     // The picture view's zoom as a percentage.
     void SetZoom(double zoom);
     // The current banner's size on disk as it would be saved: bytes, and the quality a
-    // size cap chose (0: none); a measure under way; a reason it cannot be saved; nothing.
+    // size cap chose (0: no cap, not shown); a measure under way; a reason it cannot be
+    // saved; nothing.
     void SetSavedSize(qint64 bytes, int quality);
     void SetSavedSizeMeasuring();
     void SetSavedSizeFailed(const QString& reason);

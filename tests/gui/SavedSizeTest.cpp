@@ -53,7 +53,7 @@ TEST_F(SavedSize, StatusLineShowsTheSizeOfTheCurrentBannerAsSaved)
         ASSERT_TRUE(WaitForMeasure());
         const TSavedSize expected = MeasureSavedBanner(form1->Commands().CurrentPixels(), options);
         TStatusLine reference;
-        reference.SetSavedSize(expected.Bytes, expected.Quality);
+        reference.SetSavedSize(expected.Bytes, c.Cap > 0 ? expected.Quality : 0);
         EXPECT_EQ(form1->StatusLine1->SavedSizeText(), reference.SavedSizeText());
         if (c.Cap > 0) {
             EXPECT_LE(expected.Bytes, c.Cap);

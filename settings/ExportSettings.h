@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 // The encoder's choices the save dialogs share, kept between runs: each is a property,
 // so that the settings file stores it under "<name>.<property>". Odd values from the file
@@ -22,6 +25,7 @@ class TExportSettings : public QObject {
     Q_PROPERTY(int AvifSpeed READ AvifSpeed WRITE SetAvifSpeed)
     Q_PROPERTY(QString AvifChroma READ AvifChroma WRITE SetAvifChroma)
     Q_PROPERTY(bool ConvertToSrgb READ ConvertToSrgb WRITE SetConvertToSrgb)
+    Q_PROPERTY(int MaxFileBytes READ MaxFileBytes WRITE SetMaxFileBytes)
 public:
     using QObject::QObject;
 
@@ -50,6 +54,13 @@ public:
     void SetAvifChroma(const QString& chroma);
     bool ConvertToSrgb() const { return FOptions.ConvertToSrgb; }
     void SetConvertToSrgb(bool on) { FOptions.ConvertToSrgb = on; }
+    // The size cap in bytes; 0 (or less, read as 0) is none. Kept as an int, as the
+    // settings file keeps numbers: the save options' box goes up to a gigabyte.
+    int MaxFileBytes() const
+    {
+        return int(std::min<std::int64_t>(FOptions.MaxFileBytes, std::numeric_limits<int>::max()));
+    }
+    void SetMaxFileBytes(int bytes) { FOptions.MaxFileBytes = std::max(0, bytes); }
 
 private:
     TExportOptions FOptions;

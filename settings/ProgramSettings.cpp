@@ -39,7 +39,7 @@ void AddExportChoices(TKWIniFile& settings, TExportSettings& choices)
     choices.setObjectName(QString::fromLatin1(kExportChoicesName));
     for (const char* property :
          {"JpegQuality", "Progressive", "OptimizeCoding", "Chroma", "WebpQuality", "WebpLossless",
-          "AvifQuality", "AvifSpeed", "AvifChroma", "ConvertToSrgb"})
+          "AvifQuality", "AvifSpeed", "AvifChroma", "ConvertToSrgb", "MaxFileBytes"})
         settings.AddComponent(&choices, property);
 }
 

@@ -417,6 +417,37 @@ Cannot save the file. </translation>
     </message>
 </context>
 <context>
+    <name>MainMenu</name>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>枠の外を暗くする</source>
+        <translation>Dim outside the frame</translation>
+    </message>
+    <message>
+        <source>バナー(&amp;B)</source>
+        <translation>&amp;Banner</translation>
+    </message>
+    <message>
+        <source>バナーサイズ</source>
+        <translation>Banner size</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
     <name>PictureLoader</name>
     <message>
         <source>読み込めない形式の画像ファイルです。</source>
@@ -616,6 +647,14 @@ Cannot save the file. </translation>
         <source>AVIF 品質</source>
         <translation>AVIF quality</translation>
     </message>
+    <message>
+        <source>上限なし</source>
+        <translation>No cap</translation>
+    </message>
+    <message>
+        <source>ファイルサイズの上限</source>
+        <translation>File size cap</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -782,6 +821,66 @@ Cannot save the settings file. </translation>
             <numerusform>%n banners have not been saved. Quit anyway?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>バナーをコピー</source>
+        <translation>Copy banner</translation>
+    </message>
+    <message>
+        <source>キーボードショートカット</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>選択枠の位置を入力…</source>
+        <translation>Type the frame&apos;s place…</translation>
+    </message>
+    <message>
+        <source>← ↑ → ↓</source>
+        <translation>← ↑ → ↓</translation>
+    </message>
+    <message>
+        <source>選択枠を 1 ピクセル移動</source>
+        <translation>Move the frame by 1 pixel</translation>
+    </message>
+    <message>
+        <source>Shift+← ↑ → ↓</source>
+        <translation>Shift+← ↑ → ↓</translation>
+    </message>
+    <message>
+        <source>選択枠を 10 ピクセル移動</source>
+        <translation>Move the frame by 10 pixels</translation>
+    </message>
+    <message>
+        <source>Ctrl+ホイール</source>
+        <translation>Ctrl+Wheel</translation>
+    </message>
+    <message>
+        <source>拡大・縮小</source>
+        <translation>Zoom in or out</translation>
+    </message>
+    <message>
+        <source>ガイド線</source>
+        <translation>Guides</translation>
+    </message>
+    <message>
+        <source>セーフゾーン</source>
+        <translation>Safe zones</translation>
+    </message>
+    <message>
+        <source>暗くしない</source>
+        <translation>Not dimmed</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>100% で表示</source>
+        <translation>Zoom to 100%</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -795,6 +894,29 @@ Cannot save the settings file. </translation>
     <message>
         <source>開く</source>
         <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaceDialog</name>
+    <message>
+        <source>選択枠の位置</source>
+        <translation>Frame place</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>幅</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高さ</source>
+        <translation>Height</translation>
     </message>
 </context>
 <context>
@@ -848,6 +970,21 @@ Cannot save the settings file. </translation>
     </message>
 </context>
 <context>
+    <name>TShortcutsWindow</name>
+    <message>
+        <source>キーボードショートカット</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>キー</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>コマンド</source>
+        <translation>Command</translation>
+    </message>
+</context>
+<context>
     <name>TSizePresetBox</name>
     <message>
         <source>よく使うバナーサイズ</source>
@@ -887,6 +1024,26 @@ Cannot save the settings file. </translation>
     <message>
         <source>位置 (%1, %2)  %3 %4 %5 → %6 %7 %8, %9</source>
         <translation>Position (%1, %2)  %3 %4 %5 → %6 %7 %8, %9</translation>
+    </message>
+    <message>
+        <source>クリックして位置を入力</source>
+        <translation>Click to type the place</translation>
+    </message>
+    <message>
+        <source>%1 KB (品質 %2)</source>
+        <translation>%1 KB (quality %2)</translation>
+    </message>
+    <message>
+        <source>保存したときのファイルサイズ</source>
+        <translation>The file&apos;s size when saved</translation>
+    </message>
+    <message>
+        <source>計測中…</source>
+        <translation>Measuring…</translation>
+    </message>
+    <message>
+        <source>保存できません</source>
+        <translation>Cannot be saved</translation>
     </message>
 </context>
 <context>

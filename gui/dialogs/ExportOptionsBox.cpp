@@ -6,6 +6,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// A million kilobytes: a gigabyte, far beyond any banner.
+constexpr int kMaxFileKilobytes = 1'000'000;
+
+} // namespace
 
 TExportOptionsBox::TExportOptionsBox(QWidget* parent) : QGroupBox(tr("保存オプション"), parent)
 {
@@ -41,6 +50,12 @@ TExportOptionsBox::TExportOptionsBox(QWidget* parent) : QGroupBox(tr("保存オ�
     FAvifSpeed->setToolTip(tr("0 (遅く、小さく) 〜 10 (速く)"));
     FConvertToSrgb = new QCheckBox(tr("sRGB に変換"), this);
     FConvertToSrgb->setObjectName(QStringLiteral("ConvertToSrgb"));
+    FMaxFileKilobytes = new QSpinBox(this);
+    FMaxFileKilobytes->setObjectName(QStringLiteral("MaxFileKilobytes"));
+    FMaxFileKilobytes->setAccessibleName(QStringLiteral("File size cap in kilobytes"));
+    FMaxFileKilobytes->setRange(0, kMaxFileKilobytes);
+    FMaxFileKilobytes->setSpecialValueText(tr("上限なし"));
+    FMaxFileKilobytes->setSuffix(QStringLiteral(" KB"));
 
     auto* form = new QFormLayout(this);
     auto* jpegRow = new QHBoxLayout;
@@ -62,6 +77,7 @@ TExportOptionsBox::TExportOptionsBox(QWidget* parent) : QGroupBox(tr("保存オ�
     avifRow->addStretch(1);
     form->addRow(tr("AVIF 品質"), avifRow);
     form->addRow(QString(), FConvertToSrgb);
+    form->addRow(tr("ファイルサイズの上限"), FMaxFileKilobytes);
 
     connect(FWebpLossless, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
     SetOptions({});
@@ -79,6 +95,9 @@ void TExportOptionsBox::SetOptions(const TExportOptions& options)
     FAvifChroma->setCurrentIndex(options.AvifChroma == TChroma::Full444 ? 1 : 0);
     FAvifSpeed->setValue(options.AvifSpeed);
     FConvertToSrgb->setChecked(options.ConvertToSrgb);
+    // A cap that is no whole number of kilobytes (the command line's bytes) rounds up.
+    FMaxFileKilobytes->setValue(
+        int(std::min<std::int64_t>((options.MaxFileBytes + 999) / 1000, kMaxFileKilobytes)));
     SetFormat(options.Format);
 }
 
@@ -95,7 +114,8 @@ TExportOptions TExportOptionsBox::Options() const
             .AvifSpeed = FAvifSpeed->value(),
             .AvifChroma =
                 FAvifChroma->currentIndex() == 1 ? TChroma::Full444 : TChroma::Subsampled420,
-            .ConvertToSrgb = FConvertToSrgb->isChecked()};
+            .ConvertToSrgb = FConvertToSrgb->isChecked(),
+            .MaxFileBytes = std::int64_t(FMaxFileKilobytes->value()) * 1000};
 }
 
 void TExportOptionsBox::SetFormat(TBannerFormat format)

@@ -10,8 +10,8 @@ class QSpinBox;
 
 // The encoder's choices as controls, for the save dialogs: JPEG quality, progressive
 // scans, optimised coding and chroma; WebP quality or lossless; AVIF quality, chroma and
-// speed; conversion to sRGB. Only
-// the controls that the chosen format uses are enabled.
+// speed; conversion to sRGB. Only the controls that the chosen format uses are enabled.
+// The size cap, in thousands of bytes as the command line's `k`, applies to every format.
 class TExportOptionsBox : public QGroupBox {
     Q_OBJECT
 public:
@@ -37,4 +37,5 @@ private:
     QComboBox* FAvifChroma = nullptr;
     QSpinBox* FAvifSpeed = nullptr;
     QCheckBox* FConvertToSrgb = nullptr;
+    QSpinBox* FMaxFileKilobytes = nullptr;
 };

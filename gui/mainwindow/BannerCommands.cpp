@@ -24,6 +24,7 @@ void TBannerCommands::SetCurrent(const TBanner& banner)
                          ? TBanner(banner.ToImageWithAlpha(), QRect(QPoint(0, 0), banner.Size()))
                          : banner;
     FDisplay.ShowBanner(FCurrentPixels);
+    emit CurrentChanged();
 }
 
 TBanner TBannerCommands::CutBanner(int X, int Y, int Width, int Height, bool Store)

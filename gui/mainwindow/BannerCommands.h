@@ -58,6 +58,8 @@ signals:
     // Banners were stored or taken away (the navigation follows); during a grid cut, once
     // at its end.
     void StoreChanged();
+    // The current banner changed (a cut, a banner shown, a clear).
+    void CurrentChanged();
 
 private:
     TBanner Kept(const TBanner& banner, bool Store);

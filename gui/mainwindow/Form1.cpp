@@ -114,17 +114,19 @@ void TForm1::CreateControls()
     bar->addWidget(SizePresetBox1);
     ToolButton2 = AddToolButton(bar, "ToolButton2", 0, 12,
                                 AddCommand(this, tr("バナー倉庫に登録しないで切り取り"),
-                                           [this] { ToolButton2Click(ToolButton2); }));
+                                           [this] { ToolButton2Click(ToolButton2); },
+                                           {Qt::CTRL | Qt::Key_K}));
     ToolButton3 = AddToolButton(bar, "ToolButton3", 1, 11,
                                 AddCommand(this, tr("切り取ってバナー倉庫に登録する"),
-                                           [this] { ToolButton2Click(ToolButton3); }));
+                                           [this] { ToolButton2Click(ToolButton3); },
+                                           {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}));
     AddSeparator(bar, true);
     Label2 = AddToolLabel(bar, "Label2", 85, tr("切り取りブロック"));
     SpinEdit3 = AddSpinEdit(bar, "SpinEdit3", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
     SpinEdit4 = AddSpinEdit(bar, "SpinEdit4", TDigits{3}, 2, kMinGridCount, kMaxGridCount);
-    ToolButton6 = AddToolButton(
-        bar, "ToolButton6", 0, 13,
-        AddCommand(this, tr("格子状に切り取ってバナー倉庫に登録"), [this] { ToolButton6Click(); }));
+    ToolButton6 = AddToolButton(bar, "ToolButton6", 0, 13,
+                                AddCommand(this, tr("格子状に切り取ってバナー倉庫に登録"),
+                                           [this] { ToolButton6Click(); }, {Qt::CTRL | Qt::Key_G}));
     ToolButton14 = AddToolButton(
         bar, "ToolButton14", 0, 20,
         AddCommand(this, tr("登録画像をクリアする"), [this] { ToolButton14Click(); }));
@@ -187,6 +189,7 @@ void TForm1::CreateControls()
     FZoom = new TZoomController(ScrollBox1, Image1, *FFrame, this);
     FRecorder = new TEditRecorder(FBanners, *FFrame, this);
     FCommands = new TBannerCommands(FBanners, *FFrame, *FRecorder, FDisplay, this);
+    CreateOverlay();
 
     resize(755, 415);
     ScrollBox1->SetFillWidget(Image1);
@@ -234,6 +237,8 @@ void TForm1::ConnectHandlers()
     ConnectSizePresets();
     ConnectZoom();
     ConnectHistory();
+    CreateMainMenu();
+    CreateSavedSizeMeter();
     qApp->installEventFilter(this);
     UpdateCommands();
 }
@@ -273,6 +278,7 @@ void TForm1::RestoreSettings()
     FOrientationRule = ReadOrientationRule(*FIniFile);
     RestoreSavedSizes();
     RestoreZoomSettings();
+    RestoreOverlaySettings();
     for (QWidget* form : AllWindows()) {
         // The settings file keeps each window's bounds under "<name>.Pos".
         const bool stored =
@@ -407,10 +413,10 @@ void TForm1::SpinEdit2Change()
     FFrame->SetBannerSize(QSize(SpinEdit1->Value(), SpinEdit2->Value()));
 }
 
-void TForm1::TrackBox1TrackChange(QObject*, bool)
+void TForm1::TrackBox1TrackChange(QObject*, bool SZf)
 {
     // The one place a drag of the frame widget comes back into the frame.
-    FFrame->TakeFrameFromWidget();
+    FFrame->TakeFrameFromWidget(SZf);
 }
 
 TForm1::TPictureLoader& TForm1::PictureLoader()

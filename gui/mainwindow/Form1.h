@@ -9,6 +9,7 @@
 #include "settings/ExportSettings.h"
 
 #include <QImage>
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QComboBox;
+class QMenuBar;
 class QAction;
 class QLabel;
 class QToolBar;
@@ -35,6 +37,10 @@ class TForm3;
 class TBannerCommands;
 class TEditRecorder;
 class TFrameController;
+class TFrameOverlay;
+class TSavedSizeMeter;
+class TShortcutsWindow;
+struct TKeyHint;
 class TZoomController;
 
 // The main window: the tool bar and the picture view with the selection frame. It builds
@@ -148,10 +154,35 @@ public:
     // Undo and redo, the commands of Recorder().
     QAction* UndoCommand = nullptr;
     QAction* RedoCommand = nullptr;
+    // The commands that have no tool button, in the menus only (Form1Menu.cpp).
+    QAction* CopyCommand = nullptr;
+    QAction* ZoomInCommand = nullptr;
+    QAction* ZoomOutCommand = nullptr;
+    QAction* FitZoomCommand = nullptr;
+    QAction* ActualSizeCommand = nullptr;
+    QAction* QuitCommand = nullptr;
+    QAction* ShortcutsCommand = nullptr;
+    QAction* PlaceCommand = nullptr;
+    // Asks for the frame's place (and the scaled frame's region) in picture pixels, and
+    // puts the frame there as one undo step.
+    void EnterFramePlace();
+    // The frame at a typed place, as one undo step: the scaled frame's region takes the
+    // width and keeps the banner's aspect; else the frame keeps the banner size.
+    void PlaceFrame(const QRect& FramePictureRect);
+    // The window of every key (F1), made from the menus' commands and KeyHints().
+    void ShowShortcuts();
+    // Measures, in the background, what the current banner takes saved with the save
+    // dialog's format and the last save's choices; the status line shows it.
+    void MeasureSavedSize();
+    TSavedSizeMeter& SizeMeter() const { return *FSizeMeter; }
+    TShortcutsWindow* ShortcutsWindow() const { return FShortcuts; }
+    // The keys that are no command: the arrows that move the frame, the wheel.
+    std::vector<TKeyHint> KeyHints() const;
 
     const QImage& SourceBitmap() const { return FSourceBitmap; }
     const TBannerStore& Banners() const { return FBanners; }
 
+    QMenuBar* MainMenu1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
     TToolButton* ToolButton1 = nullptr;
     TToolButton* ToolButton12 = nullptr;
@@ -183,6 +214,13 @@ public:
     TScrollBox* ScrollBox1 = nullptr;
     TImageView* Image1 = nullptr;
     TAttentionOverlay* FAttentionOverlay = nullptr;
+    // The dimming, the frame's contrasting edge, the guides and the safe zones over the
+    // picture (Form1Overlay.cpp).
+    TFrameOverlay* FrameOverlay1 = nullptr;
+    QAction* GuidesCommand = nullptr;
+    QAction* SafeZonesCommand = nullptr;
+    // The dimming's strengths, from off to the darkest, as the view menu lists them.
+    QList<QAction*> DimCommands;
     TTrackBox* TrackBox1 = nullptr;
     TStatusLine* StatusLine1 = nullptr;
 
@@ -219,6 +257,12 @@ private:
     void StoreScaledFrameSetting();
     void RestoreScaledFrameSetting();
     void ConnectHistory(); // Form1History.cpp
+    void CreateMainMenu(); // Form1Menu.cpp
+    void CreateOverlay();  // Form1Overlay.cpp
+    void CreateOverlayCommands();
+    void RestoreOverlaySettings();
+    void ShowOverlayCommands();
+    void CreateSavedSizeMeter(); // Form1SavedSize.cpp
     void RestoreSavedSizes();
     void StoreSavedSizes();
     bool FilterKeys(QObject* watched, QEvent* event);
@@ -254,6 +298,8 @@ private:
     TZoomController* FZoom = nullptr;
     TEditRecorder* FRecorder = nullptr;
     TBannerCommands* FCommands = nullptr;
+    TShortcutsWindow* FShortcuts = nullptr; // made when first shown
+    TSavedSizeMeter* FSizeMeter = nullptr;
     // The scaled mode as the settings file has it.
     bool FStoredScaledFrame = false;
     // The user's sizes by name, as the size drop-down lists them.

@@ -149,6 +149,7 @@ void TForm1::ToolButton12Click()
         return;
     }
     ExportOptions1.SetOptions(SavePictureDialog1.Options);
+    MeasureSavedSize();
     const TSaveTarget target =
         ResolveSaveTarget(SavePictureDialog1.FileName, SavePictureDialog1.FilterIndex);
     // The dialog offers the extended name next time.

@@ -7,6 +7,7 @@
 #include "gui/mainwindow/FrameController.h"
 #include "gui/support/Commands.h"
 #include "gui/support/ErrorDisplay.h"
+#include "gui/views/FrameOverlay.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/views/StatusLine.h"
 #include "gui/windows/Form3.h"
@@ -40,7 +41,8 @@ bool IsTextInput(const QWidget* widget)
 void TForm1::ConnectKeyboard()
 {
     // The tool bar's keys are on its commands (CreateControls); copying has no button.
-    AddCommand(this, {}, [this] { FDisplay.CopyToClipboard(); }, {Qt::CTRL | Qt::Key_C});
+    CopyCommand = AddCommand(this, tr("バナーをコピー"), [this] { FDisplay.CopyToClipboard(); },
+                             {Qt::CTRL | Qt::Key_C});
     // The picture view has the keyboard at start, so that the arrows move the frame.
     ScrollBox1->setFocus();
     UpdateStatusFrame();
@@ -118,6 +120,8 @@ void TForm1::RegisterRememberedSettings()
     FIniFile->AddComponent(&SaveAllDialog1, "InitialDir");
     FIniFile->AddComponent(&SaveAllDialog1, "Format");
     AddExportChoices(*FIniFile, ExportOptions1);
+    for (const char* property : {"GuidesVisible", "DimPercent", "SafeZonesVisible"})
+        FIniFile->AddComponent(FrameOverlay1, property);
 }
 
 void TForm1::ApplyRememberedSettings()

@@ -110,6 +110,7 @@ void TForm1::WriteAllBanners()
     if (!SaveAllDialog1.Execute(this))
         return;
     ExportOptions1.SetOptions(SaveAllDialog1.Options);
+    MeasureSavedSize();
     const QString problem = SaveAllProblem(SaveAllDialog1.Folder, SaveAllDialog1.BaseName);
     if (!ShowErrorUnless(problem, problem.isEmpty()))
         return;

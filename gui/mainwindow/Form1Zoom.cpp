@@ -53,12 +53,15 @@ void TForm1::ConnectZoom()
                 else
                     FZoom->SetZoom(zoom);
             }));
-    AddCommand(
-        this, {}, [this] { FZoom->StepZoomBy(1); },
+    ZoomInCommand = AddCommand(
+        this, tr("拡大"), [this] { FZoom->StepZoomBy(1); },
         {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::SHIFT | Qt::Key_Plus});
-    AddCommand(this, {}, [this] { FZoom->StepZoomBy(-1); }, {Qt::CTRL | Qt::Key_Minus});
-    AddCommand(this, {}, [this] { FZoom->SetFitZoom(); }, {Qt::CTRL | Qt::Key_0});
-    AddCommand(this, {}, [this] { FZoom->SetZoom(1.0); }, {Qt::CTRL | Qt::Key_1});
+    ZoomOutCommand =
+        AddCommand(this, tr("縮小"), [this] { FZoom->StepZoomBy(-1); }, {Qt::CTRL | Qt::Key_Minus});
+    FitZoomCommand = AddCommand(this, tr("画面に合わせる"), [this] { FZoom->SetFitZoom(); },
+                                {Qt::CTRL | Qt::Key_0});
+    ActualSizeCommand = AddCommand(this, tr("100% で表示"), [this] { FZoom->SetZoom(1.0); },
+                                   {Qt::CTRL | Qt::Key_1});
     connect(FZoom, &TZoomController::Changed, this, [this] {
         ShowZoom();
         StoreZoomSetting();

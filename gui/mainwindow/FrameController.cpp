@@ -3,10 +3,12 @@
 #include "controls/SpinEdit.h"
 #include "controls/TrackBox.h"
 #include "core/FramePlace.h"
+#include "core/FrameSnap.h"
 #include "core/OverviewGeometry.h"
 #include "core/ZoomMapping.h"
 #include "gui/views/ScrollBox.h"
 
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -37,7 +39,27 @@ TFrameController::TFrameController(TScrollBox* view, TTrackBox* frameWidget, TSp
             TakeBannerSizeFromBoxes();
             emit BannerSizeTyped();
         });
+    FFrameWidget->installEventFilter(this);
     ShowFrame();
+}
+
+bool TFrameController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FFrameWidget) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+            FMouseDragging = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+            FSnapOff = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
+            break;
+        case QEvent::MouseButtonRelease:
+            FMouseDragging = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QRect TFrameController::WidgetViewRect() const
@@ -71,12 +93,24 @@ void TFrameController::TakeBannerSizeFromBoxes()
     ShowFrame();
 }
 
-void TFrameController::TakeFrameFromWidget()
+void TFrameController::TakeFrameFromWidget(bool resize)
 {
     const QRect view = WidgetViewRect();
     if (view == FFrameViewRect)
         return;
-    FModel.TakeDragged(PictureRectFromView(FModel.FramePictureRect(), FFrameViewRect, view, FZoom));
+    const QRect before = FModel.FramePictureRect();
+    QRect dragged = PictureRectFromView(before, FFrameViewRect, view, FZoom);
+    // The widget follows the pointer, not the snapped frame: each step snaps afresh from
+    // where the pointer put it, so a frame leaves a line as soon as the pointer does.
+    if (FMouseDragging && !FSnapOff && !FModel.PictureSize().isEmpty()) {
+        const TMovingEdges moving =
+            resize ? TMovingEdges{dragged.left() != before.left(), dragged.top() != before.top(),
+                                  dragged.right() != before.right(),
+                                  dragged.bottom() != before.bottom()}
+                   : TMovingEdges{};
+        dragged = SnapFrame(dragged, moving, FModel.PictureSize(), FZoom).FramePictureRect;
+    }
+    FModel.TakeDragged(dragged);
     ShowBannerSize();
     ShowFrame();
 }

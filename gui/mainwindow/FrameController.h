@@ -50,8 +50,14 @@ public:
     // edges, never pulled back from `before` (its top-left corner before the step).
     void StopAtPictureEdges(QPoint before);
 
-    // A drag step of the frame widget (its OnTrackChange), turned into the model.
-    void TakeFrameFromWidget();
+    // A drag step of the frame widget (its OnTrackChange; `resize` for a handle), turned
+    // into the model. While the mouse drags it, the frame snaps to the picture's edges,
+    // centre lines and thirds within a few screen pixels, unless Shift is held; the scaled
+    // frame keeps the banner's aspect after snapping.
+    void TakeFrameFromWidget(bool resize = false);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The frame, the banner size or the scaled mode changed.
@@ -74,4 +80,8 @@ private:
     // Where the widget was last placed, on the view's content.
     QRect FFrameViewRect;
     bool FSyncing = false;
+    // A mouse button is down on the frame widget, and whether Shift was held at its
+    // last press or move.
+    bool FMouseDragging = false;
+    bool FSnapOff = false;
 };

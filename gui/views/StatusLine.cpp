@@ -3,8 +3,11 @@
 #include "core/ZoomSteps.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
 
 namespace {
 
@@ -28,11 +31,16 @@ TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent)
     FFrame = NewField(this, "FrameField");
     FCount = NewField(this, "CountField");
     FZoom = NewField(this, "ZoomField");
+    FSavedSize = NewField(this, "SavedSizeField");
     // The picture's name may be long: it gives way first, and a passing message covers it.
     addWidget(FPicture, 1);
+    addPermanentWidget(FSavedSize);
     addPermanentWidget(FFrame);
     addPermanentWidget(FCount);
     addPermanentWidget(FZoom);
+    FFrame->setCursor(Qt::PointingHandCursor);
+    FFrame->setToolTip(tr("クリックして位置を入力"));
+    FFrame->installEventFilter(this);
     SetPicture({}, {});
     SetFrame(0, 0, 0, 0);
     SetBannerCount(0);
@@ -89,6 +97,48 @@ void TStatusLine::SetBannerCount(int count)
 void TStatusLine::ShowSaved(const QString& path)
 {
     showMessage(tr("保存しました: ") + QDir::toNativeSeparators(path), MessageTimeout);
+}
+
+void TStatusLine::SetSavedSize(qint64 bytes, int quality)
+{
+    const QString size = QLocale::c().toString(double(bytes) / 1000, 'f', 1);
+    FSavedSize->setText(quality > 0 ? tr("%1 KB (品質 %2)").arg(size).arg(quality)
+                                    : QStringLiteral("%1 KB").arg(size));
+    FSavedSize->setToolTip(tr("保存したときのファイルサイズ"));
+}
+
+void TStatusLine::SetSavedSizeMeasuring()
+{
+    FSavedSize->setText(tr("計測中…"));
+    FSavedSize->setToolTip(tr("保存したときのファイルサイズ"));
+}
+
+void TStatusLine::SetSavedSizeFailed(const QString& reason)
+{
+    FSavedSize->setText(tr("保存できません"));
+    FSavedSize->setToolTip(reason);
+}
+
+void TStatusLine::ClearSavedSize()
+{
+    FSavedSize->clear();
+    FSavedSize->setToolTip({});
+}
+
+QString TStatusLine::SavedSizeText() const
+{
+    return FSavedSize->text();
+}
+
+bool TStatusLine::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FFrame && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        FFrame->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        emit FramePlaceClicked();
+        return true;
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 QString TStatusLine::PictureText() const

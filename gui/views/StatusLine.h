@@ -26,6 +26,13 @@ public:
     void SetBannerCount(int count);
     // The picture view's zoom as a percentage.
     void SetZoom(double zoom);
+    // The current banner's size on disk as it would be saved: bytes, and the quality a
+    // size cap chose (0: no cap, not shown); a measure under way; a reason it cannot be
+    // saved; nothing.
+    void SetSavedSize(qint64 bytes, int quality);
+    void SetSavedSizeMeasuring();
+    void SetSavedSizeFailed(const QString& reason);
+    void ClearSavedSize();
     // "保存しました: <path>" as a passing message.
     void ShowSaved(const QString& path);
 
@@ -33,10 +40,19 @@ public:
     QString FrameText() const;
     QString CountText() const;
     QString ZoomText() const;
+    QString SavedSizeText() const;
+
+signals:
+    // A click on the frame's place, which asks for a place to type.
+    void FramePlaceClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* FPicture = nullptr;
     QLabel* FFrame = nullptr;
     QLabel* FCount = nullptr;
     QLabel* FZoom = nullptr;
+    QLabel* FSavedSize = nullptr;
 };

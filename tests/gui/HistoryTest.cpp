@@ -36,13 +36,15 @@ protected:
     }
 
     // A drag of the frame from a point inside it, through the moves given, in the
-    // frame's coordinates of each moment (as the mouse events come).
+    // frame's coordinates of each moment (as the mouse events come). With Shift held, so
+    // that no move snaps the frame away from where the pointer takes it.
     void Drag(QPoint from, const std::vector<QPoint>& moves)
     {
-        SendMouse(form1->TrackBox1, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        SendMouse(form1->TrackBox1, QEvent::MouseButtonPress, from, Qt::LeftButton, shift);
         for (QPoint to : moves)
-            SendMouse(form1->TrackBox1, QEvent::MouseMove, to, Qt::LeftButton);
-        SendMouse(form1->TrackBox1, QEvent::MouseButtonRelease, moves.back(), Qt::NoButton);
+            SendMouse(form1->TrackBox1, QEvent::MouseMove, to, Qt::LeftButton, shift);
+        SendMouse(form1->TrackBox1, QEvent::MouseButtonRelease, moves.back(), Qt::NoButton, shift);
     }
 
     // The keys go to the active window: the display window once a cut showed it (its

@@ -3,6 +3,7 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/toolbar/ToolButton.h"
+#include "gui/views/FrameOverlay.h"
 #include "gui/views/ImageView.h"
 #include "gui/views/ScrollBox.h"
 #include "gui/windows/Form3.h"
@@ -232,6 +233,8 @@ TEST_F(Loading, TransparentPicturesAreShownAndCutOverWhite)
     form1->ToolButton2->click();
     ASSERT_TRUE(form3->isVisible());
 
+    // The view's pixels as the picture gives them, not dimmed outside the frame.
+    form1->FrameOverlay1->SetDimPercent(0);
     const QImage view = form1->ScrollBox1->Client()->grab().toImage();
     const QImage cut = form3->Image1->grab().toImage();
     const struct {

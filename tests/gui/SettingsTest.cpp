@@ -51,10 +51,11 @@ TEST_F(Restart, FirstStartKeepsTheDesignValuesAndClosingWritesTheFile)
     EXPECT_TRUE(
         text.contains("<!--SpinEdit4.value\t_Props_\t-->2<!--/SpinEdit4.value\t_Props_\t-->"));
     EXPECT_TRUE(text.startsWith("Form1.Pos="));
-    // Twenty-three lines: the four windows' bounds, then the sections with the twenty
+    // Twenty-seven lines: the four windows' bounds, then the sections with the twenty-four
     // blocks (the four boxes, the open, save and save-all folders, the save filter, the
-    // frame colour, the save-all format and the ten encoder choices).
-    EXPECT_EQ(text.count("\r\n"), 23);
+    // frame colour, the save-all format, the eleven encoder choices with the size cap, and
+    // the guides, the dimming and the safe zones of the view).
+    EXPECT_EQ(text.count("\r\n"), 27);
     EXPECT_TRUE(text.contains("<!--ExportOptions1.JpegQuality\t_Props_\t-->100<!--"));
     EXPECT_TRUE(text.contains("<!--ExportOptions1.AvifQuality\t_Props_\t-->60<!--"));
     EXPECT_TRUE(text.contains("<!--ExportOptions1.Chroma\t_Props_\t-->420<!--"));

@@ -1,6 +1,7 @@
 // Every window, dialog and question in English and in Japanese: no visible text of the
 // other language, nothing clipped, and the C locale's choice showing the Japanese texts.
 #include "gui/dialogs/SaveAllDialog.h"
+#include "gui/dialogs/ShortcutsWindow.h"
 #include "gui/support/ErrorDisplay.h"
 #include "gui/toolbar/ToolButton.h"
 #include "gui/windows/OverviewForm.h"
@@ -16,6 +17,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTimer>
@@ -242,6 +245,24 @@ const TScenario kScenarios[] = {
          f.Prepare();
          f.form1->tbOverview->click();
          return Walk(f.form1->Overview());
+     }},
+    {"MenusAndShortcuts",
+     [](TranslatedWindows& f) {
+         f.Prepare();
+         TShown shown;
+         for (QMenu* menu : f.form1->MainMenu1->findChildren<QMenu*>()) {
+             emit menu->aboutToShow();
+             Append(shown, Walk(menu));
+         }
+         f.form1->ShortcutsCommand->trigger();
+         Append(shown, Walk(f.form1->ShortcutsWindow()));
+         return shown;
+     }},
+    {"PlaceDialog",
+     [](TranslatedWindows& f) {
+         f.Prepare();
+         f.form1->SetScaledFrame(true);
+         return ShownBy([&] { f.form1->PlaceCommand->trigger(); });
      }},
     {"OpenDialog",
      [](TranslatedWindows& f) { return ShownBy([&] { f.form1->ToolButton1->click(); }); }},

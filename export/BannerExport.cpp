@@ -280,8 +280,17 @@ QStringList TBatchSaver::TargetPaths() const
 qint64 TBatchSaver::EstimatedBytes(qint64 blockSize) const
 {
     blockSize = std::max<qint64>(blockSize, 1);
-    const qint64 perFile = (LargestSample() + blockSize - 1) / blockSize * blockSize;
-    return perFile * qint64(FBanners.size());
+    auto inBlocks = [blockSize](qint64 bytes) {
+        return (bytes + blockSize - 1) / blockSize * blockSize;
+    };
+    // Capped banners were all measured: their sizes are known.
+    if (!FCappedSizes.empty()) {
+        qint64 total = 0;
+        for (const qint64 bytes : FCappedSizes)
+            total += inBlocks(bytes);
+        return total;
+    }
+    return inBlocks(LargestSample()) * qint64(FBanners.size());
 }
 
 int TBatchSaver::WorkerCount() const

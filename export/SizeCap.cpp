@@ -61,6 +61,8 @@ QString FormatName(const TExportOptions& options)
         return QStringLiteral("BMP");
     case TBannerFormat::Webp:
         return QCoreApplication::translate("SizeCap", "可逆圧縮の WebP");
+    case TBannerFormat::Avif:
+        return QStringLiteral("AVIF");
     case TBannerFormat::Jpeg:
         break;
     }

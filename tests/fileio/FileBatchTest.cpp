@@ -1,9 +1,11 @@
 // TFileBatch: many files written from several threads, replaced together; an
 // uncommitted batch leaves nothing behind.
 #include "fileio/FileBatch.h"
+#include "i18n/Language.h"
 #include "imaging/ImagingError.h"
 #include "tests/fileio/FaultFolder.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -116,7 +118,7 @@ TEST_F(FileBatchTest, FailuresNameTheFileAndTheReason)
     } catch (const EFileWriteError& E) {
         const std::string Message = E.what();
         EXPECT_NE(Message.find(PathOf("gone/2.jpg")), std::string::npos) << Message;
-        EXPECT_NE(Message.find(std::strerror(ENOENT)), std::string::npos) << Message;
+        EXPECT_NE(Message.find(SystemReason(ENOENT)), std::string::npos) << Message;
     }
     EXPECT_EQ(Batch.Count(), 0);
     EXPECT_EQ(Entries(PathOf("kept")), std::vector<std::string>{"1.jpg"});

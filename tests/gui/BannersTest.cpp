@@ -303,8 +303,8 @@ TEST_F(Banners, GridOfOneRowOrColumnLiesWhereTheFrameIs)
         {1, 1, {{120, 80, 600, 200}}},
     };
     Load(CoordinatePicture(1000, 500));
-    form1->TrackBox1->SetLeft(120);
-    form1->TrackBox1->SetTop(80);
+    form1->Frame().SetFramePictureRect(
+        QRect(QPoint(120, 80), form1->Frame().FramePictureRect().size()));
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
         const std::size_t before = StoredRects().size();

@@ -1,3 +1,4 @@
+#include "i18n/Language.h"
 #include "tests/imaging/ImagingFixtures.h"
 
 #include "imaging/BmpCodec.h"
@@ -5,6 +6,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <cerrno>
 
 #include <functional>
 #include <vector>
@@ -401,7 +403,7 @@ TEST_F(BmpCodecTest, RefusesFilesItCannotShowWhole)
 
     const QString missing = folder.Path("missing.bmp");
     EXPECT_EQ(LoadFailure(missing),
-              "ファイル \"" + missing.toStdString() + "\" を開けません。No such file or directory");
+              "ファイル \"" + missing.toStdString() + "\" を開けません。" + SystemReason(ENOENT));
 }
 
 // Run-length data of the given bytes for a picture of the given size, with a

@@ -1,3 +1,4 @@
+#include "i18n/Language.h"
 #include "tests/imaging/ImagingFixtures.h"
 
 #include "imaging/ImagingError.h"
@@ -6,6 +7,7 @@
 #include "imaging/PictureFile.h"
 
 #include <QFile>
+#include <cerrno>
 
 #include <chrono>
 #include <cstdio>
@@ -468,7 +470,7 @@ TEST_F(JpegCodecTest, AFileThatCannotBeOpenedNamesItsPathAndTheReason)
 {
     const QString path = folder.Path("missing.jpg");
     EXPECT_EQ(DecodeFailure(path),
-              "ファイル \"" + path.toStdString() + "\" を開けません。No such file or directory");
+              "ファイル \"" + path.toStdString() + "\" を開けません。" + SystemReason(ENOENT));
 }
 
 } // namespace

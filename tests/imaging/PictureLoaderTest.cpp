@@ -178,7 +178,9 @@ TEST(PictureFormats, TheRowOfANameAndWhetherADropAsks)
         {"folder.jpg/picture", nullptr, false},
         {"no-extension", nullptr, false},
         {"a.jpg.", nullptr, false},
-        {"a.heic", nullptr, false},
+        {"a.HEIC", ".heic", false},
+        {"b.avif", ".avif", false},
+        {"a.jxl", nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

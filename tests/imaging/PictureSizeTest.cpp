@@ -1,9 +1,11 @@
+#include "i18n/Language.h"
 #include "tests/imaging/ImagingFixtures.h"
 
 #include "imaging/ImagingError.h"
 #include "imaging/PictureSize.h"
 
 #include <QDir>
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -371,7 +373,7 @@ TEST_F(PictureSizeTest, AFileThatCannotBeOpenedNamesItsFullPathAndTheReason)
         const std::string full =
             QDir(folder.Path("")).absoluteFilePath("missing.png").toStdString();
         EXPECT_EQ(std::string(e.what()),
-                  "ファイル \"" + full + "\" を開けません。No such file or directory");
+                  "ファイル \"" + full + "\" を開けません。" + SystemReason(ENOENT));
     }
     QDir::setCurrent(previous);
     QDir().mkpath(folder.Path("folder.gif"));

@@ -66,7 +66,7 @@ done
 # The installed program runs (no display needed for the version): the launcher finds
 # the program in libexec.
 version=$(env -i PATH=/usr/bin:/bin "$root/bin/bannercut" --version)
-[ "$version" = "bannercut $expected_version (ver.20100501)" ] || { echo "--version printed: $version"; exit 1; }
+[ "$version" = "BannerCut $expected_version (ver.20100501)" ] || { echo "--version printed: $version"; exit 1; }
 
 # An ordinary user cannot write the program's folder, so the settings go to the
 # user's config folder, made at start.

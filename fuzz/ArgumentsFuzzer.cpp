@@ -40,15 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(read.Error.empty() && !read.Pictures.empty() && !read.Out.empty());
         Check(read.Width >= 1 && read.Height >= 1 &&
               std::int64_t(read.Width) * read.Height * 4 <= (std::int64_t(2) << 30));
+        // A grid is centred, or placed by --cut X,Y only when it is a single row or column.
         if (read.Mode == TArguments::TMode::Grid)
-            Check(read.Columns >= 2 && read.Rows >= 2 && read.Place == TArguments::TPlace::Given);
+            Check(read.Columns >= 1 && read.Rows >= 1 &&
+                  (read.Place == TArguments::TPlace::Centre ||
+                   (read.Place == TArguments::TPlace::Given &&
+                    (read.Columns == 1 || read.Rows == 1))));
         // The region resampled to each banner: none, or one as large as a banner may be.
         Check((read.FromWidth == 0 && read.FromHeight == 0) ||
               (read.FromWidth >= 1 && read.FromHeight >= 1 && read.FromWidth <= 65500 &&
                read.FromHeight <= 65500 &&
                std::int64_t(read.FromWidth) * read.FromHeight * 4 <= (std::int64_t(2) << 30)));
-        // One picture's cut is written as the file Out names, in its format.
-        if (read.Mode == TArguments::TMode::Cut && read.Pictures.size() == 1)
+        // One picture's cut is written as the file Out names, in its format, unless Out is a
+        // folder.
+        if (read.Mode == TArguments::TMode::Cut && read.Pictures.size() == 1 && !read.IntoFolder)
             Check(FileFormatOfPath(read.Out) == e.Format);
         Check(e.JpegQuality >= 1 && e.JpegQuality <= 100);
         Check(e.WebpQuality >= 1 && e.WebpQuality <= 100);

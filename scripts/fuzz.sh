@@ -53,6 +53,15 @@ report() {
   sed -n "${first:-1},\$p" "$1" | grep -v '^ *#[0-9]* 0x[0-9a-f]* in std::' | cut -c1-240 | head -40
   grep -E 'Test unit written to|^SUMMARY' "$1" | cut -c1-240 || true
 }
+# Seconds one input may take. A HEIF file of a few hundred bytes may hold an HEVC stream of
+# a 12-megapixel picture (larger than its size box says, and refused for that once decoded):
+# bounded work, but seconds of it under the sanitizers.
+unit_timeout() {
+  case "$1" in
+    heif) echo 15 ;;
+    *) echo 2 ;;
+  esac
+}
 for t in "${run[@]}"; do
   bin="$build/fuzz/fuzz_$t"
   found="$build/found/$t"
@@ -68,7 +77,7 @@ for t in "${run[@]}"; do
        -artifact_prefix="$build/artifacts/$t-" "${regressions[@]}" >>"$log" 2>&1; then
     result="FAILED on a regression input"
   # Then the seeds and what they grow into; new inputs go to the first folder.
-  elif ! "$bin" -timeout="${FUZZ_TIMEOUT:-2}" "${memory[@]}" -max_len="${FUZZ_MAX_LEN:-8192}" -max_total_time="$seconds" \
+  elif ! "$bin" -timeout="${FUZZ_TIMEOUT:-$(unit_timeout "$t")}" "${memory[@]}" -max_len="${FUZZ_MAX_LEN:-8192}" -max_total_time="$seconds" \
          -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
          "$found" "fuzz/corpus/$t" >>"$log" 2>&1; then
     result=FAILED

@@ -1069,7 +1069,10 @@ TEST(CommandLineFiles, ReadOnlyFolderAsAnOrdinaryUser)
     EXPECT_TRUE(grid.Err.contains(QStringLiteral("p_"))) << grid.Err.toStdString();
     EXPECT_TRUE(grid.Err.contains(QStringLiteral("0 個"))) << grid.Err.toStdString();
     EXPECT_EQ(streamed.ExitCode, grid.ExitCode);
-    EXPECT_EQ(streamed.Err, grid.Err);
+    // The same message, naming whichever file a worker tried first.
+    const QRegularExpression fileNumber(QStringLiteral("p_[0-9]+"));
+    EXPECT_EQ(QString(streamed.Err).replace(fileNumber, QStringLiteral("p_N")),
+              QString(grid.Err).replace(fileNumber, QStringLiteral("p_N")));
     EXPECT_EQ(cut.ExitCode, 1);
     EXPECT_TRUE(cut.Err.contains(QStringLiteral("a.jpg"))) << cut.Err.toStdString();
     EXPECT_TRUE(Entries(out).isEmpty());
